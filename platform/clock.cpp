@@ -17,6 +17,12 @@ int64_t monotonic_counter() {
 const PerfClockSource monotonic_source{monotonic_frequency, monotonic_counter};
 const PerfClockSource* current = &monotonic_source;
 
+int64_t system_calendar() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+int64_t (*calendar)() = system_calendar;
+
 } // namespace
 
 int64_t perf_counter_frequency() {
@@ -28,4 +34,12 @@ int64_t perf_counter_now() {
 
 void set_perf_clock_source(const PerfClockSource* source) {
     current = source ? source : &monotonic_source;
+}
+
+int64_t calendar_seconds_now() {
+    return calendar();
+}
+
+void set_calendar_source(int64_t (*source)()) {
+    calendar = source ? source : system_calendar;
 }

@@ -1,5 +1,6 @@
-// The performance counter every game timer reads: ticks and ticks per second of a monotonic
-// clock. Tests install a fake source to drive the timers by hand.
+// The game's two clocks: the performance counter every game timer reads (ticks and ticks per
+// second of a monotonic clock), and the calendar time in whole seconds that seeds the dice. Tests
+// install fake sources to drive both by hand.
 #pragma once
 #include <cstdint>
 
@@ -13,3 +14,9 @@ int64_t perf_counter_now();
 
 // Replaces the clock; nullptr restores the monotonic one.
 void set_perf_clock_source(const PerfClockSource* source);
+
+// Calendar time in whole seconds since the epoch.
+int64_t calendar_seconds_now();
+
+// Replaces the calendar; nullptr restores the system's.
+void set_calendar_source(int64_t (*source)());

@@ -1,8 +1,13 @@
 #include "game/play/collision.h"
 
+#include "game/play/movement.h"
+#include "game/play/weapon.h"
+#include "game/shell/overlay/message_queue.h"
+#include "game/sound/sound.h"
 #include "game/world/scene.h"
 
 #include <cmath>
+#include <iostream>
 
 bool point_in_polygon(Vec3 p, const Vec3* corners, int n) {
     double sum = 0;
@@ -25,7 +30,9 @@ Vec3 sphere_quad_push(Vec3 c, Vec3 n, const Vec3* corners, float r) {
     return n * (r - k.d);
 }
 
-bool spheres_overlap(Vec3 c1, Vec3 c2, float r1, float r2) { return distance(c1, c2) <= r1 + r2; }
+bool spheres_overlap(Vec3 c1, Vec3 c2, float r1, float r2) {
+    return distance(c1, c2) <= r1 + r2;
+}
 
 Vec3 transform_point(const float* m, Vec3 p) {
     return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
@@ -44,7 +51,9 @@ Vec3 front_sphere_center(const Figure& figure) {
 
 namespace {
 
-bool nonzero(Vec3 v) { return v.x != 0 || v.y != 0 || v.z != 0; }
+bool nonzero(Vec3 v) {
+    return v.x != 0 || v.y != 0 || v.z != 0;
+}
 
 bool has(const std::string& name, const char* word) {
     return name.find(word) != std::string::npos;
@@ -67,7 +76,8 @@ Vec3 body_center(const Figure& figure) {
 void push_out(Figure& figure, Vec3 from, float from_radius, Vec3 body, float body_radius) {
     const float gap = distance(from, body);
     if (gap == 0) return;
-    figure.position = figure.position + normalize(body - from) * (from_radius - (gap - body_radius));
+    figure.position =
+        figure.position + normalize(body - from) * (from_radius - (gap - body_radius));
 }
 
 } // namespace
@@ -79,11 +89,11 @@ bool collide_with_surfaces(Figure& figure, int pass) {
         const int16_t air = figure.state[ST_AIR];
         if (pass == PASS_WALLS) {
             if (!has(s.name, "wand")) continue;
+            figure.position = figure.position +
+                              sphere_quad_push(f, s.normal, s.corners, figure.front_sphere.radius);
             figure.position =
-                figure.position + sphere_quad_push(f, s.normal, s.corners, figure.front_sphere.radius);
-            figure.position = figure.position + sphere_quad_push(ground_center(figure), s.normal,
-                                                                 s.corners,
-                                                                 figure.ground_sphere.radius);
+                figure.position + sphere_quad_push(ground_center(figure), s.normal, s.corners,
+                                                   figure.ground_sphere.radius);
         } else if (air < 2) {
             if (!has(s.name, "decke")) continue;
             const Vec3 push = sphere_quad_push(f, s.normal, s.corners, figure.front_sphere.radius);
@@ -120,14 +130,85 @@ void collide_hero_with_monsters(Hero& h) {
     }
 }
 
+namespace {
+
+void post_pick_up_alert(const std::string& text, float delay) {
+    ScreenMessage m;
+    m.alpha = 1.0f;
+    m.fade_step = 0.1f;
+    m.x = 0.05f;
+    m.y = 0.8f;
+    m.hold_time = 4.0f;
+    m.delay = delay;
+    m.text = text;
+    alert_queue.post(m);
+}
+
+// Walk 1: every pizza the body touches is eaten, even at full health.
+void eat_pizzas(Hero& h, Vec3 body, float radius) {
+    std::vector<uint32_t> eaten;
+    for (const Item& item : scene.items) {
+        if (item.kind != ITEM_FOOD || !spheres_overlap(item.home, body, item.pickup_radius, radius))
+            continue;
+        set_hit_points(h, h.hit_points + 10);
+        eaten.push_back(item.id);
+        std::cerr << "DEBUG LINE " << 378 << ": HitPoints Held=" << h.hit_points << std::endl;
+    }
+    if (!eaten.empty()) scene_erase_ids(scene.items, eaten);
+}
+
+// Walk 2: a weapon lying in the world is swapped for the one in hand; the one put down cannot
+// be taken back until the body has left it once.
+void swap_weapons(Hero& h, Vec3 body, float radius) {
+    for (Weapon* w : weapon_list) {
+        if (!w) break;
+        if (carry_state(*w) != 0 || w->visible != 1) continue;
+        if (!spheres_overlap(w->home, body, 0.7f, radius)) {
+            w->state[ITEM_DROP_LOCK] = 0;
+            continue;
+        }
+        if (w->state[ITEM_DROP_LOCK] != 0) continue;
+        if (Weapon* old = h.weapon) {
+            old->state[ITEM_CARRY_STATE] = 0;
+            old->position = w->position;
+            old->home = w->home;
+            old->state[ITEM_DROP_LOCK] = 1;
+        }
+        h.weapon = w;
+        w->state[ITEM_CARRY_STATE] = 2;
+        w->position = {0, 0, 0};
+        post_pick_up_alert(w->name, 0.4f);
+    }
+}
+
+// The lever, once per level build: it flips, the wooden door goes, and a sound and (four seconds
+// later) a message tell of it.
+void pull_lever(Prop& lever) {
+    lever.active = 0;
+    if (lever.rotation.x != 0)
+        lever.rotation.x = -20;
+    else if (lever.rotation.z != 0)
+        lever.rotation.z = -20;
+    play_sample(SND_DOOR);
+    for (const Surface& s : scene.surfaces) {
+        if (s.name.find("holztuerzu") == std::string::npos) continue;
+        scene_erase_ids(scene.surfaces, {s.id});
+        break;
+    }
+    post_pick_up_alert("You feel you have done something right...", 4.0f);
+}
+
+} // namespace
+
 void hero_interactions(Hero& h) {
     const Vec3 body = body_center(h);
     const float radius = h.body_sphere.radius;
-    // seam: items whose pick-up sphere (home, pickup_radius) overlaps the body: eaten or ignored.
-    // seam: the weapon swap with weapons lying in the world.
+    eat_pizzas(h, body, radius);
+    swap_weapons(h, body, radius);
+    // Walk 3: props; every prop touched pushes the hero out of its use sphere.
     for (Prop& p : scene.props) {
         if (p.mode != 1 || !spheres_overlap(p.home, body, p.use_radius, radius)) continue;
-        // seam: the lever test comes first.
+        if (p.active == 1 && p.name.find("hebel1") != std::string::npos) pull_lever(p);
         push_out(h, p.home, p.use_radius, body, radius);
     }
 }

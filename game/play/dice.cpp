@@ -1,6 +1,7 @@
 #include "game/play/dice.h"
 
-#include <ctime>
+#include "platform/clock.h"
+
 #include <iostream>
 
 const Dice D20{1, 20, 0};
@@ -30,7 +31,7 @@ int32_t next_random() {
 }
 
 int32_t dice_roll(const Dice& dice) {
-    seed_random(static_cast<uint32_t>(std::time(nullptr)));
+    seed_random(static_cast<uint32_t>(calendar_seconds_now()));
     int32_t total = 0;
     for (int32_t i = 0; i < dice.count; ++i) {
         total += next_random() % dice.sides + 1;

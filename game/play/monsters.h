@@ -5,6 +5,8 @@
 #include "game/play/monster.h"
 #include "game/play/stats.h"
 
+struct Scene;
+
 #include <initializer_list>
 #include <string>
 
@@ -40,3 +42,23 @@ void figure_set_action(Figure& figure, int index, int16_t value);
 
 // The figure's patrol, in order.
 void set_waypoints(Figure& figure, std::initializer_list<Vec3> points);
+
+// One tick of the figure's animation, its blow (the attack's second keyframe of part 1) and the
+// end of its death; true when the figure is to leave the scene.
+bool monster_step(Monster& monster);
+
+// How far the lower foot rises above the ground when the legs bend (0.01 with straight legs).
+double foot_lift(const Figure& figure);
+
+// Engaging the hero, turning towards it at 90 degrees per second and attacking; the hero must be
+// alive.
+void monster_behaviour_pass(Scene& scene);
+// Every walking monster's patrol along its waypoints.
+void monster_patrol(Monster& monster);
+void monster_movement_pass(Scene& scene);
+// Every figure's step; figures whose death has ended leave the scene after the walk.
+void monster_step_pass(Scene& scene);
+
+// Called when the Fuerst's death animation ends: the game is won. The shell installs the end of
+// the game here.
+extern void (*game_won_handler)();

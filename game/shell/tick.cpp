@@ -2,6 +2,8 @@
 
 #include "game/image/textures.h"
 #include "game/play/collision.h"
+#include "game/play/combat.h"
+#include "game/play/monsters.h"
 #include "game/play/movement.h"
 #include "game/shell/modes.h"
 #include "game/shell/overlay/menu.h"
@@ -11,9 +13,15 @@
 #include "game/shell/toggles.h"
 #include "game/sound/sound.h"
 #include "game/world/level.h"
+#include "game/world/scene.h"
 
-#include <GL/gl.h>
 #include "platform/clock.h"
+#include <GL/gl.h>
+
+namespace {
+// The Fuerst's death animation ends inside the figures' step; the end of the game is ours.
+const bool won_handler_installed = (game_won_handler = end_of_game, true);
+} // namespace
 
 void run_game_tick() {
     // 1. Jump or fall, on the clock of the current jump.
@@ -54,15 +62,17 @@ void run_game_tick() {
         combat_timer = perf_counter_now();
         if (hero.state[ST_ON_LAVA] != 0 && hero.state[ST_DEATH] == 0 &&
             hero.state[ST_KILLED] == 0) {
-            // seam: take_damage(hero, 1); play_sample(0).
+            take_damage(hero, 1);
+            play_sample(SND_STONE);
         }
     }
 
-    // 9. seam: if (hero.state[ST_ATTACK] != 0) hero_attack_step(hero).
+    // 9. The hero's swing.
+    if (hero.state[ST_ATTACK] != 0) hero_attack_step(hero);
 
     // 10. The living world, or the hero's death sequence.
     if (hero.state[ST_DEATH] == 0 && hero.state[ST_KILLED] == 0) {
-        // seam: monster_behaviour_pass(scene).
+        monster_behaviour_pass(scene);
     } else if (hero.state[ST_DEATH] == 1) {
         last_interval = seconds_since(end_timer, perf_counter_now());
         if (last_interval > 2.0) {
@@ -86,8 +96,9 @@ void run_game_tick() {
         }
     }
 
-    // 11. seam: monster_movement_pass(scene).
-    // 12. seam: monster_step_pass(scene).
+    // 11.-12. The figures walk, then play their animations, strike and finish dying.
+    monster_movement_pass(scene);
+    monster_step_pass(scene);
 
     // 13. A hero killed in this tick starts dying.
     if (hero.state[ST_KILLED] != 0) {

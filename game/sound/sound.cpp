@@ -89,7 +89,16 @@ void start_sound() {
     }
 }
 
+namespace {
+void (*sample_listener)(int) = nullptr;
+} // namespace
+
+void set_sample_listener(void (*listener)(int slot)) {
+    sample_listener = listener;
+}
+
 void play_sample(int slot) {
+    if (sample_listener) sample_listener(slot);
     ZVOICE_PlaySound(ZVOICE_FREE, ZVOICE_Sample_Get(slot));
 }
 

@@ -50,5 +50,8 @@ const char* sound_error_text(int code);
 // Fire and forget: the sample in slot plays on any free channel.
 void play_sample(int slot);
 
+// Told of every play_sample (recordings and tests); nullptr for nobody.
+void set_sample_listener(void (*listener)(int slot));
+
 // The first menu reshape: starts the menu song once per run.
 void start_menu_song_once();

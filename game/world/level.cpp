@@ -1,6 +1,7 @@
 #include "game/world/level.h"
 
 #include "game/image/textures.h"
+#include "game/play/combat.h"
 #include "game/play/monsters.h"
 #include "game/play/movement.h"
 #include "game/play/weapons.h"
@@ -23,12 +24,8 @@ void build_hero() {
     apply_stat_sheet(hero, HERO_SHEET);
     set_speeds(hero, 10.0f, 5.0f);
     short_sword.state[ITEM_CARRY_STATE] = 2;
-    // place_weapon_view and set_weapon_angles: the held sword's resting place in view space.
-    hero.weapon_offset = hero.weapon_base_offset = {0.25f, -0.37f, -1.0f};
-    hero.sway_x.phase = hero.sway_y.phase = 0;
-    hero.sway_x.speed = 4.5f;
-    hero.sway_y.speed = 3.1f;
-    hero.weapon_angles = hero.weapon_base_angles = {-30.0f, 20.0f, 0.0f};
+    place_weapon_view(hero, 0.25f, -0.37f, -1.0f);
+    set_weapon_angles(hero, -30.0f, 20.0f, 0.0f);
 }
 
 struct PropRow {

@@ -53,6 +53,8 @@ protected:
         scene = Scene{};
         hero_init(hero, 0, 0, 7, 0, 0, 0, 1.8f);
         set_speeds(hero, 10.0f, 5.0f);
+        // Lava burns: the hero crosses it alive.
+        hero.hit_points = hero.max_hit_points = 16;
     }
     void TearDown() override {
         set_perf_clock_source(nullptr);
