@@ -25,10 +25,11 @@ function(dh_finish_game_group)
     endif()
 endfunction()
 
-# dh_add_test(NAME name SOURCES ... LIBS ... [GAME] [LABELS ...])
-# A GoogleTest program in build/tests; GAME links all game libraries.
+# dh_add_test(NAME name SOURCES ... LIBS ... [GAME] [LABELS ...] [ENV VAR=value ...])
+# A GoogleTest program in build/tests; GAME links all game libraries; ENV sets variables for
+# every test of the program.
 function(dh_add_test)
-    cmake_parse_arguments(T "GAME" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "GAME" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DH_TEST_DIR})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -43,7 +44,7 @@ function(dh_add_test)
         set(fixture FIXTURES_REQUIRED lightmap_cache)
     endif()
     gtest_discover_tests(${T_NAME} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        PROPERTIES LABELS "${T_LABELS}" ${fixture} DISCOVERY_TIMEOUT 60)
+        PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${T_ENV}" ${fixture} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # dh_add_fuzz(NAME name SOURCES ... LIBS ... CORPUS dir)

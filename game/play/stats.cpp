@@ -6,8 +6,8 @@
 #include <deque>
 
 namespace {
-// Every inventory ever handed out. Figures are copied by value and keep a plain pointer, so the
-// arrays live here for the whole run (a restart makes new ones and never frees the old).
+// Every inventory of the current level. Figures are copied by value and keep a plain pointer, so
+// the arrays live here until the level is reset.
 std::deque<std::array<Item, FIGURE_INVENTORY_SIZE>> inventories;
 } // namespace
 
@@ -29,12 +29,15 @@ void apply_stat_sheet(Figure& figure, const StatSheet& sheet) {
     figure.max_hit_points = figure.hit_points;
     figure.armor_class =
         sheet.armor_class != 0 ? sheet.armor_class : 10 + ability_modifier[figure.dexterity];
-    // Each figure gets its own inventory; like the rest of the level's objects it is never
-    // freed (a restart builds new figures with new inventories).
+    // Each figure gets its own inventory; it lives until the level is reset.
     figure.inventory = inventories.emplace_back().data();
     for (int i = 0; i < FIGURE_INVENTORY_SIZE; ++i) {
         item_init(figure.inventory[i], "leer", 0, 0, 0, 0, 0, 0, 0.0f);
         item_set_kind(figure.inventory[i], ITEM_NONE);
     }
     figure.weapon = sheet.weapon;
+}
+
+void release_inventories() {
+    inventories.clear();
 }

@@ -24,3 +24,6 @@ extern const StatSheet FUERST_SHEET;
 // Copies the sheet into the figure, computes the zero entries and gives the figure a new
 // inventory of ten empty items.
 void apply_stat_sheet(Figure& figure, const StatSheet& sheet);
+
+// Frees every inventory handed out: the level reset, once no figure of the old level is left.
+void release_inventories();

@@ -5,6 +5,7 @@
 #include "game/play/combat.h"
 #include "game/play/monsters.h"
 #include "game/play/movement.h"
+#include "game/render/release.h"
 #include "game/shell/modes.h"
 #include "game/shell/overlay/menu.h"
 #include "game/shell/overlay/message_queue.h"
@@ -122,6 +123,8 @@ void rebuild_level() {
     glPushMatrix();
     glLoadIdentity();
     send_light_positions();
+    // The old level's lists, lightmaps and buffers go with it.
+    scene_release_gl(scene);
     reset_level();
     build_level();
     glPopMatrix();

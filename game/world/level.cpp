@@ -193,4 +193,6 @@ void reset_level() {
     scene.surfaces = {};
     scene.items = {};
     scene.props = {};
+    scene.retired = {};
+    release_inventories();
 }

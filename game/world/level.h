@@ -27,6 +27,7 @@ void build_level();
 // tests that need only the geometry skip it; build_level() is build_level_with(true).
 void build_level_with(bool lightmaps);
 
-// Moves every weapon of weapon_list back to the origin and empties the scene's four lists. GL
-// objects of the removed objects are kept; object ids keep counting.
+// Moves every weapon of weapon_list back to the origin and empties the scene's lists. The GL
+// objects of the removed objects are not touched (scene_release_gl deletes them first); object
+// ids keep counting.
 void reset_level();

@@ -37,3 +37,7 @@ void scene_add_surface(Surface& surface) {
     // Without a lightmap yet; scene_build_lightmaps renews these once the lightmap exists.
     give_buffers_if_needed(scene.surfaces.back());
 }
+
+void scene_retire(const WorldObject& object) {
+    scene.retired.push_back({object, render_path == RENDER_VERTEX_BUFFERS});
+}

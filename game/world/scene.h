@@ -11,11 +11,19 @@
 
 #include <vector>
 
+// An object taken out of the scene during play (an eaten pizza, a dead monster, the opened door):
+// its GL objects wait here until the level is reset.
+struct RetiredObject {
+    WorldObject object;
+    bool buffers_live = false; // its vertex buffers existed when it left
+};
+
 struct Scene {
     std::vector<Monster> figures;
     std::vector<Surface> surfaces;
     std::vector<Item> items;
     std::vector<Prop> props;
+    std::vector<RetiredObject> retired;
 };
 
 extern Scene scene;
@@ -32,12 +40,18 @@ void scene_add_surface(Surface& surface);
 // For every surface whose name does not contain "licht": its lightmap, then its display lists.
 void scene_build_lightmaps(const GLenum* lights, int count);
 
-// Erases every element whose id is listed, keeping the order of the rest. Removal during a walk
-// collects the ids first and erases afterwards.
+// Keeps the GL names of an object leaving the scene for the next level reset.
+void scene_retire(const WorldObject& object);
+
+// Erases every element whose id is listed, keeping the order of the rest, and retires it.
+// Removal during a walk collects the ids first and erases afterwards.
 template <typename T> void scene_erase_ids(std::vector<T>& list, const std::vector<uint32_t>& ids) {
     std::erase_if(list, [&](const T& element) {
         for (uint32_t id : ids)
-            if (element.id == id) return true;
+            if (element.id == id) {
+                scene_retire(element);
+                return true;
+            }
         return false;
     });
 }

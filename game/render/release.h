@@ -1,0 +1,13 @@
+// The GL objects a level's objects own: display lists, lightmap textures and vertex buffers,
+// deleted before the level is built again. The texture table's names are shared, not owned.
+#pragma once
+
+#include "game/world/scene.h"
+
+// Deletes the object's display lists, its lightmap texture and, when buffers_live, its vertex
+// buffers, and forgets their names.
+void release_gl_objects(WorldObject& object, bool buffers_live);
+
+// Every object of the scene's four lists and every object retired from them. The weapons, built
+// once for the whole run, keep theirs.
+void scene_release_gl(Scene& scene);
