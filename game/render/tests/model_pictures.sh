@@ -12,4 +12,14 @@ for f in "$out"/*.ppm; do
     /usr/bin/convert "$f" "${f%.ppm}.png"
     rm "$f"
 done
+# One sheet per figure: a row per animation (attack, walk, idle, death), its three moments across.
+for model in $(ls "$out" | sed -n 's/^anim_\(.*\)_attack_1\.png$/\1/p'); do
+    rows=()
+    for a in attack walk idle death; do
+        /usr/bin/convert "$out/anim_${model}_${a}_"{1,2,3}.png +append "$out/row_$a.png"
+        rows+=("$out/row_$a.png")
+    done
+    /usr/bin/convert "${rows[@]}" -append "$out/animations_$model.png"
+    rm -f "${rows[@]}" "$out/anim_${model}_"*.png
+done
 echo "pictures in $out"

@@ -1,12 +1,16 @@
-// Renders every model lit and textured, each from the front-left and from behind, and the test
-// room through the game's draw path, into PPM pictures for looking at:
+// Renders every model lit and textured, each from the front-left and from behind, every figure's
+// animations at three moments each, and the test room through the game's draw path, into PPM
+// pictures for looking at:
 //   scripts/with-xvfb.sh build/bin/dh_model_viewer <output dir> [picture dir]
 // With a picture dir (the game's working directory) the generated textures are used.
 #include "test_scene.h"
 
 #include "game/image/textures.h"
+#include "game/play/monsters.h"
+#include "game/play/stats.h"
 #include "game/render/display_lists.h"
 #include "game/render/draw_objects.h"
+#include "game/shell/timing.h"
 #include "game/shell/toggles.h"
 #include "game/world/body_pivots.h"
 #include "game/world/models.h"
@@ -28,6 +32,67 @@ struct Shown {
     float distance;
     float height;
 };
+
+void look_at(const Shown& s) {
+    glViewport(0, 0, SIZE, SIZE);
+    glClearColor(0.25f, 0.27f, 0.32f, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(40.0, 1.0, 0.05, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, s.height * 0.75f, s.distance, 0, s.height * 0.45f, 0, 0, 1, 0);
+    const float light0[4] = {1.5f, 3, 3, 1}, light2[4] = {-2, 1, -2, 1};
+    glLightfv(GL_LIGHT0, GL_POSITION, light0);
+    glLightfv(GL_LIGHT2, GL_POSITION, light2);
+}
+
+void save(const std::string& path) {
+    glFinish();
+    std::vector<uint8_t> rgb(SIZE * SIZE * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, SIZE, SIZE, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    if (!write_ppm(path, rgb, SIZE, SIZE)) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+}
+
+// Ticks of one run of the animation at the current frame rate: until an attack rests, a death
+// ends, or a loop starts again.
+int animation_ticks(Monster m, int animation) {
+    for (int tick = 1; tick < 60 * frames_per_second; ++tick) {
+        const int before = m.current_key[0] + m.current_key[1] + m.current_key[7];
+        if (monster_step(m) || m.state[ST_DEATH] == 1) return tick;
+        if (m.animation != animation) return tick;
+        const int after = m.current_key[0] + m.current_key[1] + m.current_key[7];
+        if (after < before) return tick;
+    }
+    return 60 * frames_per_second;
+}
+
+// Each animation of the kind at a quarter, a half and three quarters of its run, from the
+// front-left: <out>/anim_<model>_<animation>_<1..3>.ppm.
+void show_animations(const Shown& s, int kind, const StatSheet& sheet, const std::string& out) {
+    const char* names[] = {"rest", "attack", "walk", "idle", "death"};
+    frames_per_second = 30;
+    for (int a : {ANIM_ATTACK, ANIM_WALK, ANIM_IDLE, ANIM_DEATH}) {
+        Monster m;
+        monster_init(m, *s.model, 0, 0, 0, 0, 25, 0, sheet, kind, s.texture, 1000 + s.texture,
+                     "viewer", "");
+        m.rotation.y = 25;
+        set_animation(m, a);
+        compile_display_lists(m, false);
+        const int ticks = animation_ticks(m, a);
+        int done = 0;
+        for (int moment = 1; moment <= 3; ++moment) {
+            for (; done < ticks * moment / 4; ++done)
+                monster_step(m);
+            look_at(s);
+            draw_figure(m);
+            save(out + "/anim_" + s.model->name + "_" + names[a] + "_" + std::to_string(moment) +
+                 ".ppm");
+        }
+    }
+}
 
 void show(const Shown& s, const std::string& path, float yaw, bool posed) {
     glViewport(0, 0, SIZE, SIZE);
@@ -97,6 +162,10 @@ int main(int argc, char** argv) {
         {&cube_uv_no_gaps, TEX_MARMOR1, nullptr, 3.0f, 0.5f},
     };
     int index = 0;
+    const int kinds[] = {MONSTER_TELETUBBY, MONSTER_CAVEORC, MONSTER_PRINCESS, MONSTER_FUERST};
+    const StatSheet* sheets[] = {&TELETUBBY_SHEET, &CAVEORC_SHEET, &PRINCESS_SHEET, &FUERST_SHEET};
+    for (int k = 0; k < 4; ++k)
+        show_animations(shown[k], kinds[k], *sheets[k], out);
     for (const Shown& s : shown) {
         const std::string base = out + "/" + std::to_string(index++) + "_" + s.model->name;
         const std::string suffix = s.model == &object01_purple ? "_purple" : "";
