@@ -1,19 +1,48 @@
 // The game's entry: GLUT, the configuration file, the full-screen window, the start-up routine,
-// the level and the menu, then the GLUT main loop.
+// the level and the menu, then the GLUT main loop, or a demo recorded or replayed over it.
+#include "game/render/buffers.h"
 #include "game/shell/config.h"
-#include "game/world/level.h"
+#include "game/shell/demo/demo.h"
 #include "game/shell/modes.h"
 #include "game/shell/overlay/menu.h"
 #include "game/shell/overlay/screens.h"
 #include "game/shell/startup.h"
+#include "game/shell/toggles.h"
 #include "game/shell/window.h"
 #include "game/sound/sound.h"
+#include "game/world/level.h"
+#include "platform/clock.h"
 #include "platform/pointer.h"
 
 #include <GL/freeglut.h>
 
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+void finish_recording_at_exit() {
+    std::string error;
+    if (!finish_recording(error))
+        std::cerr << "ERROR: " << error << std::endl;
+    else
+        std::cout << demo_summary() << std::endl;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     glutInit(&argc, argv);
+    // What GLUT left of the command line is ours.
+    DemoOptions demo_options;
+    std::string error;
+    Demo demo;
+    if (!parse_demo_options(argc, argv, demo_options, error) ||
+        (!demo_options.play.empty() && !load_demo(demo_options.play, demo, error))) {
+        std::cerr << "ERROR: " << error << std::endl;
+        return 1;
+    }
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitDisplayString("rgb double depth hw=1");
     read_config_file("dnh_config.cfg");
@@ -21,9 +50,21 @@ int main(int argc, char** argv) {
     show_pointer(false);
     initialise_game();
     build_level();
+    // The render path chosen on the command line, as F6 and F7 would choose it.
+    if (demo_options.render_path >= 0) {
+        render_path = demo_options.render_path;
+        use_display_lists = demo_options.display_lists;
+        if (render_path == RENDER_VERTEX_BUFFERS) scene_create_buffers(scene);
+    }
     show_screen(SCREEN_MAIN);
     set_game_mode(MODE_MENU);
     glutIgnoreKeyRepeat(1);
+    if (!demo_options.play.empty()) play_demo(demo, demo_options.timed);
+    if (!demo_options.record.empty()) {
+        begin_recording(demo_options.record, perf_counter_now(), calendar_seconds_now(),
+                        perf_counter_frequency(), true);
+        std::atexit(finish_recording_at_exit);
+    }
     glutMainLoop();
     ZVOICE_Close();
     glutLeaveGameMode();

@@ -4,6 +4,7 @@
 #include "game/render/camera.h"
 #include "game/render/draw_objects.h"
 #include "game/render/frustum.h"
+#include "game/shell/demo/demo.h"
 #include "game/shell/input.h"
 #include "game/shell/overlay/font.h"
 #include "game/shell/overlay/hud.h"
@@ -43,7 +44,7 @@ void set_game_mode(int32_t mode) {
         message_queue.clear();
         alert_queue.clear();
     }
-    const CallbackSet set = callback_set(mode);
+    const CallbackSet set = glut_callbacks(mode);
     glutDisplayFunc(set.display);
     glutReshapeFunc(set.reshape);
     glutMouseFunc(set.mouse);

@@ -1,0 +1,354 @@
+#include "game/shell/demo/demo.h"
+
+#include "game/play/hero.h"
+#include "game/shell/overlay/menu.h"
+#include "game/shell/startup.h"
+#include "game/shell/timing.h"
+#include "game/shell/toggles.h"
+#include "game/world/scene.h"
+#include "platform/clock.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+CallbackSet (*glut_callbacks)(int32_t mode) = callback_set;
+
+namespace {
+
+constexpr unsigned char KEY_ESCAPE = 27;
+constexpr int64_t FRACTION = 10000; // menu pointer positions, in parts of the window
+
+int64_t frozen_counter = 0;
+int64_t frozen_calendar = 0;
+int64_t frozen_frequency = 1;
+const PerfClockSource frozen{[] { return frozen_frequency; }, [] { return frozen_counter; }};
+
+bool recording = false;
+Demo recorded;
+std::string record_path;
+int64_t display_count = 0;
+
+// ---- the recording's stand-ins for the GLUT callbacks ----
+
+void record_display() {
+    record_and_dispatch({DEMO_DISPLAY, 0, 0, 0});
+}
+void record_reshape(int width, int height) {
+    record_and_dispatch({DEMO_RESHAPE, width, height, 0});
+}
+void record_mouse(int button, int state, int, int) {
+    record_and_dispatch({DEMO_MOUSE, button, state, 0});
+}
+void record_motion(int x, int y) {
+    if (game_mode == MODE_GAME)
+        record_and_dispatch({DEMO_MOTION, x - window_center_x, y - window_center_y, 1});
+    else if (window_width > 0 && window_height > 0)
+        record_and_dispatch(
+            {DEMO_MOTION, x * FRACTION / window_width, y * FRACTION / window_height, 0});
+}
+void record_key(unsigned char key, int, int) {
+    record_and_dispatch({DEMO_KEY, key, 1, 0});
+}
+void record_key_up(unsigned char key, int, int) {
+    record_and_dispatch({DEMO_KEY, key, 0, 0});
+}
+void record_special(int key, int, int) {
+    record_and_dispatch({DEMO_SPECIAL, key, 1, 0});
+}
+void record_special_up(int key, int, int) {
+    record_and_dispatch({DEMO_SPECIAL, key, 0, 0});
+}
+// The frame's one reading of each real clock.
+void record_idle() {
+    set_perf_clock_source(nullptr);
+    set_calendar_source(nullptr);
+    const int64_t counter = perf_counter_now();
+    const int64_t calendar = calendar_seconds_now();
+    record_and_dispatch({DEMO_IDLE, counter, calendar, 0});
+}
+
+CallbackSet recording_callbacks(int32_t mode) {
+    const CallbackSet raw = callback_set(mode);
+    // A callback the mode lacks stays missing: GLUT treats those events as it did.
+    return {record_display,
+            record_reshape,
+            raw.mouse ? record_mouse : nullptr,
+            raw.passive_motion ? record_motion : nullptr,
+            raw.keyboard ? record_key : nullptr,
+            raw.keyboard_up ? record_key_up : nullptr,
+            raw.special ? record_special : nullptr,
+            raw.special_up ? record_special_up : nullptr,
+            record_idle};
+}
+
+// ---- the replay: GLUT's own events change nothing ----
+
+void ignore_display() {}
+void ignore_reshape(int, int) {}
+void ignore_mouse(int, int, int, int) {}
+void ignore_motion(int, int) {}
+void ignore_key(unsigned char, int, int) {}
+void ignore_special(int, int, int) {}
+
+CallbackSet replay_callbacks(int32_t) {
+    return {ignore_display, ignore_reshape, ignore_mouse,   ignore_motion, ignore_key,
+            ignore_key,     ignore_special, ignore_special, nullptr};
+}
+
+void write_all(int fd, const std::vector<uint8_t>& bytes, bool& ok) {
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
+    }
+}
+
+double median_of(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())));
+    return v[i];
+}
+
+} // namespace
+
+bool parse_demo_options(int argc, char** argv, DemoOptions& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool takes_value =
+            arg == "-record" || arg == "-playdemo" || arg == "-timedemo" || arg == "-renderpath";
+        if (!takes_value) {
+            error = "unknown option \"" + arg +
+                    "\" (the game takes -record FILE, -playdemo FILE, "
+                    "-timedemo FILE and -renderpath arrays|immediate|buffers|lists)";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = "option " + arg + " needs a value";
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (arg == "-record") {
+            o.record = value;
+        } else if (arg == "-renderpath") {
+            const char* paths[] = {"arrays", "immediate", "buffers", "lists"};
+            const auto at = std::find(std::begin(paths), std::end(paths), value);
+            if (at == std::end(paths)) {
+                error =
+                    "unknown render path \"" + value + "\" (arrays, immediate, buffers or lists)";
+                return false;
+            }
+            const int index = static_cast<int>(at - std::begin(paths));
+            o.render_path = index == 3 ? RENDER_VERTEX_ARRAYS : index;
+            o.display_lists = index == 3 ? 1 : 0;
+        } else {
+            o.play = value;
+            o.timed = arg == "-timedemo";
+        }
+    }
+    if (!o.record.empty() && !o.play.empty()) {
+        error = "a demo cannot be recorded while another plays";
+        return false;
+    }
+    return true;
+}
+
+bool load_demo(const std::string& path, Demo& demo, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "demo \"" + path + "\": cannot open it";
+        return false;
+    }
+    // Demos are small; anything much larger is not one.
+    constexpr std::streamsize LIMIT = 256 << 20;
+    std::vector<uint8_t> bytes;
+    std::vector<char> chunk(1 << 16);
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        bytes.insert(bytes.end(), chunk.data(), chunk.data() + in.gcount());
+        if (static_cast<std::streamsize>(bytes.size()) > LIMIT) {
+            error = "demo \"" + path + "\": too large to be a demo";
+            return false;
+        }
+    }
+    std::string why;
+    if (!decode_demo(bytes.data(), bytes.size(), demo, why)) {
+        error = "demo \"" + path + "\": " + why;
+        return false;
+    }
+    if (demo.level_checksum != level_table_checksum()) {
+        error = "demo \"" + path + "\": recorded on another level";
+        return false;
+    }
+    return true;
+}
+
+void begin_demo_clocks(int64_t counter, int64_t calendar, int64_t frequency) {
+    frozen_counter = counter;
+    frozen_calendar = calendar;
+    frozen_frequency = frequency;
+    set_perf_clock_source(&frozen);
+    set_calendar_source([] { return frozen_calendar; });
+    start_timers();
+}
+
+void dispatch_demo_event(const DemoEvent& e) {
+    const CallbackSet s = callback_set(game_mode);
+    switch (e.type) {
+    case DEMO_IDLE:
+        frozen_counter = e.a;
+        frozen_calendar = e.b;
+        set_perf_clock_source(&frozen);
+        set_calendar_source([] { return frozen_calendar; });
+        if (s.idle) s.idle();
+        break;
+    case DEMO_DISPLAY:
+        ++display_count;
+        if (s.display) s.display();
+        break;
+    case DEMO_RESHAPE:
+        if (s.reshape) s.reshape(static_cast<int>(e.a), static_cast<int>(e.b));
+        break;
+    case DEMO_KEY:
+        if (e.b == 1 && s.keyboard) s.keyboard(static_cast<unsigned char>(e.a), 0, 0);
+        if (e.b == 0 && s.keyboard_up) s.keyboard_up(static_cast<unsigned char>(e.a), 0, 0);
+        break;
+    case DEMO_SPECIAL:
+        if (e.b == 1 && s.special) s.special(static_cast<int>(e.a), 0, 0);
+        if (e.b == 0 && s.special_up) s.special_up(static_cast<int>(e.a), 0, 0);
+        break;
+    case DEMO_MOUSE:
+        if (s.mouse) s.mouse(static_cast<int>(e.a), static_cast<int>(e.b), 0, 0);
+        break;
+    case DEMO_MOTION:
+        if (!s.passive_motion) break;
+        if (e.c == 1)
+            s.passive_motion(window_center_x + static_cast<int>(e.a),
+                             window_center_y + static_cast<int>(e.b));
+        else
+            s.passive_motion(static_cast<int>(e.a * window_width / FRACTION),
+                             static_cast<int>(e.b * window_height / FRACTION));
+        break;
+    }
+}
+
+void begin_recording(const std::string& path, int64_t counter, int64_t calendar, int64_t frequency,
+                     bool glut) {
+    recording = true;
+    record_path = path;
+    recorded = Demo{};
+    recorded.level_checksum = level_table_checksum();
+    recorded.frequency = frequency;
+    recorded.start_counter = counter;
+    recorded.start_calendar = calendar;
+    display_count = 0;
+    begin_demo_clocks(counter, calendar, frequency);
+    if (glut) {
+        glut_callbacks = recording_callbacks;
+        set_game_mode(game_mode);
+    }
+}
+
+void record_and_dispatch(const DemoEvent& e) {
+    if (recording) recorded.events.push_back(e);
+    dispatch_demo_event(e);
+}
+
+bool finish_recording(std::string& error) {
+    if (!recording) return true;
+    recording = false;
+    const std::vector<uint8_t> bytes = encode_demo(recorded);
+    const std::string temporary = record_path + ".tmp";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    bool ok = fd >= 0;
+    write_all(fd, bytes, ok);
+    if (ok) ok = fsync(fd) == 0;
+    if (fd >= 0 && close(fd) != 0) ok = false;
+    if (ok) ok = std::rename(temporary.c_str(), record_path.c_str()) == 0;
+    if (!ok) {
+        std::remove(temporary.c_str());
+        error = "cannot write the demo \"" + record_path + "\"";
+    }
+    return ok;
+}
+
+std::string demo_summary() {
+    int alive = 0;
+    for (const Monster& m : scene.figures)
+        if (m.state[ST_DEATH] == 0 && m.state[ST_KILLED] == 0) ++alive;
+    const char* stand = "playing";
+    if (game_mode == MODE_MENU && start_menu.screen == SCREEN_END)
+        stand = "won";
+    else if (hero.state[ST_DEATH] != 0 || hero.state[ST_KILLED] != 0)
+        stand = "dead";
+    const double seconds = perf_frequency > 0 ? seconds_since(recorded.start_counter, perf_now) : 0;
+    std::ostringstream line;
+    line.setf(std::ios::fixed);
+    line.precision(2);
+    line << "demo: " << display_count << " frames, " << seconds << " game seconds, hero "
+         << hero.hit_points << " hit points at (" << hero.position.x << ", " << hero.position.y
+         << ", " << hero.position.z << "), " << alive << " figures alive, " << stand;
+    return line.str();
+}
+
+void play_demo(const Demo& demo, bool timed) {
+    recorded = demo; // the summary counts from its start
+    glut_callbacks = replay_callbacks;
+    set_game_mode(game_mode);
+    begin_demo_clocks(demo.start_counter, demo.start_calendar, demo.frequency);
+    display_count = 0;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
+    Clock::time_point last_frame = started;
+    std::vector<double> frame_ms;
+    for (DemoEvent e : demo.events) {
+        if (e.type == DEMO_KEY && e.a == KEY_ESCAPE && e.b == 1) break; // the recording ended
+        if (e.type == DEMO_IDLE) {
+            glutMainLoopEvent(); // the window's own events, answered by the stand-ins
+            if (!timed) {
+                const double due = static_cast<double>(e.a - demo.start_counter) /
+                                   static_cast<double>(demo.frequency);
+                std::this_thread::sleep_until(started + std::chrono::duration_cast<Clock::duration>(
+                                                            std::chrono::duration<double>(due)));
+            }
+        }
+        if (e.type == DEMO_RESHAPE) {
+            e.a = glutGet(GLUT_WINDOW_WIDTH);
+            e.b = glutGet(GLUT_WINDOW_HEIGHT);
+        }
+        dispatch_demo_event(e);
+        if (timed && e.type == DEMO_DISPLAY) {
+            glFinish();
+            const Clock::time_point now = Clock::now();
+            frame_ms.push_back(std::chrono::duration<double, std::milli>(now - last_frame).count());
+            last_frame = now;
+        }
+    }
+    std::cout << demo_summary() << '\n';
+    if (timed) {
+        const double seconds = std::chrono::duration<double>(last_frame - started).count();
+        std::ostringstream line;
+        line.setf(std::ios::fixed);
+        line.precision(1);
+        line << "timedemo: " << frame_ms.size() << " frames in " << seconds << " seconds, "
+             << (seconds > 0 ? static_cast<double>(frame_ms.size()) / seconds : 0.0)
+             << " frames per second, median " << median_of(frame_ms, 0.5) << " ms, 99th percentile "
+             << median_of(frame_ms, 0.99) << " ms";
+        std::cout << line.str() << '\n';
+    }
+    std::cout.flush();
+    quit_game();
+}
