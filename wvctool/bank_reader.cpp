@@ -16,11 +16,13 @@ std::string hex32(uint32_t v) {
     return buf;
 }
 
-std::string num(uint64_t v) { return std::to_string(v); }
+std::string num(uint64_t v) {
+    return std::to_string(v);
+}
 
 Codec codec_of(uint32_t mode, uint32_t flags) {
-    const int codecs = !!(mode & WVC_MODE_VAG) + !!(mode & WVC_MODE_GCADPCM) +
-                       !!(mode & WVC_MODE_IMA_ADPCM);
+    const int codecs =
+        !!(mode & WVC_MODE_VAG) + !!(mode & WVC_MODE_GCADPCM) + !!(mode & WVC_MODE_IMA_ADPCM);
     if (codecs > 1) return Codec::UNKNOWN;
     if (flags & WVC_FLAG_SOURCE_FORMAT) return codecs == 0 ? Codec::SOURCE : Codec::UNKNOWN;
     if (mode & WVC_MODE_VAG) return Codec::VAG;
@@ -179,8 +181,7 @@ class BankParser {
                     return false;
                 }
                 for (int c = 0; c < s.channels; ++c, at += WVC_DSP_INFO_SIZE)
-                    s.dsp.push_back(
-                        parse_dsp_info(file_.subspan(at).first<WVC_DSP_INFO_SIZE>()));
+                    s.dsp.push_back(parse_dsp_info(file_.subspan(at).first<WVC_DSP_INFO_SIZE>()));
             }
             bank_.samples.push_back(std::move(s));
         }
@@ -212,8 +213,8 @@ class BankParser {
         for (const BankSample& s : bank_.samples)
             gamecube = gamecube || s.codec == Codec::GCADPCM;
         if (size < end) {
-            problem("the file is truncated: " + num(size) + " bytes, its headers say " +
-                    num(end) + (gamecube && end % 32 ? " before padding" : ""));
+            problem("the file is truncated: " + num(size) + " bytes, its headers say " + num(end) +
+                    (gamecube && end % 32 ? " before padding" : ""));
             return;
         }
         // Only a GameCube bank has bytes after its data: zeros up to a multiple of 32.
@@ -302,8 +303,9 @@ class BankParser {
             if (first >= 0 && r.pred_scale != first)
                 problem(channel + ": the DSP ADPCM record's pred_scale " + hex32(r.pred_scale) +
                         " is not its first frame's header " + hex32(uint32_t(first)));
-            // In an interleaved bank the loop points are those of the longest file only.
-            if (!s.interleaved && loop >= 0 && r.loop_pred_scale != loop)
+            // In an interleaved bank the loop points are those of the longest file only; a
+            // small header has none of its own.
+            if (!s.interleaved && !s.small && loop >= 0 && r.loop_pred_scale != loop)
                 problem(channel + ": the DSP ADPCM record's loop_pred_scale " +
                         hex32(r.loop_pred_scale) + " is not the header of the frame at loop " +
                         "start " + num(loop_at));
@@ -334,7 +336,9 @@ const char* codec_name(Codec codec) {
     }
 }
 
-Bank read_bank(std::span<const uint8_t> file) { return BankParser(file).run(); }
+Bank read_bank(std::span<const uint8_t> file) {
+    return BankParser(file).run();
+}
 
 std::string sample_name(const BankSample& sample) {
     const char* name = sample.header.name;

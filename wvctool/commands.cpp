@@ -103,8 +103,8 @@ std::string columns(const std::vector<std::vector<std::string>>& rows, const std
     for (const auto& row : rows) {
         std::string line = indent;
         for (size_t c = 0; c < row.size(); ++c)
-            line += row[c] + (c + 1 < row.size() ? std::string(width[c] - row[c].size() + 2, ' ')
-                                                 : "");
+            line +=
+                row[c] + (c + 1 < row.size() ? std::string(width[c] - row[c].size() + 2, ' ') : "");
         text += line + "\n";
     }
     return text;
@@ -125,7 +125,10 @@ std::string json_string(const std::string& s) {
             out += char(c);
         } else {
             // Names come from any file system: valid UTF-8 passes, other bytes become U+FFFD.
-            int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+            int extra = (c & 0xE0) == 0xC0   ? 1
+                        : (c & 0xF0) == 0xE0 ? 2
+                        : (c & 0xF8) == 0xF0 ? 3
+                                             : -1;
             bool valid = extra > 0 && i + size_t(extra) < s.size();
             for (int k = 1; valid && k <= extra; ++k)
                 valid = (static_cast<unsigned char>(s[i + size_t(k)]) & 0xC0) == 0x80;
@@ -213,6 +216,14 @@ bool load_bank(const std::string& path, std::vector<uint8_t>& bytes, Bank& bank,
     return true;
 }
 
+// The one line that says a bank is damaged: its first problem, and how many more there are.
+std::string damaged_line(const std::string& path, const Bank& bank) {
+    const size_t more = bank.problems.size() - 1;
+    return "wvctool: " + path + ": damaged: " + bank.problems.front() +
+           (more ? " (and " + std::to_string(more) + " more; wvctool verify lists them)" : "") +
+           "\n";
+}
+
 int info(const std::string& path, bool json, std::ostream& out, std::ostream& err) {
     std::vector<uint8_t> bytes;
     Bank bank;
@@ -222,10 +233,9 @@ int info(const std::string& path, bool json, std::ostream& out, std::ostream& er
         return 1;
     }
     out << (json ? bank_info_json(bank, path) : bank_info_text(bank, path));
-    if (!json)
-        for (const std::string& p : bank.problems)
-            err << "wvctool: " << path << ": " << p << "\n";
-    return bank.problems.empty() ? 0 : 1;
+    if (bank.problems.empty()) return 0;
+    err << damaged_line(path, bank);
+    return 1;
 }
 
 int verify(const std::string& path, const std::string& header_path, std::ostream& out,
@@ -256,14 +266,12 @@ int verify(const std::string& path, const std::string& header_path, std::ostream
     return 0;
 }
 
-int extract(const std::string& path, const std::string& dir, std::ostream& out,
-            std::ostream& err) {
+int extract(const std::string& path, const std::string& dir, std::ostream& out, std::ostream& err) {
     std::vector<uint8_t> bytes;
     Bank bank;
     if (!load_bank(path, bytes, bank, err)) return 1;
     if (!bank.problems.empty()) {
-        err << "wvctool: " << path << ": damaged: " << bank.problems.front()
-            << " (wvctool verify lists every problem)\n";
+        err << damaged_line(path, bank);
         return 1;
     }
     namespace fs = std::filesystem;
@@ -308,27 +316,25 @@ int extract(const std::string& path, const std::string& dir, std::ostream& out,
 
 std::string bank_info_text(const Bank& bank, const std::string& path) {
     const WvcFileHeader& h = bank.header;
-    std::string text = path + ": WVC3 version " + hex(h.version, 8) + ", flags " +
-                       hex(h.flags, 1) + " (" + flag_names(h.flags) + ")\n";
+    std::string text = path + ": WVC3 version " + hex(h.version, 8) + ", flags " + hex(h.flags, 1) +
+                       " (" + flag_names(h.flags) + ")\n";
     text += "  " + std::to_string(h.num_samples) + " sample" + (h.num_samples == 1 ? "" : "s") +
             "; " + std::to_string(bank.file_size) + " bytes: 24 file header + " +
             std::to_string(h.sample_headers_size) + " sample headers + " +
-            std::to_string(h.data_size) + " data + " + std::to_string(bank.padding) +
-            " padding\n";
+            std::to_string(h.data_size) + " data + " + std::to_string(bank.padding) + " padding\n";
     std::vector<std::vector<std::string>> rows = {{"#", "name", "define", "codec", "mode", "ch",
                                                    "rate", "frames", "seconds", "loop", "offset",
                                                    "bytes"}};
     for (const BankSample& s : bank.samples) {
         const WvcSampleHeader& sh = s.header;
         const std::string name = sample_name(s), define = define_name(s);
-        rows.push_back({std::to_string(s.index), name.empty() ? "-" : name,
-                        define.empty() ? "-" : define,
-                        std::string(codec_name(s.codec)) + (s.interleaved ? ", interleaved" : ""),
-                        hex(sh.mode, 8), std::to_string(sh.num_channels),
-                        std::to_string(sh.default_frequency), std::to_string(sh.length_samples),
-                        seconds(s),
-                        std::to_string(sh.loop_start) + "-" + std::to_string(sh.loop_end),
-                        std::to_string(s.data_offset), std::to_string(sh.length_bytes)});
+        rows.push_back(
+            {std::to_string(s.index), name.empty() ? "-" : name, define.empty() ? "-" : define,
+             std::string(codec_name(s.codec)) + (s.interleaved ? ", interleaved" : ""),
+             hex(sh.mode, 8), std::to_string(sh.num_channels), std::to_string(sh.default_frequency),
+             std::to_string(sh.length_samples), seconds(s),
+             std::to_string(sh.loop_start) + "-" + std::to_string(sh.loop_end),
+             std::to_string(s.data_offset), std::to_string(sh.length_bytes)});
     }
     text += columns(rows, "  ");
     for (const BankSample& s : bank.samples)
@@ -341,16 +347,15 @@ std::string bank_info_text(const Bank& bank, const std::string& path) {
 std::string bank_info_json(const Bank& bank, const std::string& path) {
     const WvcFileHeader& h = bank.header;
     auto n = [](auto v) { return std::to_string(v); };
-    std::string j = "{\n  \"file\": " + json_string(path) + ",\n  \"file_size\": " +
-                    n(bank.file_size) + ",\n  \"id\": \"WVC3\",\n  \"version\": " + n(h.version) +
-                    ",\n  \"flags\": " + n(h.flags) + ",\n  \"source_format\": " +
-                    ((h.flags & WVC_FLAG_SOURCE_FORMAT) ? "true" : "false") +
-                    ",\n  \"small_headers\": " +
-                    ((h.flags & WVC_FLAG_BASIC_HEADERS) ? "true" : "false") +
-                    ",\n  \"num_samples\": " + n(h.num_samples) +
-                    ",\n  \"sample_headers_size\": " + n(h.sample_headers_size) +
-                    ",\n  \"data_size\": " + n(h.data_size) + ",\n  \"padding\": " +
-                    n(bank.padding) + ",\n  \"samples\": [";
+    std::string j =
+        "{\n  \"file\": " + json_string(path) + ",\n  \"file_size\": " + n(bank.file_size) +
+        ",\n  \"id\": \"WVC3\",\n  \"version\": " + n(h.version) + ",\n  \"flags\": " + n(h.flags) +
+        ",\n  \"source_format\": " + ((h.flags & WVC_FLAG_SOURCE_FORMAT) ? "true" : "false") +
+        ",\n  \"small_headers\": " + ((h.flags & WVC_FLAG_BASIC_HEADERS) ? "true" : "false") +
+        ",\n  \"num_samples\": " + n(h.num_samples) +
+        ",\n  \"sample_headers_size\": " + n(h.sample_headers_size) +
+        ",\n  \"data_size\": " + n(h.data_size) + ",\n  \"padding\": " + n(bank.padding) +
+        ",\n  \"samples\": [";
     for (const BankSample& s : bank.samples) {
         const WvcSampleHeader& sh = s.header;
         j += std::string(s.index ? "," : "") + "\n    {\"index\": " + n(s.index) +
@@ -362,8 +367,8 @@ std::string bank_info_json(const Bank& bank, const std::string& path) {
              ", \"channels\": " + n(sh.num_channels) + ", \"rate\": " + n(sh.default_frequency) +
              ", \"length_samples\": " + n(sh.length_samples) + ", \"seconds\": " + seconds(s) +
              ", \"loop_start\": " + n(sh.loop_start) + ", \"loop_end\": " + n(sh.loop_end) +
-             ", \"data_offset\": " + n(s.data_offset) + ", \"length_bytes\": " +
-             n(sh.length_bytes) + ", \"volume\": " + n(sh.default_volume) +
+             ", \"data_offset\": " + n(s.data_offset) +
+             ", \"length_bytes\": " + n(sh.length_bytes) + ", \"volume\": " + n(sh.default_volume) +
              ", \"pan\": " + n(sh.default_pan) + ", \"priority\": " + n(sh.default_priority) +
              ", \"dsp\": [";
         for (size_t c = 0; c < s.dsp.size(); ++c)

@@ -6,9 +6,15 @@
 #include <map>
 
 namespace {
-bool space(char c) { return c == ' ' || c == '\t'; }
-bool ident_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool ident(char c) { return ident_start(c) || std::isdigit(static_cast<unsigned char>(c)); }
+bool space(char c) {
+    return c == ' ' || c == '\t';
+}
+bool ident_start(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool ident(char c) {
+    return ident_start(c) || std::isdigit(static_cast<unsigned char>(c));
+}
 
 void skip_spaces(std::string_view s, size_t& i) {
     while (i < s.size() && space(s[i]))
@@ -26,8 +32,8 @@ bool parse_value(std::string_view s, size_t i, long long& value) {
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
     if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
     std::string literal;
-    while (i < s.size() && std::isxdigit(static_cast<unsigned char>(s[i])) | (s[i] == 'x') |
-                               (s[i] == 'X'))
+    while (i < s.size() &&
+           std::isxdigit(static_cast<unsigned char>(s[i])) | (s[i] == 'x') | (s[i] == 'X'))
         literal += s[i++];
     char* end = nullptr;
     errno = 0;

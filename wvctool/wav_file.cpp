@@ -30,7 +30,9 @@ constexpr uint16_t WAVE_FORMAT_EXTENSIBLE = 0xFFFE;
 constexpr uint8_t PCM_SUBFORMAT[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
                                        0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
-std::string errno_text() { return std::strerror(errno); }
+std::string errno_text() {
+    return std::strerror(errno);
+}
 } // namespace
 
 bool wav_file_bytes(const std::vector<int16_t>& frames, int channels, uint32_t rate,
@@ -71,17 +73,17 @@ bool wav_file_bytes(const std::vector<int16_t>& frames, int channels, uint32_t r
     if (looped) {
         o.tag("smpl");
         o.le32(smpl_size);
-        o.le32(0);                                           // manufacturer
-        o.le32(0);                                           // product
-        o.le32(rate ? uint32_t(1000000000ull / rate) : 0);   // sample period in ns
-        o.le32(60);                                          // unity note: middle C
-        o.le32(0);                                           // pitch fraction
-        o.le32(0);                                           // SMPTE format
-        o.le32(0);                                           // SMPTE offset
-        o.le32(1);                                           // loops
-        o.le32(0);                                           // sampler data
-        o.le32(0);                                           // cue point id
-        o.le32(0);                                           // forward loop
+        o.le32(0);                                         // manufacturer
+        o.le32(0);                                         // product
+        o.le32(rate ? uint32_t(1000000000ull / rate) : 0); // sample period in ns
+        o.le32(60);                                        // unity note: middle C
+        o.le32(0);                                         // pitch fraction
+        o.le32(0);                                         // SMPTE format
+        o.le32(0);                                         // SMPTE offset
+        o.le32(1);                                         // loops
+        o.le32(0);                                         // sampler data
+        o.le32(0);                                         // cue point id
+        o.le32(0);                                         // forward loop
         o.le32(loop.start);
         o.le32(loop.end - 1);
         o.le32(0); // fraction

@@ -31,8 +31,8 @@ inline std::vector<int16_t> signal(size_t frames, int channels) {
     std::vector<int16_t> v(frames * size_t(channels));
     for (size_t i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            v[i * size_t(channels) + size_t(c)] = int16_t(
-                12000 * std::sin(c ? 0.07 * double(i) : 0.00002 * double(i) * double(i)));
+            v[i * size_t(channels) + size_t(c)] =
+                int16_t(12000 * std::sin(c ? 0.07 * double(i) : 0.00002 * double(i) * double(i)));
     return v;
 }
 

@@ -87,7 +87,8 @@ void put32(std::vector<uint8_t>& f, size_t at, uint32_t v) {
         f.at(at + size_t(i)) = uint8_t(v >> (8 * i));
 }
 uint32_t get32(const std::vector<uint8_t>& f, size_t at) {
-    return uint32_t(f.at(at) | f.at(at + 1) << 8 | f.at(at + 2) << 16 | uint32_t(f.at(at + 3)) << 24);
+    return uint32_t(f.at(at) | f.at(at + 1) << 8 | f.at(at + 2) << 16 |
+                    uint32_t(f.at(at + 3)) << 24);
 }
 
 struct Damage {
@@ -103,8 +104,7 @@ constexpr size_t NUM = 4, HEADERS = 8, DATA = 12, S0 = 24, S0_BYTES = S0 + 36, S
                  S0_CHANNELS = S0 + 62;
 
 const Damage DAMAGES[] = {
-    {"cut by one byte", Codec::PCM16, [](auto& f) { f.pop_back(); }, "the file is truncated",
-     true},
+    {"cut by one byte", Codec::PCM16, [](auto& f) { f.pop_back(); }, "the file is truncated", true},
     {"cut inside the headers", Codec::PCM16, [](auto& f) { f.resize(100); },
      "reaches past the end of the file", false},
     {"shorter than a file header", Codec::PCM16, [](auto& f) { f.resize(10); },
@@ -126,13 +126,12 @@ const Damage DAMAGES[] = {
      [](auto& f) { put32(f, HEADERS, get32(f, HEADERS) + 4); }, "the sample headers take", true},
     {"a sample's bytes too many", Codec::PCM16,
      [](auto& f) { put32(f, S0_BYTES, get32(f, S0_BYTES) + 2); }, "take 6000", true},
-    {"a sample's data past the end", Codec::PCM16,
-     [](auto& f) { put32(f, S0_BYTES, 100000); }, "runs past the end of the file", true},
-    {"bytes after the data", Codec::PCM16, [](auto& f) { f.push_back(0); },
-     "not padding", true},
+    {"a sample's data past the end", Codec::PCM16, [](auto& f) { put32(f, S0_BYTES, 100000); },
+     "runs past the end of the file", true},
+    {"bytes after the data", Codec::PCM16, [](auto& f) { f.push_back(0); }, "not padding", true},
     {"two codecs in one mode", Codec::VAG,
-     [](auto& f) { put32(f, S0_MODE, get32(f, S0_MODE) | WVC_MODE_GCADPCM); },
-     "names no one codec", true},
+     [](auto& f) { put32(f, S0_MODE, get32(f, S0_MODE) | WVC_MODE_GCADPCM); }, "names no one codec",
+     true},
     {"a PCM mode of no width", Codec::PCM16,
      [](auto& f) { put32(f, S0_MODE, get32(f, S0_MODE) & ~WVC_MODE_16BITS); },
      "names no one codec or sample width", true},
@@ -145,11 +144,10 @@ const Damage DAMAGES[] = {
      "not padded to a multiple of 32 bytes", true},
     {"DSP record's pred_scale wrong", Codec::GCADPCM, [](auto& f) { f[S0 + 64 + 35] ^= 0x01; },
      "pred_scale", true},
-    {"DSP record's loop context wrong", Codec::GCADPCM,
-     [](auto& f) { f[S0 + 64 + 41] ^= 0x10; }, "loop_pred_scale", true},
-    {"DSP record's predictor out of range", Codec::GCADPCM,
-     [](auto& f) { f[S0 + 64 + 35] = 0x90; }, "DSP ADPCM record with pred_scale 0x00000090",
-     true},
+    {"DSP record's loop context wrong", Codec::GCADPCM, [](auto& f) { f[S0 + 64 + 41] ^= 0x10; },
+     "loop_pred_scale", true},
+    {"DSP record's predictor out of range", Codec::GCADPCM, [](auto& f) { f[S0 + 64 + 35] = 0x90; },
+     "DSP ADPCM record with pred_scale 0x00000090", true},
 };
 
 TEST(DamagedBanks, EachContradictionIsReported) {
@@ -201,8 +199,8 @@ TEST(HeaderDefines, OnlyIntegerDefinesAreRead) {
     std::vector<std::string> got;
     for (const HeaderDefine& d : parse_header_defines(text))
         got.push_back(d.name + "=" + std::to_string(d.value) + "@" + std::to_string(d.line));
-    EXPECT_EQ(got, (std::vector<std::string>{"BOOM_BIG=0@4", "HIT=1@5", "LOUD=2@6",
-                                             "NEGATIVE=-1@7", "_3D_HIT=3@12"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"BOOM_BIG=0@4", "HIT=1@5", "LOUD=2@6", "NEGATIVE=-1@7",
+                                             "_3D_HIT=3@12"}));
 }
 
 TEST(HeaderDefines, ValuesMustNameSamplesAndEverySampleAName) {

@@ -25,8 +25,8 @@ class CliBanks : public ::testing::Test {
     // Builds out/bank.wvc for the platform and format; returns the bank's bytes.
     std::vector<uint8_t> build(const std::string& platform, const std::string& format) {
         std::filesystem::create_directories(tmp / "out");
-        EXPECT_EQ(wc_test::run_wavecrate(tmp.path(), "-o out/bank.wvc src -p " + platform +
-                                                         " -f " + format + " -h"),
+        EXPECT_EQ(wc_test::run_wavecrate(tmp.path(), "-o out/bank.wvc src -p " + platform + " -f " +
+                                                         format + " -h"),
                   0)
             << wc_test::read_text(tmp / "log.txt");
         return wc_test::read_bytes(tmp / "out/bank.wvc");
