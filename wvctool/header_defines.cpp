@@ -32,8 +32,10 @@ bool parse_value(std::string_view s, size_t i, long long& value) {
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
     if (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))) return false;
     std::string literal;
-    while (i < s.size() &&
-           std::isxdigit(static_cast<unsigned char>(s[i])) | (s[i] == 'x') | (s[i] == 'X'))
+    auto literal_char = [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c)) || c == 'x' || c == 'X';
+    };
+    while (i < s.size() && literal_char(s[i]))
         literal += s[i++];
     char* end = nullptr;
     errno = 0;
