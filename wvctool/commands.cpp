@@ -1,6 +1,7 @@
 #include "wvctool/commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -42,7 +43,7 @@ bool read_file(const std::string& path, uint64_t limit, std::vector<uint8_t>& by
         error = "not a regular file";
         ok = false;
     } else if (ok && uint64_t(st.st_size) > limit) {
-        error = std::to_string(st.st_size) + " bytes, more than any such file can hold";
+        error = "too large (" + std::to_string(st.st_size) + " bytes)";
         ok = false;
     }
     if (ok) {
@@ -51,6 +52,10 @@ bool read_file(const std::string& path, uint64_t limit, std::vector<uint8_t>& by
         while (done < bytes.size()) {
             ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = std::strerror(errno);
+                ok = false;
+            }
             if (n <= 0) break;
             done += size_t(n);
         }

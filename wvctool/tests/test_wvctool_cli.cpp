@@ -453,4 +453,21 @@ TEST_F(WvctoolCli, ExtractIsRepeatable) {
             << name;
 }
 
+// Two sources of one name in different folders: each keeps its own file, the later one with its
+// index added.
+TEST_F(WvctoolCli, SamplesOfOneNameAreExtractedSideBySide) {
+    std::filesystem::remove_all(path("dup"));
+    std::filesystem::create_directories(path("dup/out"));
+    std::filesystem::create_directories(path("dup/src/x"));
+    std::filesystem::create_directories(path("dup/src/y"));
+    std::filesystem::copy(path("src/a_sweep.wav"), path("dup/src/x/a.wav"));
+    std::filesystem::copy(path("srcm/b_loop.wav"), path("dup/src/y/a.wav"));
+    ASSERT_EQ(wc_test::run_wavecrate(tmp->path(), "-o dup/out/bank.wvc dup/src -h"), 0);
+    ASSERT_EQ(wvctool("extract dup/out/bank.wvc dup/x").code, 0);
+    EXPECT_EQ(wc_test::s16(wc_test::sox_raw16(path("dup/x/a.wav"), path("x.raw"))),
+              sources["src"][0].frames);
+    EXPECT_EQ(wc_test::s16(wc_test::sox_raw16(path("dup/x/a_1.wav"), path("x.raw"))),
+              sources["src"][1].frames);
+}
+
 } // namespace
