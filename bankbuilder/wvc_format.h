@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 constexpr uint32_t WVC_VERSION = 0x00030000;
 constexpr uint32_t WVC_FLAG_SOURCE_FORMAT = 1;
@@ -21,6 +22,14 @@ constexpr uint32_t WVC_MODE_16BITS = 0x10;
 constexpr uint32_t WVC_MODE_MONO = 0x20;
 constexpr uint32_t WVC_MODE_STEREO = 0x40;
 constexpr uint32_t WVC_MODE_INTERLEAVED = 0x4000000;
+// The codec of the console and ADPCM formats (none of them: PCM, or a source copy).
+constexpr uint32_t WVC_MODE_VAG = 0x800000;
+constexpr uint32_t WVC_MODE_GCADPCM = 0x2000000;
+constexpr uint32_t WVC_MODE_IMA_ADPCM = 0x400000; // Xbox ADPCM and the cross-platform IMA ADPCM
+// Set on console formats only, which tells Xbox ADPCM from the cross-platform IMA ADPCM: the
+// first for stereo and interleaved samples, the second for mono ones.
+constexpr uint32_t WVC_MODE_CONSOLE_MULTI = 0x80000;
+constexpr uint32_t WVC_MODE_CONSOLE_MONO = 0x1000;
 
 struct WvcFileHeader {
     char id[4] = {0, 0, 0, 0};
@@ -69,3 +78,10 @@ std::array<uint8_t, WVC_SAMPLE_HEADER_SIZE> serialize(const WvcSampleHeader& h);
 std::array<uint8_t, WVC_SMALL_SAMPLE_HEADER_SIZE> serialize(const WvcSmallSampleHeader& h);
 // The 23 words, each big-endian.
 std::array<uint8_t, WVC_DSP_INFO_SIZE> serialize(const DspAdpcmInfo& info);
+
+// Reading back what serialize wrote.
+WvcFileHeader parse_file_header(std::span<const uint8_t, WVC_FILE_HEADER_SIZE> bytes);
+WvcSampleHeader parse_sample_header(std::span<const uint8_t, WVC_SAMPLE_HEADER_SIZE> bytes);
+WvcSmallSampleHeader
+parse_small_sample_header(std::span<const uint8_t, WVC_SMALL_SAMPLE_HEADER_SIZE> bytes);
+DspAdpcmInfo parse_dsp_info(std::span<const uint8_t, WVC_DSP_INFO_SIZE> bytes);

@@ -3,12 +3,11 @@
 // record and the codecs together.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-#include "bankbuilder/tests/test_support.h"
+#include "bankbuilder/tests/cli_support.h"
 
 namespace {
 
+using wc_test::genh;
 using wc_test::le16;
 using wc_test::le32;
 
@@ -20,64 +19,28 @@ class CliBanks : public ::testing::Test {
     void SetUp() override {
         const std::string wav = tmp / "src/sweep.wav";
         wc_test::make_wav(wav, 33075, 1, 16, 22050, "sine 60-9000");
-        const std::vector<uint8_t> raw = wc_test::sox_raw16(wav, tmp / "source.raw");
-        for (size_t i = 0; i + 1 < raw.size(); i += 2)
-            source.push_back(static_cast<int16_t>(raw[i] | raw[i + 1] << 8));
+        source = wc_test::s16(wc_test::sox_raw16(wav, tmp / "source.raw"));
     }
 
     // Builds out/bank.wvc for the platform and format; returns the bank's bytes.
     std::vector<uint8_t> build(const std::string& platform, const std::string& format) {
-        const std::string cmd = "cd '" + tmp.path() + "' && mkdir -p out && env -u DISPLAY " +
-                                "XDG_CONFIG_HOME='" + tmp.path() +
-                                "/config' QT_QPA_PLATFORM=offscreen ZELVO_OUTPUT=null XDK=1 '" +
-                                DH_BUILD_DIR "/bin/wavecrate' -o out/bank.wvc src -p " + platform +
-                                " -f " + format + " -h >log.txt 2>&1";
-        EXPECT_EQ(wc_test::run(cmd), 0) << wc_test::read_text(tmp / "log.txt");
+        std::filesystem::create_directories(tmp / "out");
+        EXPECT_EQ(wc_test::run_wavecrate(tmp.path(), "-o out/bank.wvc src -p " + platform + " -f " +
+                                                         format + " -h"),
+                  0)
+            << wc_test::read_text(tmp / "log.txt");
         return wc_test::read_bytes(tmp / "out/bank.wvc");
     }
 
     // FFmpeg's decoding of a file we wrote, as 16-bit samples.
     std::vector<int16_t> ffmpeg(const std::string& demuxer, const std::vector<uint8_t>& file) {
-        const std::string in = tmp / "x.in", out = tmp / "x.raw";
-        wc_test::write_text(in, std::string(file.begin(), file.end()));
-        EXPECT_EQ(wc_test::run("ffmpeg -v error -y -f " + demuxer + " -i '" + in +
-                               "' -f s16le -acodec pcm_s16le '" + out + "'"),
-                  0);
-        const std::vector<uint8_t> raw = wc_test::read_bytes(out);
-        std::vector<int16_t> v;
-        for (size_t i = 0; i + 1 < raw.size(); i += 2)
-            v.push_back(static_cast<int16_t>(raw[i] | raw[i + 1] << 8));
-        return v;
+        return wc_test::ffmpeg_s16(tmp.path(), demuxer, file);
     }
 
     double snr(const std::vector<int16_t>& decoded, size_t n) {
-        double s = 0, e = 0;
-        for (size_t i = 0; i < n && i < decoded.size() && i < source.size(); ++i) {
-            s += double(source[i]) * source[i];
-            e += double(source[i] - decoded[i]) * (source[i] - decoded[i]);
-        }
-        return 10 * std::log10(s / e);
+        return wc_test::snr_db(source, decoded, n);
     }
 };
-
-void put32(std::vector<uint8_t>& f, size_t at, uint32_t v, bool big) {
-    for (int i = 0; i < 4; ++i)
-        f[at + i] = static_cast<uint8_t>(v >> (big ? 24 - 8 * i : 8 * i));
-}
-
-std::vector<uint8_t> genh(uint32_t codec, uint32_t interleave, uint32_t samples) {
-    std::vector<uint8_t> f(96, 0);
-    f[0] = 'G', f[1] = 'E', f[2] = 'N', f[3] = 'H';
-    put32(f, 4, 1, false);
-    put32(f, 8, interleave, false);
-    put32(f, 12, 22050, false);
-    put32(f, 20, samples, false);
-    put32(f, 24, codec, false);
-    put32(f, 28, 96, false);
-    put32(f, 32, 96, false);
-    put32(f, 36, 64, false);
-    return f;
-}
 
 TEST_F(CliBanks, PlayStation2VagBankDecodesWithFfmpeg) {
     const std::vector<uint8_t> b = build("ps2", "vag");
@@ -86,11 +49,7 @@ TEST_F(CliBanks, PlayStation2VagBankDecodesWithFfmpeg) {
     EXPECT_EQ(frames, 33068u) << "rounded down to 28";
     EXPECT_EQ(size, frames / 28 * 16);
     ASSERT_EQ(b.size(), 24 + headers + size);
-    std::vector<uint8_t> vag(48, 0);
-    vag[0] = 'V', vag[1] = 'A', vag[2] = 'G', vag[3] = 'p';
-    put32(vag, 4, 0x20, true);
-    put32(vag, 12, size, true);
-    put32(vag, 16, 22050, true);
+    std::vector<uint8_t> vag = wc_test::vagp(size, 22050);
     vag.insert(vag.end(), b.begin() + 24 + headers, b.end());
     const std::vector<int16_t> decoded = ffmpeg("vag", vag);
     EXPECT_EQ(decoded.size(), frames);
