@@ -1,0 +1,58 @@
+// Makes the tour demo: the game started as the player starts it, then the scripted winning play
+// recorded event by event. The clocks are the script's own (60 frames a second from a fixed
+// day), so the same level always gives the same file.
+//   make_tour <game's working folder> <demo file>
+#include "game/shell/demo/autopilot.h"
+#include "game/shell/demo/demo.h"
+#include "game/shell/modes.h"
+#include "game/shell/overlay/menu.h"
+#include "game/shell/overlay/screens.h"
+#include "game/shell/startup.h"
+#include "game/world/level.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: make_tour <game folder> <demo file>\n";
+        return 2;
+    }
+    const std::string out = argv[2];
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+    // Only the game's state matters here: a small window draws quickly.
+    constexpr int W = 160, H = 120;
+    glutInitWindowSize(W, H);
+    glutCreateWindow("tour");
+    if (chdir(argv[1]) != 0) {
+        std::cerr << "make_tour: no folder " << argv[1] << "\n";
+        return 1;
+    }
+    setenv("ZELVO_OUTPUT", "null", 1);
+    initialise_game();
+    // The lightmaps only change the picture, not the play.
+    build_level_with(false);
+    show_screen(SCREEN_MAIN);
+    set_game_mode(MODE_MENU);
+
+    constexpr int64_t DAY = 1750000000;
+    begin_recording(out, 0, DAY, Autopilot::FREQUENCY, false);
+    Autopilot pilot(record_and_dispatch, DAY);
+    record_and_dispatch({DEMO_RESHAPE, W, H, 0});
+    std::string failure;
+    if (!play_winning_tour(pilot, failure)) {
+        std::cerr << "make_tour: the tour failed: " << failure << "\n";
+        return 1;
+    }
+    std::string error;
+    if (!finish_recording(error)) {
+        std::cerr << "make_tour: " << error << "\n";
+        return 1;
+    }
+    std::cout << "tour: " << pilot.seconds() << " game seconds; " << demo_summary() << "\n";
+    return 0;
+}
