@@ -2,8 +2,9 @@
 // signal-to-noise ratio of decode(encode(x)) for every corpus signal, beside the reference
 // encoders' figures for the reference set, and the encoding speed in samples per second
 // (best of several runs over the whole corpus). Every channel is coded as the bank builder
-// codes it, as a mono stream of its own. Our VAG decoder gives FFmpeg's samples exactly and
-// our DSP decoder is the format's own, so these are the figures of decoding a real bank.
+// codes it, as a mono stream of its own. Our VAG decoder gives FFmpeg's samples exactly (the
+// VAG quality test checks it on every signal) and our DSP decoder rounds as the format does,
+// so these are the figures of a bank built by wavecrate and decoded from outside.
 #include "platform/dsptool/dsp_codec.h"
 #include "platform/dsptool/dsptool.h"
 #include "platform/encvag/encvag.h"
