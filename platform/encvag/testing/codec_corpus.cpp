@@ -29,8 +29,10 @@ const Recipe RECIPES[] = {
     {"chord", true, 44100, 1, "-n",
      "synth 4 square 110 square 165 sawtooth 220 remix - fade 0.1 4 0.5 vol 0.6"},
     {"tone 440", false, 44100, 1, "-n", "synth 4 sine 440 vol 0.5"},
-    // Between the pitches the VAG filters predict well: the hardest pure tone for that format.
+    // Between the pitches the five VAG filters follow (the best one leaves 8 % of the tone):
+    // a hard pure tone for that format.
     {"tone 2000", false, 22050, 1, "-n", "synth 3 sine 2000 vol 0.5"},
+    // Below them: no VAG filter predicts a slow wave to better than 1.6 %, whatever its level.
     {"tone 40", false, 44100, 1, "-n", "synth 3 sine 40 vol 0.8"},
     {"tone quiet", false, 32000, 1, "-n", "synth 3 sine 82.4 vol 0.02"},
     {"sines", false, 44100, 1, "-n", "synth 4 sine 261.63 sine 329.63 sine 392 remix - vol 0.6"},
