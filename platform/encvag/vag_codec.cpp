@@ -177,14 +177,17 @@ int64_t vag_encode_block(VagHistory& history, const int16_t* samples, uint8_t fl
             }
         }
     }
-    // Stage 2: a beam search over the codes of the winning filter and shift; the greedy coding
-    // stays when the beam finds nothing better. (Filter 0 never clamps, so stage 1 always has
-    // a winner.)
-    if (best > 0) {
+    // Stage 2: a beam search over the codes of the winning filter at its shift and at the next
+    // finer one; the greedy coding stays when the beam finds nothing better. The finer step
+    // loses in stage 1 when a few residuals overshoot its range and the greedy coder clips
+    // them; the beam spreads that overshoot over the neighbouring samples, which on steady
+    // tones gains up to a decibel. (Filter 0 never clamps, so stage 1 always has a winner.)
+    for (const int shift : {best_shift, best_shift + 1}) {
+        if (best == 0 || shift > VAG_MAX_SHIFT) break;
         VagHistory end;
-        const int64_t err = beam_block(history, samples, best_filter, best_shift, best, codes, end);
+        const int64_t err = beam_block(history, samples, best_filter, shift, best, codes, end);
         if (err < best) {
-            best = err, best_end = end;
+            best = err, best_shift = shift, best_end = end;
             std::memcpy(best_codes, codes, sizeof codes);
         }
     }
