@@ -214,7 +214,7 @@ TEST_F(Pipeline, EightBitPcmAndSourceCopy) {
     EXPECT_EQ(le32(b, 12), 30u) << "one byte per value";
     EXPECT_EQ(le32(b, 24 + 48) & 0x18, 0x8u);
     // Signed 8-bit values, as sox decodes the unsigned bytes of the WAV file.
-    ASSERT_EQ(wc_test::run("sox '" + src + "/e.wav' -t raw -e signed-integer -b 8 '" +
+    ASSERT_EQ(wc_test::run("sox -R '" + src + "/e.wav' -t raw -e signed-integer -b 8 '" +
                            tmp / "raw8" + "'"),
               0);
     EXPECT_EQ(std::vector<uint8_t>(b.begin() + 88, b.end()), wc_test::read_bytes(tmp / "raw8"));

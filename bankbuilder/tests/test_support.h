@@ -70,7 +70,7 @@ inline void make_wav(const std::string& path, int frames, int channels = 1, int 
                      int rate = 22050, const std::string& synth = "sine 440") {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     // Rate and channels belong to the synthesised input, so sox makes exactly these frames.
-    std::string cmd = "sox -r " + std::to_string(rate) + " -c " + std::to_string(channels) +
+    std::string cmd = "sox -R -r " + std::to_string(rate) + " -c " + std::to_string(channels) +
                       " -n -b " + std::to_string(bits) + " '" + path + "' synth " +
                       std::to_string(frames) + "s " + synth + " vol 0.8 2>/dev/null";
     if (run(cmd) != 0) throw std::runtime_error("sox failed: " + cmd);
@@ -79,7 +79,7 @@ inline void make_wav(const std::string& path, int frames, int channels = 1, int 
 // The decoded samples of a file as sox gives them: signed 16-bit little-endian frames.
 inline std::vector<uint8_t> sox_raw16(const std::string& path, const std::string& scratch) {
     std::string cmd =
-        "sox '" + path + "' -t raw -e signed-integer -b 16 -L '" + scratch + "' 2>/dev/null";
+        "sox -R '" + path + "' -t raw -e signed-integer -b 16 -L '" + scratch + "' 2>/dev/null";
     if (run(cmd) != 0) throw std::runtime_error("sox failed: " + cmd);
     return read_bytes(scratch);
 }

@@ -142,10 +142,10 @@ TEST_F(Cli, FullDiskFailsTheBuild) {
 TEST_F(Cli, EveryKindOfSourceFile) {
     // One file of each kind the builder collects, made by sox and FFmpeg.
     ASSERT_EQ(wc_test::run("cd '" + src +
-                           "' && sox -r 22050 -c 1 -n a.aiff synth 100s sine 440 && "
-                           "sox -r 22050 -c 2 -n b.ogg synth 0.05 sine 440 && "
+                           "' && sox -R -r 22050 -c 1 -n a.aiff synth 100s sine 440 && "
+                           "sox -R -r 22050 -c 2 -n b.ogg synth 0.05 sine 440 && "
                            "ffmpeg -v quiet -f lavfi -i sine=frequency=440:duration=0.05 "
-                           "-ar 22050 c.mp3 && sox -r 22050 -c 1 -n d.wav synth 10s sine 440"),
+                           "-ar 22050 c.mp3 && sox -R -r 22050 -c 1 -n d.wav synth 10s sine 440"),
               0);
     Result r = wavecrate("-m m src -o out/each");
     ASSERT_EQ(r.code, 0) << r.err;

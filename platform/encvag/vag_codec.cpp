@@ -148,18 +148,26 @@ int32_t vag_predict(int filter, int32_t s1, int32_t s2) {
 
 int64_t vag_encode_block(VagHistory& history, const int16_t* samples, uint8_t flag,
                          uint8_t* block) {
-    // Stage 1: every filter at every shift, coded greedily, the best so far bounding the
-    // early exits.
+    // Stage 1: every filter at the shift its open-loop residual asks for and the shifts on
+    // either side of it, coded greedily, the best so far bounding the early exits. The best
+    // choice lies within one shift of the estimate (a search over every shift finds the same
+    // blocks); filters that promise the finest step go first, so the bound is tight early.
+    int shift_of[VAG_FILTER_COUNT], order[VAG_FILTER_COUNT];
+    for (int filter = 0; filter < VAG_FILTER_COUNT; ++filter) {
+        shift_of[filter] = estimate_shift(history, samples, filter);
+        int j = filter;
+        for (; j > 0 && shift_of[order[j - 1]] < shift_of[filter]; --j)
+            order[j] = order[j - 1];
+        order[j] = filter;
+    }
     int64_t best = VAG_REJECTED;
     int best_filter = 0, best_shift = 0;
     int8_t best_codes[VAG_BLOCK_SAMPLES] = {};
     VagHistory best_end;
     int8_t codes[VAG_BLOCK_SAMPLES];
-    for (int filter = 0; filter < VAG_FILTER_COUNT; ++filter) {
-        const int first = estimate_shift(history, samples, filter);
-        // Outward from the estimate: first, first+1, first-1, first+2, ...
-        for (int k = 0; k <= 2 * VAG_MAX_SHIFT + 1; ++k) {
-            const int shift = first + ((k & 1) ? (k + 1) / 2 : -(k / 2));
+    for (const int filter : order) {
+        for (const int delta : {0, 1, -1}) {
+            const int shift = shift_of[filter] + delta;
             if (shift < 0 || shift > VAG_MAX_SHIFT) continue;
             VagHistory end;
             const int64_t err = quantise_block(history, samples, filter, shift, best, codes, end);
@@ -169,14 +177,17 @@ int64_t vag_encode_block(VagHistory& history, const int16_t* samples, uint8_t fl
             }
         }
     }
-    // Stage 2: a beam search over the codes of the winning filter and shift; the greedy coding
-    // stays when the beam finds nothing better. (Filter 0 never clamps, so stage 1 always has
-    // a winner.)
-    if (best > 0) {
+    // Stage 2: a beam search over the codes of the winning filter at its shift and at the next
+    // finer one; the greedy coding stays when the beam finds nothing better. The finer step
+    // loses in stage 1 when a few residuals overshoot its range and the greedy coder clips
+    // them; the beam spreads that overshoot over the neighbouring samples, which on steady
+    // tones gains up to a decibel. (Filter 0 never clamps, so stage 1 always has a winner.)
+    for (const int shift : {best_shift, best_shift + 1}) {
+        if (best == 0 || shift > VAG_MAX_SHIFT) break;
         VagHistory end;
-        const int64_t err = beam_block(history, samples, best_filter, best_shift, best, codes, end);
+        const int64_t err = beam_block(history, samples, best_filter, shift, best, codes, end);
         if (err < best) {
-            best = err, best_end = end;
+            best = err, best_shift = shift, best_end = end;
             std::memcpy(best_codes, codes, sizeof codes);
         }
     }

@@ -25,8 +25,9 @@ struct VagHistory {
 // division truncating towards zero as the common decoders do. Shared by encoder and decoder.
 int32_t vag_predict(int filter, int32_t s1, int32_t s2);
 
-// Encodes 28 samples into one block with the given flag byte, choosing the filter and shift
-// whose decoded result is closest (squared error) to the input. Returns the squared error.
+// Encodes 28 samples into one block with the given flag byte, choosing the filter, shift and
+// codes whose decoded result is closest (squared error) to the input, coded against the
+// decoder's own reconstruction of the history. Returns the squared error.
 int64_t vag_encode_block(VagHistory& history, const int16_t* samples, uint8_t flag, uint8_t* block);
 
 // Decodes one block; filters above 4 decode as filter 0 and shifts above 12 as in hardware

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -38,29 +37,30 @@ int main() {
         std::fprintf(stderr, "corpus: %s\n", error.c_str());
         return 1;
     }
-    std::printf("IMA ADPCM: SNR of decode(encode(x)) in dB\n%-8s %6s %8s\n", "signal", "rate",
-                "IMA");
-    std::map<std::string, double> mean;
+    std::printf("IMA ADPCM: SNR of decode(encode(x)) in dB, every channel coded as mono\n"
+                "%-11s %6s %8s\n",
+                "signal", "rate", "IMA");
     size_t total = 0;
     for (const auto& s : corpus) {
-        std::vector<int16_t> padded;
-        const std::vector<uint8_t> data = encode(s.samples, padded);
-        std::vector<int16_t> out(padded.size());
-        ima_decode(data.data(), data.size(), 1, out.data());
-        const double snr = snr_db(s.samples.data(), out.data(), s.samples.size());
-        std::printf("%-8s %6d %8.2f\n", s.kind.c_str(), s.rate, snr);
-        mean[s.kind] += snr / 3;
+        NoiseMeter meter;
+        for (int c = 0; c < s.channels; ++c) {
+            const std::vector<int16_t> x = channel_samples(s, c);
+            std::vector<int16_t> padded;
+            const std::vector<uint8_t> data = encode(x, padded);
+            std::vector<int16_t> out(padded.size());
+            ima_decode(data.data(), data.size(), 1, out.data());
+            meter.add(x.data(), out.data(), x.size());
+        }
+        std::printf("%-11s %6d %8.2f\n", s.kind.c_str(), s.rate, meter.db());
         total += s.samples.size();
     }
-    std::printf("\nmean over the three rates\n");
-    for (const auto& [kind, v] : mean)
-        std::printf("%-8s %15.2f\n", kind.c_str(), v);
     double best = 1e30;
     for (int r = 0; r < 3; ++r) {
         const double t0 = cpu_seconds();
         std::vector<int16_t> padded;
         for (const auto& s : corpus)
-            encode(s.samples, padded);
+            for (int c = 0; c < s.channels; ++c)
+                encode(channel_samples(s, c), padded);
         best = std::min(best, cpu_seconds() - t0);
     }
     std::printf("\nencoding speed: %.2f million samples/s\n", double(total) / best / 1e6);

@@ -53,7 +53,8 @@ TEST_F(CliBanks, PlayStation2VagBankDecodesWithFfmpeg) {
     vag.insert(vag.end(), b.begin() + 24 + headers, b.end());
     const std::vector<int16_t> decoded = ffmpeg("vag", vag);
     EXPECT_EQ(decoded.size(), frames);
-    EXPECT_GT(snr(decoded, frames), 27.0);
+    // FFmpeg's decoder gives our decoder's samples exactly: 31.4 dB on this source.
+    EXPECT_GT(snr(decoded, frames), 30.5);
 }
 
 TEST_F(CliBanks, GameCubeDspAdpcmBankDecodesWithFfmpeg) {
@@ -70,6 +71,10 @@ TEST_F(CliBanks, GameCubeDspAdpcmBankDecodesWithFfmpeg) {
     f.insert(f.end(), b.begin() + 24 + headers, b.begin() + 24 + headers + size);
     const std::vector<int16_t> decoded = ffmpeg("genh", f);
     ASSERT_GE(decoded.size(), frames);
+    // 44.3 dB on this source (ours 44.4). FFmpeg rounds the prediction down where the format
+    // adds half a step first; the one-unit differences run through the resonant predictors,
+    // and on other sources of the same kind (the sweep with another dither) they cost up to
+    // 7 dB, hence the wide margin.
     EXPECT_GT(snr(decoded, frames), 38.0);
     EXPECT_EQ(b[24 + 64 + 35], b[24 + headers + 0]) << "pred_scale: the first frame's header";
 }
@@ -88,7 +93,16 @@ TEST_F(CliBanks, XboxAdpcmBankDecodesWithFfmpeg) {
     std::vector<int16_t> decoded;
     for (size_t i = 0; i < wide.size(); ++i)
         if (i % 65 != 64) decoded.push_back(wide[i]);
-    EXPECT_GT(snr(decoded, 33075), 20.0);
+    EXPECT_GT(snr(decoded, 33075), 24.0) << "24.7 dB on this source";
+}
+
+TEST_F(CliBanks, EveryCodecWritesTheSameBankOnEveryRun) {
+    for (const auto& [platform, format] :
+         {std::pair{"ps2", "vag"}, {"gc", "gcadpcm"}, {"xbox", "xadpcm"}}) {
+        const std::vector<uint8_t> first = build(platform, format);
+        ASSERT_GT(first.size(), 24u) << platform;
+        EXPECT_EQ(build(platform, format), first) << platform << " " << format;
+    }
 }
 
 } // namespace

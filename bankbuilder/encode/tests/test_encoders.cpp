@@ -256,7 +256,7 @@ TEST_F(Encoders, InterleavedMonoThenStereoForEveryCodec) {
             const std::string one = tmp / "one.wav";
             std::string raw(reinterpret_cast<const char*>(samples.data()), samples.size() * 2);
             wc_test::write_text(tmp / "one.raw", raw);
-            ASSERT_EQ(wc_test::run("sox -t raw -r 22050 -e signed -b 16 -c 1 -L '" +
+            ASSERT_EQ(wc_test::run("sox -R -t raw -r 22050 -e signed -b 16 -c 1 -L '" +
                                    tmp / "one.raw" + "' '" + one + "' 2>/dev/null"),
                       0);
             std::freopen((tmp / "work.000").c_str(), "w+b", working);

@@ -1,4 +1,5 @@
-// Quality of libdsptool on the generated corpus, decoded by our decoder and by FFmpeg's.
+// Quality of libdsptool on the generated corpus, decoded by our decoder and by FFmpeg's, and the
+// same bytes every time a signal is coded.
 #include "platform/dsptool/dsp_codec.h"
 #include "platform/dsptool/dsptool.h"
 #include "platform/encvag/testing/codec_corpus.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,41 +38,57 @@ std::vector<int16_t> decode(const Encoded& e, size_t samples) {
     return out;
 }
 
-// Floors per corpus file (kind of signal, rate), in dB: what this encoder reaches on the
-// repeatable corpus, less a quarter of a decibel.
-const std::map<std::pair<std::string, int>, double> DSP_FLOORS = {
-    {{"speech", 22050}, 36.0}, {{"speech", 32000}, 41.15}, {{"speech", 44100}, 46.25},
-    {{"sweep", 22050}, 43.4},  {{"sweep", 32000}, 43.65},  {{"sweep", 44100}, 43.85},
-    {{"pink", 22050}, 27.35},  {{"pink", 32000}, 27.75},   {{"pink", 44100}, 28.1},
-    {{"pluck", 22050}, 30.95}, {{"pluck", 32000}, 33.8},   {{"pluck", 44100}, 35.95},
-    {{"chord", 22050}, 31.2},  {{"chord", 32000}, 31.85},  {{"chord", 44100}, 33.5}};
+// The corpus, made once for the tests of this file.
+class DspQuality : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        const std::string dir = make_temp_dir("dsp_quality_");
+        corpus = make_codec_corpus(dir, corpus_error);
+        remove_dir(dir);
+    }
+    static inline std::vector<CorpusSignal> corpus;
+    static inline std::string corpus_error;
+    LoadedLibrary lib{"libdsptool.so"};
+};
 
-TEST(DspQuality, EveryCorpusSignalDecodesAboveItsFloor) {
-    LoadedLibrary lib("libdsptool.so");
+// Floors per signal in dB, every channel coded as its own stream: what this encoder reaches
+// on the repeatable corpus less 0.3 dB, and on the reference set never below the reference
+// encoder's figure (speech 35.9, sweep 41.7, pluck 37.6, pink 27.4, chord 35.3).
+const std::map<std::string, double> DSP_FLOORS = {
+    {"speech", 36.1},     {"sweep", 42.1},    {"pluck", 37.6},      {"pink", 27.7},
+    {"chord", 35.3},      {"tone 440", 89.5}, {"tone 2000", 76.8},  {"tone 40", 105.5},
+    {"tone quiet", 99.8}, {"sines", 86.8},    {"tone steps", 45.3}, {"percussion", 35.9},
+    {"stereo", 53.6}};
+
+TEST_F(DspQuality, EveryCorpusSignalDecodesAboveItsFloorTheSameWayTwice) {
     ASSERT_TRUE(lib.loaded()) << lib.error();
-    const std::string dir = make_temp_dir("dsp_quality_");
-    std::string error;
-    const std::vector<CorpusSignal> corpus = make_codec_corpus(dir, error);
-    remove_dir(dir);
-    ASSERT_EQ(corpus.size(), 15u) << error;
+    ASSERT_EQ(corpus.size(), DSP_FLOORS.size()) << corpus_error;
     for (const auto& s : corpus) {
-        const Encoded e = encode_with_library(lib, s.samples);
-        const std::vector<int16_t> decoded = decode(e, s.samples.size());
-        const double snr = snr_db(s.samples.data(), decoded.data(), decoded.size());
-        EXPECT_GE(snr, DSP_FLOORS.at({s.kind, s.rate})) << s.kind << " at " << s.rate << " Hz";
+        NoiseMeter meter;
+        for (int c = 0; c < s.channels; ++c) {
+            const std::vector<int16_t> x = channel_samples(s, c);
+            const Encoded e = encode_with_library(lib, x);
+            const Encoded again = encode_with_library(lib, x);
+            EXPECT_EQ(again.data, e.data) << s.kind << ": coded differently";
+            EXPECT_TRUE(std::equal(e.coefs, e.coefs + 16, again.coefs)) << s.kind;
+            const std::vector<int16_t> decoded = decode(e, x.size());
+            meter.add(x.data(), decoded.data(), decoded.size());
+        }
+        EXPECT_GE(meter.db(), DSP_FLOORS.at(s.kind)) << s.kind << " at " << s.rate << " Hz";
     }
 }
 
 // Our stream in a generic header that FFmpeg reads (codec 12, the coefficients big-endian at
 // offset 64, data at 96), decoded by FFmpeg and compared with our decoder. FFmpeg rounds the
 // prediction down where the format's decoder (and ours) adds half a step first; the
-// one-unit differences travel through the filter but stay far below the coding noise.
-TEST(DspQuality, FfmpegDecodesOurStreamAsWeDo) {
-    LoadedLibrary lib("libdsptool.so");
+// one-unit differences travel through the filter but stay far below the coding noise of this
+// sweep. (On signals with strong resonant predictors they do not: on the reference chord
+// FFmpeg's decoding gives 34.9 dB where the format's rounding gives 35.5.)
+TEST_F(DspQuality, FfmpegDecodesOurStreamAsWeDo) {
     ASSERT_TRUE(lib.loaded()) << lib.error();
     const std::string dir = make_temp_dir("dsp_ffmpeg_");
     const std::string raw = dir + "/in.raw", genh = dir + "/out.genh", back = dir + "/back.raw";
-    ASSERT_TRUE(run_command("sox -n -r 32000 -c 1 -b 16 -e signed -t raw '" + raw +
+    ASSERT_TRUE(run_command("sox -R -n -r 32000 -c 1 -b 16 -e signed -t raw '" + raw +
                             "' synth 2 sine 200-9000 vol 0.9 2>/dev/null"));
     const std::vector<int16_t> x = read_raw_samples(raw);
     const Encoded e = encode_with_library(lib, x);

@@ -1,6 +1,10 @@
 // Benchmark of the two encoder libraries, loaded by name as the bank builder loads them: the
-// signal-to-noise ratio of decode(encode(x)) for every corpus signal, and the encoding speed
-// in samples per second (best of several runs over the whole corpus).
+// signal-to-noise ratio of decode(encode(x)) for every corpus signal, beside the reference
+// encoders' figures for the reference set, and the encoding speed in samples per second
+// (best of several runs over the whole corpus). Every channel is coded as the bank builder
+// codes it, as a mono stream of its own. Our VAG decoder gives FFmpeg's samples exactly (the
+// VAG quality test checks it on every signal) and our DSP decoder rounds as the format does,
+// so these are the figures of a bank built by wavecrate and decoded from outside.
 #include "platform/dsptool/dsp_codec.h"
 #include "platform/dsptool/dsptool.h"
 #include "platform/encvag/encvag.h"
@@ -10,7 +14,7 @@
 
 #include <cstdio>
 #include <ctime>
-#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,6 +63,20 @@ std::vector<int16_t> dsp_round_trip(const Dsp& dsp, const std::vector<int16_t>& 
     return out;
 }
 
+// The reference encoders' figures on the reference set, in dB, and what ours must reach:
+// VAG at least 1 dB above its reference, DSP ADPCM at or above its reference.
+struct Reference {
+    const char* kind;
+    double vag, dsp;
+};
+constexpr Reference REFERENCE[] = {{"speech", 30.2, 35.9},
+                                   {"chord", 26.8, 35.3},
+                                   {"pluck", 25.6, 37.6},
+                                   {"sweep", 24.8, 41.7},
+                                   {"pink", 21.8, 27.4}};
+constexpr double VAG_MARGIN = 1.0;
+constexpr double SPEED_TARGET = 10.0; // million samples per second, each library
+
 double cpu_seconds() {
     timespec t;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -103,40 +121,68 @@ int main() {
         return 1;
     }
 
-    std::printf("SNR of decode(encode(x)) in dB\n%-8s %6s %8s %8s\n", "signal", "rate", "VAG",
-                "DSP");
-    std::map<std::string, std::pair<double, double>> by_kind;
-    std::map<std::string, int> count;
+    struct Figures {
+        double vag, dsp;
+    };
+    const auto measure = [&](const CorpusSignal& s) {
+        NoiseMeter v, d;
+        for (int c = 0; c < s.channels; ++c) {
+            const std::vector<int16_t> x = channel_samples(s, c);
+            const std::vector<int16_t> vo = vag_round_trip(vag, x);
+            const std::vector<int16_t> dout = dsp_round_trip(dsp, x);
+            v.add(x.data(), vo.data(), vo.size());
+            d.add(x.data(), dout.data(), dout.size());
+        }
+        return Figures{v.db(), d.db()};
+    };
+
+    std::printf("Reference set: SNR of decode(encode(x)) in dB, ours beside the reference "
+                "encoders'\n%-10s %6s %8s %8s %8s %8s  %s\n",
+                "signal", "rate", "VAG", "VAG ref", "DSP", "DSP ref", "targets");
+    for (const auto& r : REFERENCE) {
+        for (const auto& s : corpus) {
+            if (!s.reference || s.kind != r.kind) continue;
+            const Figures f = measure(s);
+            const bool vag_ok = f.vag >= r.vag + VAG_MARGIN, dsp_ok = f.dsp >= r.dsp;
+            std::printf("%-10s %6d %8.2f %8.1f %8.2f %8.1f  %s\n", s.kind.c_str(), s.rate, f.vag,
+                        r.vag, f.dsp, r.dsp,
+                        vag_ok && dsp_ok ? "met"
+                        : vag_ok         ? "DSP short"
+                        : dsp_ok         ? "VAG short"
+                                         : "VAG and DSP short");
+        }
+    }
+    std::printf("(targets: VAG at least %.0f dB above its reference, DSP at or above its)\n",
+                VAG_MARGIN);
+
+    std::printf("\nOur own signals (no reference figures)\n%-10s %6s %8s %8s %8s\n", "signal",
+                "rate", "channels", "VAG", "DSP");
     size_t total_samples = 0;
     for (const auto& s : corpus) {
-        const auto v = vag_round_trip(vag, s.samples);
-        const auto d = dsp_round_trip(dsp, s.samples);
-        const double sv = snr_db(s.samples.data(), v.data(), v.size());
-        const double sd = snr_db(s.samples.data(), d.data(), d.size());
-        std::printf("%-8s %6d %8.2f %8.2f\n", s.kind.c_str(), s.rate, sv, sd);
-        by_kind[s.kind].first += sv;
-        by_kind[s.kind].second += sd;
-        ++count[s.kind];
         total_samples += s.samples.size();
+        if (s.reference) continue;
+        const Figures f = measure(s);
+        std::printf("%-10s %6d %8d %8.2f %8.2f\n", s.kind.c_str(), s.rate, s.channels, f.vag,
+                    f.dsp);
     }
-    std::printf("\nmean over the three rates\n");
-    for (const auto& [kind, sums] : by_kind)
-        std::printf("%-8s %15.2f %8.2f\n", kind.c_str(), sums.first / count[kind],
-                    sums.second / count[kind]);
 
+    std::vector<std::vector<int16_t>> channels;
+    for (const auto& s : corpus)
+        for (int c = 0; c < s.channels; ++c)
+            channels.push_back(channel_samples(s, c));
     const double tv = best_seconds(3, [&] {
-        for (const auto& s : corpus)
-            vag_encode(vag, s.samples);
+        for (const auto& x : channels)
+            vag_encode(vag, x);
     });
     const double td = best_seconds(3, [&] {
         DspAdpcmInfo info{};
-        for (const auto& s : corpus)
-            dsp_encode(dsp, s.samples, info);
+        for (const auto& x : channels)
+            dsp_encode(dsp, x, info);
     });
     const double n = static_cast<double>(total_samples);
     std::printf("\nencoding speed over %zu samples (best of 3 runs, processor time of one "
-                "core)\n",
-                total_samples);
+                "core; target %.0f)\n",
+                total_samples, SPEED_TARGET);
     std::printf("VAG %8.2f million samples/s\n", n / tv / 1e6);
     std::printf("DSP %8.2f million samples/s\n", n / td / 1e6);
     return 0;

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -181,10 +180,8 @@ int main(int argc, char** argv) {
 
     std::printf("SNR of decode(encode(x)) in dB\n%-8s %6s %8s %8s %8s%s\n", "signal", "rate",
                 "library", "wide", "free", look_ahead ? "  wide+la" : "");
-    std::map<std::string, std::array<double, 4>> sums;
-    std::map<std::string, int> count;
     for (const auto& s : corpus) {
-        if (!kinds.count(s.kind)) continue;
+        if (!kinds.count(s.kind) || s.channels != 1) continue;
         int16_t coefs[2 * DSP_PREDICTORS];
         const double library = library_snr(s.samples, coefs);
         std::vector<Predictor> designed;
@@ -202,16 +199,6 @@ int main(int argc, char** argv) {
         if (look_ahead) std::printf(" %8.2f", ahead);
         std::printf("\n");
         std::fflush(stdout);
-        auto& sum = sums[s.kind];
-        sum[0] += library, sum[1] += wide, sum[2] += free, sum[3] += ahead;
-        ++count[s.kind];
-    }
-    std::printf("\nmean over the rates\n");
-    for (const auto& [kind, sum] : sums) {
-        std::printf("%-8s %15.2f %8.2f %8.2f", kind.c_str(), sum[0] / count[kind],
-                    sum[1] / count[kind], sum[2] / count[kind]);
-        if (look_ahead) std::printf(" %8.2f", sum[3] / count[kind]);
-        std::printf("\n");
     }
     return 0;
 }

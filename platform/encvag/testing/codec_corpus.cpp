@@ -12,14 +12,40 @@ namespace {
 
 struct Recipe {
     const char* kind;
-    std::string input;   // a file, or "-n" with the channels sox should synthesise
-    std::string effects; // sox effects after the output
+    bool reference;
+    int rate;
+    int channels;
+    const char* input;   // "-n" to synthesise, or "@speech" for the spoken sentence
+    const char* effects; // sox effects after the output
 };
 
-std::string speech_text() {
-    return "The heavy door creaks open. Somewhere below, water drips into a dark pool, "
-           "and the orcs sharpen their blades.";
-}
+// The reference set as given with the reference figures, then our own signals.
+const Recipe RECIPES[] = {
+    {"speech", true, 22050, 1, "@speech", ""},
+    {"sweep", true, 44100, 1, "-n", "synth 4 sine 50:15000 vol 0.7"},
+    {"pluck", true, 44100, 1, "-n",
+     "synth 4 pluck C3 pluck E3 pluck G3 pluck C4 delay 0 0.5 1 1.5 remix - vol 0.8"},
+    {"pink", true, 32000, 1, "-n", "synth 3 pinknoise vol 0.5"},
+    {"chord", true, 44100, 1, "-n",
+     "synth 4 square 110 square 165 sawtooth 220 remix - fade 0.1 4 0.5 vol 0.6"},
+    {"tone 440", false, 44100, 1, "-n", "synth 4 sine 440 vol 0.5"},
+    // Between the pitches the five VAG filters follow (the best one leaves 8 % of the tone):
+    // a hard pure tone for that format.
+    {"tone 2000", false, 22050, 1, "-n", "synth 3 sine 2000 vol 0.5"},
+    // Below them: no VAG filter predicts a slow wave to better than 1.6 %, whatever its level.
+    {"tone 40", false, 44100, 1, "-n", "synth 3 sine 40 vol 0.8"},
+    {"tone quiet", false, 32000, 1, "-n", "synth 3 sine 82.4 vol 0.02"},
+    {"sines", false, 44100, 1, "-n", "synth 4 sine 261.63 sine 329.63 sine 392 remix - vol 0.6"},
+    {"tone steps", false, 22050, 1, "-n",
+     "synth 4 sine 220 sine 440 sine 880 sine 1760 delay 0 1 2 3 remix - vol 0.7"},
+    {"percussion", false, 22050, 1, "-n",
+     "synth 0.25 sine 150:40 whitenoise fade q 0.002 0.25 0.24 remix 1v0.8 2v0.25 repeat 7"},
+    {"stereo", false, 44100, 2, "-n", "synth 3 pluck A2 sine 440:880 vol 0.6"},
+};
+
+const char* const SPEECH_TEXT =
+    "The evil Fuerst has kidnapped the lovely princess. Nobody was able to rescue her. So you "
+    "grab a sword and head towards the hideout, where you will try the best you can.";
 
 } // namespace
 
@@ -60,49 +86,53 @@ bool write_file_bytes(const std::string& path, const void* data, size_t size) {
 std::vector<CorpusSignal> make_codec_corpus(const std::string& dir, std::string& error) {
     std::filesystem::create_directories(dir);
     const std::string speech_wav = dir + "/speech.wav";
-    if (!run_command("espeak-ng -w '" + speech_wav + "' '" + speech_text() + "' >/dev/null 2>&1")) {
+    if (!run_command("espeak-ng -w '" + speech_wav + "' '" + SPEECH_TEXT + "' >/dev/null 2>&1")) {
         error = "espeak-ng failed";
         return {};
     }
     std::vector<CorpusSignal> corpus;
-    for (int rate : {22050, 32000, 44100}) {
-        const int top = rate / 2 - 1000;
-        const std::string r_ = std::to_string(rate);
-        const Recipe recipes[] = {
-            {"speech", "'" + speech_wav + "'", "rate -v " + r_},
-            {"sweep", "-n", "synth 4 sine 50-" + std::to_string(top) + " vol 0.7"},
-            {"pink", "-n", "synth 3 pinknoise vol 0.5"},
-            {"pluck", "-n -c 3", "synth 3 pluck 110 pluck 165 pluck 330 remix - vol 0.8"},
-            {"chord", "-n -c 3", "synth 3 square 196 sawtooth 247 square 294 remix - vol 0.5"},
-        };
-        for (const auto& r : recipes) {
-            const std::string out = dir + "/" + r.kind + "_" + r_ + ".raw";
-            // -R: the same noise on every run, so the figures repeat.
-            const std::string full = "sox -R " + r.input + " -r " + r_ +
-                                     " -c 1 -b 16 -e signed -t raw '" + out + "' " + r.effects +
-                                     " 2>/dev/null";
-            if (!run_command(full)) {
-                error = "sox failed: " + full;
-                return {};
-            }
-            CorpusSignal s{r.kind, rate, read_raw_samples(out)};
-            if (s.samples.empty()) {
-                error = "empty signal from: " + full;
-                return {};
-            }
-            corpus.push_back(std::move(s));
+    for (const auto& r : RECIPES) {
+        const std::string input =
+            std::string(r.input) == "@speech" ? "'" + speech_wav + "'" : std::string(r.input);
+        const std::string out = dir + "/signal.raw";
+        // -R: the same dither and noise on every run, so the figures repeat.
+        const std::string full = "sox -R " + input + " -r " + std::to_string(r.rate) + " -c " +
+                                 std::to_string(r.channels) + " -b 16 -e signed -t raw '" + out +
+                                 "' " + r.effects + " 2>/dev/null";
+        CorpusSignal s{r.kind, r.reference, r.rate, r.channels, {}};
+        if (run_command(full)) s.samples = read_raw_samples(out);
+        if (s.samples.empty()) {
+            error = "sox failed: " + full;
+            return {};
         }
+        s.samples.resize(s.samples.size() / r.channels * r.channels);
+        corpus.push_back(std::move(s));
     }
     return corpus;
 }
 
-double snr_db(const int16_t* reference, const int16_t* decoded, size_t n) {
-    double signal = 0, noise = 0;
+std::vector<int16_t> channel_samples(const CorpusSignal& s, int channel) {
+    std::vector<int16_t> out(s.samples.size() / s.channels);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = s.samples[i * s.channels + channel];
+    return out;
+}
+
+void NoiseMeter::add(const int16_t* reference, const int16_t* decoded, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         const double r = reference[i], e = r - decoded[i];
         signal += r * r;
         noise += e * e;
     }
+}
+
+double NoiseMeter::db() const {
     if (noise == 0) return 200.0;
     return 10.0 * std::log10(signal / noise);
+}
+
+double snr_db(const int16_t* reference, const int16_t* decoded, size_t n) {
+    NoiseMeter m;
+    m.add(reference, decoded, n);
+    return m.db();
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -39,7 +40,7 @@ TEST(VagDecode, PartialBlocksAreIgnoredAndAnyHeaderDecodes) {
 }
 
 // Blocks of random codes, filters and shifts decode to a signal the encoder must find again
-// exactly: it searches every filter and shift against the real reconstruction and carries
+// exactly: it searches the filters and shifts against the real reconstruction and carries
 // the history from block to block.
 TEST(VagEncode, RecoversEveryRepresentableSignalExactly) {
     std::mt19937 rng(7);
@@ -103,6 +104,30 @@ TEST(VagEncode, FullScaleSignalsNeverNeedTheDecoderToClamp) {
         }
     }
     EXPECT_GT(signal / noise, 100.0); // better than 20 dB even on a full-scale square
+}
+
+// A steady 2 kHz tone at 22050 Hz, at the level where the finer of the two useful steps leaves
+// a few residuals per block just beyond its codes: coded greedily they clip and the coarser
+// step wins (42.5 dB); searched, the finer step holds them (43.3 dB).
+TEST(VagEncode, SteadyToneKeepsTheFinerStepWhenAFewResidualsOvershootIt) {
+    const int blocks = 400;
+    std::vector<int16_t> x(blocks * VAG_BLOCK_SAMPLES);
+    for (size_t n = 0; n < x.size(); ++n)
+        x[n] =
+            static_cast<int16_t>(std::lround(0.75 * 32767 * std::sin(2 * M_PI * 2000 / 22050 * n)));
+    VagHistory h;
+    std::vector<uint8_t> coded(blocks * VAG_BLOCK_BYTES);
+    for (int b = 0; b < blocks; ++b)
+        vag_encode_block(h, x.data() + b * VAG_BLOCK_SAMPLES, VAG_FLAG_NONE,
+                         coded.data() + b * VAG_BLOCK_BYTES);
+    std::vector<int16_t> y(x.size());
+    vag_decode_stream(coded.data(), coded.size(), y.data());
+    double signal = 0, noise = 0;
+    for (size_t n = 0; n < x.size(); ++n) {
+        signal += double(x[n]) * x[n];
+        noise += double(x[n] - y[n]) * (x[n] - y[n]);
+    }
+    EXPECT_GT(10 * std::log10(signal / noise), 43.1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// Quality of libencvag on the generated corpus, decoded by our decoder and by FFmpeg's.
+// Quality of libencvag on the generated corpus, decoded by our decoder and by FFmpeg's, and the
+// same bytes every time a signal is coded.
 #include "platform/encvag/encvag.h"
 #include "platform/encvag/testing/codec_corpus.h"
 #include "platform/encvag/testing/loaded_library.h"
@@ -24,64 +25,76 @@ std::vector<uint8_t> encode_with_library(const LoadedLibrary& lib, const std::ve
     return data;
 }
 
-// Floors per kind of signal, in dB, for every file at every rate: the lowest of the three
-// rates that this encoder reaches on the (repeatable) corpus, less a few tenths.
-const std::map<std::string, double> VAG_FLOORS = {
-    {"speech", 33.1}, {"sweep", 29.4}, {"pink", 24.5}, {"pluck", 28.6}, {"chord", 28.4}};
+// The corpus, made once for the tests of this file.
+class VagQuality : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        const std::string dir = make_temp_dir("vag_quality_");
+        corpus = make_codec_corpus(dir, corpus_error);
+        remove_dir(dir);
+    }
+    static inline std::vector<CorpusSignal> corpus;
+    static inline std::string corpus_error;
+    LoadedLibrary lib{"libencvag.so"};
+};
 
-TEST(VagQuality, EveryCorpusSignalDecodesAboveItsFloor) {
-    LoadedLibrary lib("libencvag.so");
+// Floors per signal in dB, every channel coded as its own stream: what this encoder reaches
+// on the repeatable corpus less 0.3 dB. On the reference set they lie at or above the target
+// of 1 dB over the reference encoder's figures (speech 30.2, chord 26.8, pluck 25.6, pink
+// 21.8) except on the sweep, where the target (25.8) is out of this encoder's reach.
+const std::map<std::string, double> VAG_FLOORS = {
+    {"speech", 33.3},     {"sweep", 25.2},    {"pluck", 35.5},      {"pink", 24.9},
+    {"chord", 31.2},      {"tone 440", 56.9}, {"tone 2000", 44.3},  {"tone 40", 61.7},
+    {"tone quiet", 59.0}, {"sines", 58.4},    {"tone steps", 41.9}, {"percussion", 32.2},
+    {"stereo", 50.7}};
+
+TEST_F(VagQuality, EveryCorpusSignalDecodesAboveItsFloorTheSameWayTwice) {
     ASSERT_TRUE(lib.loaded()) << lib.error();
-    const std::string dir = make_temp_dir("vag_quality_");
-    std::string error;
-    const std::vector<CorpusSignal> corpus = make_codec_corpus(dir, error);
-    remove_dir(dir);
-    ASSERT_EQ(corpus.size(), 15u) << error;
+    ASSERT_EQ(corpus.size(), VAG_FLOORS.size()) << corpus_error;
     for (const auto& s : corpus) {
-        const std::vector<uint8_t> data = encode_with_library(lib, s.samples);
-        std::vector<int16_t> decoded(data.size() / VAG_BLOCK_BYTES * VAG_BLOCK_SAMPLES);
-        vag_decode_stream(data.data(), data.size(), decoded.data());
-        const double snr = snr_db(s.samples.data(), decoded.data(), decoded.size());
-        EXPECT_GE(snr, VAG_FLOORS.at(s.kind)) << s.kind << " at " << s.rate << " Hz";
+        NoiseMeter meter;
+        for (int c = 0; c < s.channels; ++c) {
+            const std::vector<int16_t> x = channel_samples(s, c);
+            const std::vector<uint8_t> data = encode_with_library(lib, x);
+            EXPECT_EQ(encode_with_library(lib, x), data) << s.kind << ": coded differently";
+            std::vector<int16_t> decoded(data.size() / VAG_BLOCK_BYTES * VAG_BLOCK_SAMPLES);
+            vag_decode_stream(data.data(), data.size(), decoded.data());
+            meter.add(x.data(), decoded.data(), decoded.size());
+        }
+        EXPECT_GE(meter.db(), VAG_FLOORS.at(s.kind)) << s.kind << " at " << s.rate << " Hz";
     }
 }
 
-// A VAG file (48-byte header, big-endian size and rate) of our stream, decoded by FFmpeg:
-// the samples must equal our decoder's, block flags included.
-TEST(VagQuality, FfmpegDecodesOurStreamToTheSameSamples) {
-    LoadedLibrary lib("libencvag.so");
+// Every corpus signal's stream in a VAG file (48-byte header, big-endian size and rate),
+// decoded by FFmpeg: the samples equal our decoder's, block flags included, so the figures
+// above are what an independent decoder gives.
+TEST_F(VagQuality, FfmpegDecodesEveryStreamToTheSameSamples) {
     ASSERT_TRUE(lib.loaded()) << lib.error();
+    ASSERT_FALSE(corpus.empty()) << corpus_error;
     const std::string dir = make_temp_dir("vag_ffmpeg_");
-    const std::string raw = dir + "/in.raw", vag = dir + "/out.vag", back = dir + "/back.raw";
-    ASSERT_TRUE(run_command("sox -n -r 32000 -c 1 -b 16 -e signed -t raw '" + raw +
-                            "' synth 2 sine 200-9000 vol 0.9 2>/dev/null"));
-    const std::vector<int16_t> x = read_raw_samples(raw);
-    const std::vector<uint8_t> data = encode_with_library(lib, x);
-
-    std::vector<uint8_t> file(48, 0);
-    const auto put_be32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            file[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-    };
-    file[0] = 'V', file[1] = 'A', file[2] = 'G', file[3] = 'p';
-    put_be32(4, 0x20);
-    put_be32(12, static_cast<uint32_t>(data.size()));
-    put_be32(16, 32000);
-    file.insert(file.end(), data.begin(), data.end());
-    ASSERT_TRUE(write_file_bytes(vag, file.data(), file.size()));
-    ASSERT_TRUE(run_command("ffmpeg -v error -y -f vag -i '" + vag +
-                            "' -f s16le -acodec pcm_s16le '" + back + "'"));
-    const std::vector<int16_t> theirs = read_raw_samples(back);
+    const std::string vag = dir + "/out.vag", back = dir + "/back.raw";
+    for (const auto& s : corpus) {
+        for (int c = 0; c < s.channels; ++c) {
+            const std::vector<uint8_t> data = encode_with_library(lib, channel_samples(s, c));
+            std::vector<uint8_t> file(48, 0);
+            const auto put_be32 = [&](size_t at, uint32_t v) {
+                for (int i = 0; i < 4; ++i)
+                    file[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+            };
+            file[0] = 'V', file[1] = 'A', file[2] = 'G', file[3] = 'p';
+            put_be32(4, 0x20);
+            put_be32(12, static_cast<uint32_t>(data.size()));
+            put_be32(16, static_cast<uint32_t>(s.rate));
+            file.insert(file.end(), data.begin(), data.end());
+            ASSERT_TRUE(write_file_bytes(vag, file.data(), file.size()));
+            ASSERT_TRUE(run_command("ffmpeg -v error -y -f vag -i '" + vag +
+                                    "' -f s16le -acodec pcm_s16le '" + back + "'"));
+            std::vector<int16_t> ours(data.size() / VAG_BLOCK_BYTES * VAG_BLOCK_SAMPLES);
+            vag_decode_stream(data.data(), data.size(), ours.data());
+            EXPECT_EQ(read_raw_samples(back), ours) << s.kind << ", channel " << c;
+        }
+    }
     remove_dir(dir);
-
-    std::vector<int16_t> ours(data.size() / VAG_BLOCK_BYTES * VAG_BLOCK_SAMPLES);
-    vag_decode_stream(data.data(), data.size(), ours.data());
-    ASSERT_EQ(theirs.size(), ours.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < ours.size(); ++i)
-        differing += theirs[i] != ours[i];
-    EXPECT_EQ(differing, 0u);
-    EXPECT_GE(snr_db(x.data(), ours.data(), ours.size()), 29.0);
 }
 
 } // namespace
