@@ -93,10 +93,15 @@ int decode_source(ByteSource& source, SampleData& out) {
     } closer{sf};
 
     if (info.channels <= 0 || info.samplerate <= 0 || info.frames < 0) return ZVOICE_ERR_FILE_LOAD;
+    // A rate no recording has is a damaged header; every caller may multiply with it.
+    if (info.samplerate > MAX_SAMPLE_RATE) return ZVOICE_ERR_FILE_LOAD;
     const int in_channels = info.channels;
     const int out_channels = in_channels == 1 ? 1 : 2;
     const int bits = is_8bit(info.format) ? 8 : 16;
     sf_command(sf, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    // Floating-point data (-1..1) is scaled to the 16-bit range; without this libsndfile
+    // rounds it to -1, 0 or 1.
+    sf_command(sf, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
 
     // The header's frame count is only a hint: truncated files hold fewer, and some formats do
     // not know it. Read in blocks until the decoder stops, within the memory bound.

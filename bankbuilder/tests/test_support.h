@@ -2,6 +2,7 @@
 // files as bytes, and little-endian reads.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,15 @@ inline std::string read_text(const std::string& path) {
     return std::string(b.begin(), b.end());
 }
 
+// The names in a folder and its sub-folders (relative, sorted), hidden ones included.
+inline std::vector<std::string> listing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(std::filesystem::relative(e.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 inline uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b.at(at)) | uint32_t(b.at(at + 1)) << 8 | uint32_t(b.at(at + 2)) << 16 |
            uint32_t(b.at(at + 3)) << 24;
@@ -70,7 +80,7 @@ inline void make_wav(const std::string& path, int frames, int channels = 1, int 
                      int rate = 22050, const std::string& synth = "sine 440") {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     // Rate and channels belong to the synthesised input, so sox makes exactly these frames.
-    std::string cmd = "sox -r " + std::to_string(rate) + " -c " + std::to_string(channels) +
+    std::string cmd = "sox -R -r " + std::to_string(rate) + " -c " + std::to_string(channels) +
                       " -n -b " + std::to_string(bits) + " '" + path + "' synth " +
                       std::to_string(frames) + "s " + synth + " vol 0.8 2>/dev/null";
     if (run(cmd) != 0) throw std::runtime_error("sox failed: " + cmd);

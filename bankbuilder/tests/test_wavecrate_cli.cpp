@@ -107,8 +107,8 @@ TEST_F(Cli, ListFileKeepsTheCaseOfNames) {
                          " - file not found\n  " + tmp / "Lib/b-missing.wav" +
                          " - file not found\n");
     auto b = wc_test::read_bytes(out + "/set.wvc");
-    EXPECT_EQ(le32(b, 12), 4u * 40 * 2) << "4 channels counted, the missing ones included";
-    EXPECT_EQ(le16(b, 24 + 62), 4);
+    EXPECT_EQ(le32(b, 12), 2u * 40 * 2) << "2 channels: the missing files take none";
+    EXPECT_EQ(le16(b, 24 + 62), 2);
 }
 
 TEST_F(Cli, MultipleModeTreeAndLongPaths) {

@@ -112,11 +112,20 @@ void build_lightmap(Surface& surface, const GLenum* lights, int count, int light
     std::fflush(stderr);
 
     // The texture is already uploaded: write_tga may turn the buffer into B, G, R. A file that
-    // cannot be written leaves the lightmap in use for this run; the next run computes it again.
+    // cannot be written leaves the lightmap in use for this run; the next run computes it again,
+    // which is said once per run so that a slow start has its reason on the console.
     TgaPicture picture;
     picture.width = static_cast<int16_t>(size);
     picture.height = static_cast<int16_t>(size);
     picture.pixels = scaled.data();
-    write_tga(path, picture);
+    static bool said_unwritable = false;
+    if (!write_tga(path, picture) && !said_unwritable) {
+        said_unwritable = true;
+        std::fprintf(stderr,
+                     "Cannot write the lightmap cache \"%s\" (is data/ missing or read only?): "
+                     "lightmaps are computed again at every start until it can be written\n",
+                     path.c_str());
+        std::fflush(stderr);
+    }
     glPopAttrib();
 }
