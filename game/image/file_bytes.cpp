@@ -16,10 +16,10 @@ std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path, boo
     // never comes, so the open itself must not block either.
     std::FILE* f = nullptr;
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (opened) *opened = fd >= 0;
     struct stat st {};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) f = ::fdopen(fd, "rb");
     if (!f && fd >= 0) ::close(fd);
-    if (opened) *opened = f != nullptr;
     if (!f) return std::nullopt;
     std::vector<uint8_t> bytes;
     if (std::fseek(f, 0, SEEK_END) == 0) {

@@ -65,6 +65,8 @@ void read_global_ambient(float* rgb) {
     std::copy(v, v + 3, rgb);
 }
 
+bool lightmap_cache_unwritable_said = false;
+
 void build_lightmap(Surface& surface, const GLenum* lights, int count, int lightmap_size,
                     int texels_per_unit) {
     count = std::clamp(count, 0, LIGHTMAP_MAX_LIGHTS);
@@ -118,9 +120,8 @@ void build_lightmap(Surface& surface, const GLenum* lights, int count, int light
     picture.width = static_cast<int16_t>(size);
     picture.height = static_cast<int16_t>(size);
     picture.pixels = scaled.data();
-    static bool said_unwritable = false;
-    if (!write_tga(path, picture) && !said_unwritable) {
-        said_unwritable = true;
+    if (!write_tga(path, picture) && !lightmap_cache_unwritable_said) {
+        lightmap_cache_unwritable_said = true;
         std::fprintf(stderr,
                      "Cannot write the lightmap cache \"%s\" (is data/ missing or read only?): "
                      "lightmaps are computed again at every start until it can be written\n",
