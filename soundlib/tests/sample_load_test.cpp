@@ -90,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"s24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000, ZVOICE_16BITS, true},
         FormatCase{"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100, ZVOICE_16BITS, true},
         FormatCase{"double.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 2, 44100, ZVOICE_16BITS, true},
+        FormatCase{"float.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 2, 22050, ZVOICE_16BITS, true},
         FormatCase{"m.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 44100, ZVOICE_16BITS, false},
         FormatCase{"s.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 44100, ZVOICE_16BITS,
                    false}),
