@@ -269,7 +269,7 @@ bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
     // are zeros.
     std::fseek(files.bank, 0, SEEK_END);
     if (std::fflush(files.working) != 0 && files.failed_path.empty())
-        files.failed_path = files.working_path;
+        files.failed_path = files.bank_path;
     if (std::fflush(files.bank) != 0 && files.failed_path.empty())
         files.failed_path = files.bank_path;
     int64_t left = header.data_size > 0 ? header.data_size : 0;
@@ -282,7 +282,7 @@ bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
         size_t got = source_ended ? 0 : std::fread(buffer.data(), 1, want, files.working);
         if (got < want) {
             if (std::ferror(files.working)) {
-                files.failed_path = files.working_path;
+                files.failed_path = files.bank_path;
                 break;
             }
             source_ended = true;

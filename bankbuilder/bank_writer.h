@@ -14,7 +14,8 @@
 
 struct BankFiles {
     std::string base_path;
-    // The names the outputs get when the bank is complete. The working file never gets one.
+    // The names the outputs get when the bank is complete. The working file never gets one
+    // (working_path only places it), and a failed write to it is reported as one to the bank.
     std::string working_path, bank_path, header_path, debug_path;
     // Hidden temporary names of the outputs, where the file system gave them one (empty for an
     // unnamed file).

@@ -252,7 +252,7 @@ bool process_files(Reporter& reporter, const EncoderTable& encoders,
         uint32_t bytes = 0, frames = 0;
         bool encoded = encode(path, sample, files.working, bytes, frames, warnings);
         if (std::ferror(files.working)) {
-            message = write_error_message(files.working_path);
+            message = write_error_message(files.bank_path);
             ZVOICE_Sample_Free(sample);
             return false;
         }

@@ -75,11 +75,12 @@ bool is_8bit(int format) {
     return sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8;
 }
 
-// A full-scale float value as a signed 16-bit one: scaled by 32768, rounded, clipped (NaN is 0).
-int16_t float_to_16bit(float v) {
+// A full-scale floating-point value as a signed 16-bit one: scaled by 32768, rounded to the
+// nearest (ties to even), clipped; NaN is 0. Read as double, 32- and 64-bit data round alike.
+int16_t float_to_16bit(double v) {
     if (!(v == v)) return 0;
-    float scaled = std::nearbyint(v * 32768.0f);
-    return int16_t(std::clamp(scaled, -32768.0f, 32767.0f));
+    double scaled = std::nearbyint(v * 32768.0);
+    return int16_t(std::clamp(scaled, -32768.0, 32767.0));
 }
 
 int decode_source(ByteSource& source, SampleData& out) {
@@ -123,10 +124,10 @@ int decode_source(ByteSource& source, SampleData& out) {
         if (info.frames > 0)
             decoded.reserve(size_t(std::min<int64_t>(info.frames, 1 << 20)) * out_channels);
         std::vector<int16_t> block(size_t(4096) * in_channels);
-        std::vector<float> float_block(floating ? block.size() : 0);
+        std::vector<double> float_block(floating ? block.size() : 0);
         uint64_t total = 0;
         for (;;) {
-            sf_count_t got = floating ? sf_readf_float(sf, float_block.data(), 4096)
+            sf_count_t got = floating ? sf_readf_double(sf, float_block.data(), 4096)
                                       : sf_readf_short(sf, block.data(), 4096);
             if (got <= 0) break;
             if (floating)

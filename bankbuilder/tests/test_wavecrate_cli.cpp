@@ -3,46 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "bankbuilder/command_line.h"
-#include "test_support.h"
+#include "cli_fixture.h"
 
 namespace {
 using wc_test::le16;
 using wc_test::le32;
-
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-class Cli : public ::testing::Test {
-  protected:
-    wc_test::TempDir tmp;
-    std::string src, out;
-    void SetUp() override {
-        src = tmp / "src";
-        out = tmp / "out";
-        std::filesystem::create_directories(src);
-        std::filesystem::create_directories(out);
-    }
-    // Runs wavecrate with args under a clean, display-less environment; prefix is shell text
-    // placed before the program (limits, traps).
-    Result wavecrate(const std::string& args, const std::string& prefix = "") {
-        std::string cmd = "cd '" + tmp.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
-                          "XDG_CONFIG_HOME='" + tmp.path() + "/config' QT_QPA_PLATFORM=offscreen " +
-                          "ZELVO_OUTPUT=null bash -c \"" + prefix +
-                          " exec '" DH_BUILD_DIR "/bin/wavecrate' " + args +
-                          "\" >stdout.txt 2>stderr.txt";
-        Result r;
-        r.code = wc_test::run(cmd);
-        r.out = wc_test::read_text(tmp / "stdout.txt");
-        r.err = wc_test::read_text(tmp / "stderr.txt");
-        return r;
-    }
-    std::string raw(const std::string& wav) {
-        auto b = wc_test::sox_raw16(wav, tmp / "raw");
-        return std::string(b.begin(), b.end());
-    }
-};
+using wc_test::Result;
+using Cli = wc_test::Cli;
 
 TEST_F(Cli, ExitCodesAndConsoleTexts) {
     Result help = wavecrate("-?");
@@ -142,10 +109,10 @@ TEST_F(Cli, FullDiskFailsTheBuild) {
 TEST_F(Cli, EveryKindOfSourceFile) {
     // One file of each kind the builder collects, made by sox and FFmpeg.
     ASSERT_EQ(wc_test::run("cd '" + src +
-                           "' && sox -r 22050 -c 1 -n a.aiff synth 100s sine 440 && "
-                           "sox -r 22050 -c 2 -n b.ogg synth 0.05 sine 440 && "
+                           "' && sox -R -r 22050 -c 1 -n a.aiff synth 100s sine 440 && "
+                           "sox -R -r 22050 -c 2 -n b.ogg synth 0.05 sine 440 && "
                            "ffmpeg -v quiet -f lavfi -i sine=frequency=440:duration=0.05 "
-                           "-ar 22050 c.mp3 && sox -r 22050 -c 1 -n d.wav synth 10s sine 440"),
+                           "-ar 22050 c.mp3 && sox -R -r 22050 -c 1 -n d.wav synth 10s sine 440"),
               0);
     Result r = wavecrate("-m m src -o out/each");
     ASSERT_EQ(r.code, 0) << r.err;
