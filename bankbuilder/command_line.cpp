@@ -211,6 +211,6 @@ std::string command_line_display(const std::string& text) {
 }
 
 std::string bad_command_line_text(const std::string& text, CommandLineError error) {
-    return "Bad command line:\t" + command_line_display(text) + "\n\nReason:\t\t" + command_line_reason(error) +
-           "\n\n\n" + USAGE_TEXT;
+    return "Bad command line:\t" + command_line_display(text) + "\n\nReason:\t\t" +
+           command_line_reason(error) + "\n\n\n" + USAGE_TEXT;
 }

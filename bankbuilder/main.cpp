@@ -37,8 +37,8 @@ void unload_libraries() {
 
 int main(int argc, char** argv) {
     std::string text = join_command_line(argc, argv);
-    bool blank = text.find_first_not_of(std::string(" \t\n\v\f\r") + ARGUMENT_END) ==
-                 std::string::npos;
+    bool blank =
+        text.find_first_not_of(std::string(" \t\n\v\f\r") + ARGUMENT_END) == std::string::npos;
     bool display = display_available();
 #if WC_HAVE_WINDOW
     // With a display the window is in charge, interactive or driven by the command line,

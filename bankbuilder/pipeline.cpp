@@ -104,7 +104,8 @@ std::string load_failure_text(const std::string& path) {
         if (::stat(path.c_str(), &st) != 0) return path + " - file not found";
         return path + " - ERROR! - not a regular file that can be read";
     }
-    if (::stat(path.c_str(), &st) == 0 && st.st_size == 0) return path + " - ERROR! - file is empty";
+    if (::stat(path.c_str(), &st) == 0 && st.st_size == 0)
+        return path + " - ERROR! - file is empty";
     switch (code) {
     case ZVOICE_ERR_FILE_FORMAT:
         return path + " - ERROR! - not a sound file, or its encoding cannot be decoded";
@@ -177,8 +178,9 @@ bool process_files(Reporter& reporter, const EncoderTable& encoders,
         build_state.interleave_offset = 0;
         if (build_state.cancel_requested) return true;
         // The sample header's size field is 16 bits wide.
-        if (dsp && WVC_SAMPLE_HEADER_SIZE + WVC_DSP_INFO_SIZE * int64_t(build_state.interleave_channels) >
-                       UINT16_MAX) {
+        if (dsp &&
+            WVC_SAMPLE_HEADER_SIZE + WVC_DSP_INFO_SIZE * int64_t(build_state.interleave_channels) >
+                UINT16_MAX) {
             message = "An interleaved GameCube bank holds at most " +
                       std::to_string((UINT16_MAX - WVC_SAMPLE_HEADER_SIZE) / WVC_DSP_INFO_SIZE) +
                       " channels; these files have " +
@@ -259,8 +261,9 @@ bool process_files(Reporter& reporter, const EncoderTable& encoders,
         if (interleaved && encoded != bool(accepted[size_t(k)]) && !build_state.cancel_requested) {
             // The channels were counted in the pre-pass; a file that took or lost its place
             // since would shift every channel after it.
-            message = "\"" + path + "\" could not be encoded into the interleaved bank after its "
-                                    "channels were counted; the bank was not written";
+            message = "\"" + path +
+                      "\" could not be encoded into the interleaved bank after its "
+                      "channels were counted; the bank was not written";
             ZVOICE_Sample_Free(sample);
             return false;
         }
@@ -296,8 +299,7 @@ bool process_files(Reporter& reporter, const EncoderTable& encoders,
         fill_name_field(record.name, path_file_name(path));
         if (interleaved) {
             // The bank's attributes come from its first encoded file.
-            if (!any_encoded)
-                head = FirstFile{true, sample_mode, frequency, volume, pan, priority};
+            if (!any_encoded) head = FirstFile{true, sample_mode, frequency, volume, pan, priority};
             record.size = uint16_t(header_size);
             record.mode =
                 bank_mode_word(head.mode, build_settings.platform, build_settings.format, true);
@@ -384,7 +386,8 @@ std::string output_over_input(const std::string& base, bool dsp, const Inputs& i
     if (dsp) outputs.push_back(replace_extension(base, ".txt"));
     for (const std::string& out : outputs) {
         if (!inputs.holds(out)) continue;
-        struct stat a {}, b {};
+        struct stat a {
+        }, b{};
         bool list = !inputs.list_file.empty() && ::stat(out.c_str(), &a) == 0 &&
                     ::stat(inputs.list_file.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
                     a.st_ino == b.st_ino;
@@ -523,7 +526,8 @@ int run_build(Reporter& reporter, const EncoderTable& encoders) {
     }
     if (!build_state.cancel_requested) show_warning_window(reporter, build_warnings);
     if (written == 0 && !build_state.cancel_requested) {
-        reporter.warning_box(ERROR_CAPTION, "No file could be added to a bank; nothing was written.");
+        reporter.warning_box(ERROR_CAPTION,
+                             "No file could be added to a bank; nothing was written.");
         return end_build();
     }
     // A cancelled build leaves consistent banks, but not every bank that was asked for.

@@ -68,10 +68,11 @@ std::vector<int32_t> available_platforms() {
 }
 
 std::string platform_unavailable_text(int32_t platform) {
-    const char* why = platform == PLATFORM_PS2        ? "the VAG encoder library libencvag.so could not be loaded"
-                      : platform == PLATFORM_GAMECUBE ? "the DSP ADPCM library libdsptool.so could not be loaded"
-                      : platform == PLATFORM_XBOX     ? "the environment variable XDK is not set"
-                                                      : "it is unknown";
+    const char* why =
+        platform == PLATFORM_PS2        ? "the VAG encoder library libencvag.so could not be loaded"
+        : platform == PLATFORM_GAMECUBE ? "the DSP ADPCM library libdsptool.so could not be loaded"
+        : platform == PLATFORM_XBOX     ? "the environment variable XDK is not set"
+                                        : "it is unknown";
     return std::string("The platform \"") + platform_name(platform) +
            "\" is not available: " + why + ". Nothing was built.";
 }

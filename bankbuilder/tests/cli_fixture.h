@@ -31,12 +31,12 @@ class Cli : public ::testing::Test {
     // that waits for ever ends after 300 s with code 124.
     Result wavecrate(const std::string& args, const std::string& prefix = "",
                      const std::string& env = "", bool keep_display = false) {
-        std::string cmd = "cd '" + tmp.path() + "' && env " +
-                          (keep_display ? "" : "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen ") +
-                          "XDG_CONFIG_HOME='" + tmp.path() + "/config' ZELVO_OUTPUT=null " + env +
-                          " bash -c \"" + prefix + " exec timeout -k 5 300 '" DH_BUILD_DIR
-                          "/bin/wavecrate' " +
-                          args + "\" >stdout.txt 2>stderr.txt";
+        std::string cmd =
+            "cd '" + tmp.path() + "' && env " +
+            (keep_display ? "" : "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen ") +
+            "XDG_CONFIG_HOME='" + tmp.path() + "/config' ZELVO_OUTPUT=null " + env + " bash -c \"" +
+            prefix + " exec timeout -k 5 300 '" DH_BUILD_DIR "/bin/wavecrate' " + args +
+            "\" >stdout.txt 2>stderr.txt";
         Result r;
         r.code = wc_test::run(cmd);
         r.out = wc_test::read_text(tmp / "stdout.txt");

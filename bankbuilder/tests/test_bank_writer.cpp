@@ -221,8 +221,7 @@ TEST(BankFilesTest, CreationFailuresNameTheFile) {
         EXPECT_EQ(files.working, nullptr);
         EXPECT_EQ(files.bank, nullptr);
         if (*c.blocker) std::filesystem::remove(tmp / c.blocker);
-        EXPECT_EQ(std::vector<std::string>(), listing(tmp.path()))
-            << "nothing is left behind";
+        EXPECT_EQ(std::vector<std::string>(), listing(tmp.path())) << "nothing is left behind";
     }
 }
 

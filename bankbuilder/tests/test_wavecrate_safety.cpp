@@ -58,9 +58,9 @@ class Safety : public wc_test::Cli {
 TEST_F(Safety, NoOutputReplacesASourceOrTheList) {
     struct Case {
         const char* what;
-        const char* list_text;    // written to list_name when set
+        const char* list_text; // written to list_name when set
         const char* list_name;
-        const char* copy_wav_to;  // a sound file under a name an output would take
+        const char* copy_wav_to; // a sound file under a name an output would take
         const char* args;
         const char* message;
     } cases[] = {
@@ -109,9 +109,8 @@ TEST_F(Safety, MultipleModeNameCollisionsKeepTheFirstFile) {
             wav(s + "/" + c.second, 200);
         Result r = wavecrate("-m m " + s + " -o " + o);
         EXPECT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(listing(tmp / o),
-                  (std::vector<std::string>{std::string(c.bank) + ".h",
-                                            std::string(c.bank) + ".wvc"}));
+        EXPECT_EQ(listing(tmp / o), (std::vector<std::string>{std::string(c.bank) + ".h",
+                                                              std::string(c.bank) + ".wvc"}));
         // Whichever file the listing gave first made the bank; the other is a warning.
         auto b = read_bytes(tmp / o + "/" + c.bank + ".wvc");
         ASSERT_GE(b.size(), 88u);
@@ -197,8 +196,8 @@ TEST_F(Safety, FullFileSystemLeavesThePreviousFiles) {
     write_text(tmp / "full.sh", script);
     ASSERT_EQ(wc_test::run("cd '" + tmp.path() + "' && " + unshare + " sh full.sh"), 0);
     EXPECT_EQ(read_text(tmp / "rc.txt"), "1\n");
-    EXPECT_TRUE(contains(read_text(tmp / "stderr.txt"),
-                         "Wavecrate - ERROR: Cannot write \"mnt/bank.wvc\""))
+    EXPECT_TRUE(
+        contains(read_text(tmp / "stderr.txt"), "Wavecrate - ERROR: Cannot write \"mnt/bank.wvc\""))
         << read_text(tmp / "stderr.txt");
     EXPECT_EQ(snapshot(tmp / "after"), previous) << "no temporary left, nothing replaced";
 }
@@ -212,8 +211,7 @@ TEST_F(Safety, KilledBuildNeverLeavesABankThatLooksCompleteButIsNot) {
     const std::string program = "'" DH_BUILD_DIR "/bin/wavecrate' big -o ";
     // The complete new bank, and how long it takes to build.
     auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(wc_test::run("cd '" + tmp.path() + "' && mkdir ref && " + env + program +
-                           "ref/bank"),
+    ASSERT_EQ(wc_test::run("cd '" + tmp.path() + "' && mkdir ref && " + env + program + "ref/bank"),
               0);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -245,8 +243,8 @@ TEST_F(Safety, KilledBuildNeverLeavesABankThatLooksCompleteButIsNot) {
                 ++it;
                 continue;
             }
-            bool finished = it->second == complete.at("bank.wvc") ||
-                            it->second == complete.at("bank.h");
+            bool finished =
+                it->second == complete.at("bank.wvc") || it->second == complete.at("bank.h");
             EXPECT_TRUE(finished) << "an unfinished temporary was left: " << it->first;
             fs::remove(out + "/" + it->first);
             it = now.erase(it);
@@ -331,8 +329,7 @@ TEST_F(Safety, HeadersCompileAndDefinesGiveTheIndexInTheBank) {
     std::string cc = "cc -std=c11 -Wall -Wextra -Werror -I '" + out + "' '" + tmp / "check.c" +
                      "' -o '" + tmp / "check" + "' 2>'" + tmp / "cc.txt" + "'";
     EXPECT_EQ(wc_test::run(cc), 0) << read_text(tmp / "cc.txt") << read_text(out + "/level-1.h")
-                                   << read_text(out + "/sfx(1).h")
-                                   << read_text(out + "/my hits.h");
+                                   << read_text(out + "/sfx(1).h") << read_text(out + "/my hits.h");
     EXPECT_TRUE(contains(read_text(out + "/level-1.h"), "#ifndef _LEVEL_1_H\n"));
     EXPECT_TRUE(contains(read_text(out + "/sfx(1).h"), "#ifndef _SFX_1__H\n"));
 }
@@ -389,20 +386,30 @@ TEST_F(Safety, UnreadableFilesSayWhatIsWrong) {
         rate[size_t(24 + i)] = uint8_t(2000000000u >> (8 * i));
     std::ofstream(src + "/e-rate.wav", std::ios::binary)
         .write(reinterpret_cast<const char*>(rate.data()), std::streamsize(rate.size()));
-    write_text(tmp / "set.lst", tmp / "src" + "\na-good.wav\nb-empty.wav\nc-garbage.wav\nd-short.wav\n"
-                                "e-rate.wav\nf-missing.wav\n");
+    write_text(tmp / "set.lst", tmp / "src" +
+                                    "\na-good.wav\nb-empty.wav\nc-garbage.wav\nd-short.wav\n"
+                                    "e-rate.wav\nf-missing.wav\n");
     Result r = wavecrate("set.lst -o out/bank -p ps2 -f vag");
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string dir = tmp.path() + "/src/";
     EXPECT_EQ(r.err, "Warnings during sound compilation:\n"
-                     "  " + dir + "b-empty.wav - ERROR! - file is empty\n"
-                     "  " + dir + "c-garbage.wav - ERROR! - not a sound file, or its encoding "
-                                  "cannot be decoded\n"
-                     "  " + dir + "d-short.wav - ERROR!  File is less than 28 samples long! "
-                                  "(length was 27 samples)\n"
-                     "  " + dir + "e-rate.wav - ERROR! - the sound data is damaged or its "
-                                  "values are out of range\n"
-                     "  " + dir + "f-missing.wav - file not found\n");
+                     "  " +
+                         dir +
+                         "b-empty.wav - ERROR! - file is empty\n"
+                         "  " +
+                         dir +
+                         "c-garbage.wav - ERROR! - not a sound file, or its encoding "
+                         "cannot be decoded\n"
+                         "  " +
+                         dir +
+                         "d-short.wav - ERROR!  File is less than 28 samples long! "
+                         "(length was 27 samples)\n"
+                         "  " +
+                         dir +
+                         "e-rate.wav - ERROR! - the sound data is damaged or its "
+                         "values are out of range\n"
+                         "  " +
+                         dir + "f-missing.wav - file not found\n");
     auto b = read_bytes(out + "/bank.wvc");
     EXPECT_EQ(le32(b, 4), 1u);
     EXPECT_EQ(le32(b, 24 + 52), 22050u);

@@ -56,8 +56,8 @@ struct ChildResult {
     std::string err;
 };
 
-// Runs body in a forked child inside dir with standard output and standard error captured. The child ends with
-// exit code 0 when body returns, unless body ends the process itself.
+// Runs body in a forked child inside dir with standard output and standard error captured. The
+// child ends with exit code 0 when body returns, unless body ends the process itself.
 ChildResult run_child(const fs::path& dir, const std::string& output,
                       const std::function<void()>& body) {
     int pipe_fd[2];
