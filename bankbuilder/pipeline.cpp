@@ -102,7 +102,7 @@ std::string load_failure_text(const std::string& path) {
     struct stat st {};
     if (code == ZVOICE_ERR_FILE_NOT_FOUND) {
         if (::stat(path.c_str(), &st) != 0) return path + " - file not found";
-        return path + " - ERROR! - not a regular file that can be read";
+        return path + " - ERROR! - cannot be read (not a regular file, or no permission)";
     }
     if (::stat(path.c_str(), &st) == 0 && st.st_size == 0)
         return path + " - ERROR! - file is empty";
@@ -141,11 +141,14 @@ std::string mixing_refusal(const std::string& path, uint32_t sample_mode, int fr
 // The interleaved pre-pass: which entries the bank will hold and their total channel count. It
 // loads every entry and applies the same checks as the encoding pass, so a file that is left out
 // takes no channel.
-int32_t count_interleave_channels(const std::vector<std::string>& list, int first, int count,
+int32_t count_interleave_channels(const EncoderTable& encoders,
+                                  const std::vector<std::string>& list, int first, int count,
                                   std::vector<bool>& accepted) {
+    accepted.assign(list.size(), false);
+    bool skip_silently = false;
+    if (!choose_encoder(encoders, skip_silently)) return 0;
     int32_t total = 0;
     FirstFile first_file;
-    accepted.assign(list.size(), false);
     for (int k = first; k < first + count && k < int(list.size()); ++k) {
         if (build_state.cancel_requested) break;
         ZVOICE_SAMPLE sample = ZVOICE_Sample_Load(-1, list[size_t(k)].c_str(), 0, 0, 0);
@@ -174,7 +177,8 @@ bool process_files(Reporter& reporter, const EncoderTable& encoders,
     const bool dsp = is_dsp_build();
     std::vector<bool> accepted;
     if (interleaved) {
-        build_state.interleave_channels = count_interleave_channels(list, first, count, accepted);
+        build_state.interleave_channels =
+            count_interleave_channels(encoders, list, first, count, accepted);
         build_state.interleave_offset = 0;
         if (build_state.cancel_requested) return true;
         // The sample header's size field is 16 bits wide.
