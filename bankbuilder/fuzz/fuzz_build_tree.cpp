@@ -102,6 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         std::string pattern = (fs::temp_directory_path() / "wc-fuzz-XXXXXX").string();
         return std::string(mkdtemp(pattern.data()));
     }();
+    static const bool cleanup = [] {
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(root, ec);
+        });
+        return true;
+    }();
+    (void)cleanup;
     const std::string src = root + "/src", dest = root + "/dest";
     fs::remove_all(src);
     fs::remove_all(dest);
@@ -129,8 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     build_settings.platform = PLATFORM_CROSS;
     build_settings.format = options.find('x') != std::string::npos ? FORMAT_SOURCE : FORMAT_PCM;
     char mode = options.empty() ? 's' : options[0];
-    build_settings.build_mode = mode == 'm' ? BUILD_MULTIPLE : mode == 'i' ? BUILD_INTERLEAVED
-                                                                          : BUILD_SINGLE;
+    build_settings.build_mode = mode == 'm'   ? BUILD_MULTIPLE
+                                : mode == 'i' ? BUILD_INTERLEAVED
+                                              : BUILD_SINGLE;
     if (build_settings.format == FORMAT_SOURCE && build_settings.build_mode == BUILD_INTERLEAVED)
         build_settings.build_mode = BUILD_SINGLE;
     build_settings.rebuild_tree = options.find('d') != std::string::npos;
@@ -156,8 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         std::string bank((std::istreambuf_iterator<char>(in)), {});
         if (bank.size() < 24 || bank.compare(0, 4, "WVC3") != 0) std::abort();
         if (le32(bank, 4) == 0) std::abort(); // a bank without a sample is never written
-        if (uint64_t(bank.size()) != 24u + uint64_t(le32(bank, 8)) + le32(bank, 12))
-            std::abort();
+        if (uint64_t(bank.size()) != 24u + uint64_t(le32(bank, 8)) + le32(bank, 12)) std::abort();
         fs::path header = e.path();
         if (!fs::is_regular_file(header.replace_extension(".h"))) std::abort();
     }
