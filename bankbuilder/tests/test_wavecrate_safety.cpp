@@ -202,36 +202,70 @@ TEST_F(Safety, FullFileSystemLeavesThePreviousFiles) {
     EXPECT_EQ(snapshot(tmp / "after"), previous) << "no temporary left, nothing replaced";
 }
 
+// Starts wavecrate building folder big into dest/bank; returns its process id.
+pid_t start_build(const std::string& dir, const std::string& dest) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::string cmd = "cd '" + dir +
+                          "' && exec env -u DISPLAY QT_QPA_PLATFORM=offscreen ZELVO_OUTPUT=null "
+                          "XDG_CONFIG_HOME=config '" DH_BUILD_DIR "/bin/wavecrate' big -o " +
+                          dest + "/bank";
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits until the process has a file open in folder (its bank is under way) or has ended.
+void wait_for_open_output(pid_t pid, const std::string& folder) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (;;) {
+        std::error_code ec;
+        fs::directory_iterator it(fds, ec);
+        if (ec) return; // gone
+        for (const auto& e : it) {
+            std::string target = fs::read_symlink(e.path(), ec).string();
+            if (!ec && target.rfind(folder + "/", 0) == 0) return;
+        }
+        if (waitpid(pid, nullptr, WNOHANG) != 0) return;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
 TEST_F(Safety, KilledBuildNeverLeavesABankThatLooksCompleteButIsNot) {
     auto previous = previous_bank();
     for (int i = 0; i < 24; ++i)
         wav("big/s" + std::to_string(100 + i) + ".wav", 40000, 2, 44100);
-    const std::string env = "env -u DISPLAY QT_QPA_PLATFORM=offscreen ZELVO_OUTPUT=null "
-                            "XDG_CONFIG_HOME=config ";
-    const std::string program = "'" DH_BUILD_DIR "/bin/wavecrate' big -o ";
-    // The complete new bank, and how long it takes to build.
+    // The complete new bank, and how long its building takes once its files are open.
+    fs::create_directories(tmp / "ref");
+    const std::string ref = fs::canonical(tmp / "ref").string();
+    pid_t pid = start_build(tmp.path(), "ref");
+    ASSERT_GT(pid, 0);
+    wait_for_open_output(pid, ref);
     auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(wc_test::run("cd '" + tmp.path() + "' && mkdir ref && " + env + program + "ref/bank"),
-              0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto complete = snapshot(tmp / "ref");
+    const std::string out_dir = fs::canonical(out).string();
 
+    // Kills at random points of the build, each with a fixed seed; the last ones around its end,
+    // where the data goes into the bank and the outputs take their names.
     int old_kept = 0, new_written = 0;
-    for (unsigned seed = 1; seed <= 16; ++seed) {
+    for (unsigned seed = 1; seed <= 24; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
-        const double delay = std::uniform_real_distribution<double>(0.0, seconds)(random);
-        pid_t pid = fork();
-        if (pid == 0) {
-            std::string cmd = "cd '" + tmp.path() + "' && exec " + env + program + "out/bank";
-            execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        const double delay =
+            seed <= 16
+                ? std::uniform_real_distribution<double>(0.0, seconds)(random)
+                : std::uniform_real_distribution<double>(0.8 * seconds, 1.2 * seconds)(random);
+        pid = start_build(tmp.path(), "out");
         ASSERT_GT(pid, 0);
+        wait_for_open_output(pid, out_dir);
         std::this_thread::sleep_for(std::chrono::duration<double>(delay));
         kill(pid, SIGKILL);
-        int status = 0;
         waitpid(pid, &status, 0);
 
         // Each output is the previous one or the complete new one. A kill in the instant
