@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include <X11/Xlib.h>
 
@@ -12,8 +13,8 @@
 std::string join_command_line(int argc, char** argv) {
     std::string text;
     for (int i = 1; i < argc; ++i) {
-        if (i > 1) text += ' ';
         text += argv[i];
+        text += ARGUMENT_END;
     }
     return text;
 }
@@ -32,6 +33,18 @@ bool display_available() {
     if (!display) return false;
     XCloseDisplay(display);
     return true;
+}
+
+bool hidden_run(const std::string& text) {
+    BuildSettings probe;
+    CommandLineError error = CMD_OK;
+    if (parse_command_line(text, probe, error)) return probe.hidden;
+    // A line that does not parse may still ask for no window: look for the switch itself.
+    std::istringstream words(command_line_display(text));
+    std::string word;
+    while (words >> word)
+        if (word.rfind("-h", 0) == 0) return true;
+    return false;
 }
 
 bool build_checks(Reporter& reporter, bool interleave_enabled) {
@@ -65,8 +78,12 @@ int run_command_line_mode(const std::string& text, Reporter& reporter,
         reporter.warning_box(ERROR_CAPTION, bad_command_line_text(text, error));
         return EXIT_BAD_COMMAND_LINE;
     }
-    // The platform list holds only what is available; a platform named on the command line
-    // that is not gives way to the first available one, whose row then decides the format.
+    // A platform named on the command line that is not available here is refused: building
+    // for another platform instead would hand a script a bank it did not ask for.
+    if (!platform_available(build_settings.platform)) {
+        reporter.warning_box(ERROR_CAPTION, platform_unavailable_text(build_settings.platform));
+        return EXIT_BAD_COMMAND_LINE;
+    }
     select_platform_and_format(build_settings);
     show_memory_budget(reporter, build_settings.platform, build_settings.format);
     // The interleaved menu item follows the platform and format the build will use.

@@ -12,12 +12,17 @@ constexpr int EXIT_BUILT = 0;
 constexpr int EXIT_BUILD_FAILED = 1;
 constexpr int EXIT_BAD_COMMAND_LINE = 2;
 
-// The text after the program name, as one line: the arguments joined by spaces.
+// The text after the program name: every argument followed by ARGUMENT_END (command_line.h),
+// so that each stays one token.
 std::string join_command_line(int argc, char** argv);
 
 // Whether a window could be shown: not on Qt's "offscreen" or "minimal" platform, and only
 // when the X display named in DISPLAY can be opened.
 bool display_available();
+
+// Whether the command line asks for no window ("-h"). Such a run is unattended: its messages go
+// to standard error, and nothing waits for a person.
+bool hidden_run(const std::string& text);
 
 // The Build checks, in order; the first that fails shows its message and returns false.
 // interleave_enabled is the state of the interleaved build-mode menu item.

@@ -1,7 +1,11 @@
 #include "bankbuilder/bank_writer.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -18,15 +22,6 @@ bool put(BankFiles& files, std::FILE* f, const std::string& path, const void* da
 
 bool put_text(BankFiles& files, std::FILE* f, const std::string& path, const std::string& s) {
     return put(files, f, path, s.data(), s.size());
-}
-
-// Closes f and records a failure to flush it (the last buffered writes can fail only here).
-void close_checked(BankFiles& files, std::FILE*& f, const std::string& path) {
-    if (!f) return;
-    bool ok = std::ferror(f) == 0;
-    ok = std::fclose(f) == 0 && ok;
-    f = nullptr;
-    if (!ok && files.failed_path.empty()) files.failed_path = path;
 }
 
 // Moves up to left bytes from the start of the working file to the end of the bank inside the
@@ -64,47 +59,157 @@ std::string write_error_message(const std::string& path) {
     return "Cannot write \"" + path + "\".  The disk may be full or the file in use";
 }
 
+namespace {
+// The folder a file of path goes in, ending in "/".
+std::string folder_of(const std::string& path) {
+    std::string dir = path_directory(path);
+    return dir.empty() ? "./" : dir;
+}
+
+// What a new file's permissions are without an explicit mode: 0666 less the umask.
+mode_t created_file_mode() {
+    static const mode_t mode = [] {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mode_t(0666 & ~mask);
+    }();
+    return mode;
+}
+
+// Opens a new file for update in the folder of final_path. It has no name (temp is empty) where
+// the file system can make such files and /proc lets us name it later; otherwise it gets a
+// hidden temporary name in temp. Either way nothing at final_path is touched.
+std::FILE* open_unnamed(const std::string& final_path, std::string& temp) {
+    const std::string dir = folder_of(final_path);
+    temp.clear();
+    int fd = -1;
+    if (::access("/proc/self/fd", X_OK) == 0)
+        fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        temp = dir + "." + path_file_name(final_path) + ".XXXXXX";
+        fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) {
+            temp.clear();
+            return nullptr;
+        }
+        ::fchmod(fd, created_file_mode());
+    }
+    std::FILE* f = ::fdopen(fd, "w+b");
+    if (!f) {
+        ::close(fd);
+        if (!temp.empty()) ::unlink(temp.c_str());
+        temp.clear();
+    }
+    return f;
+}
+
+// An output can be replaced when it does not exist yet, or is a regular file we may write
+// (a read-only header checked out of version control stays as it is).
+bool replaceable(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
+}
+
+// An output that is a symbolic link is written where the link points, so the link stays.
+std::string resolve_link(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
+}
+
+// Flushes f to disk and gives it a hidden temporary name beside final_path (it keeps the one
+// it has). False when the data may not be on disk.
+bool stage(std::FILE* f, std::string& temp, const std::string& final_path) {
+    if (std::fflush(f) != 0 || std::ferror(f) || ::fsync(fileno(f)) != 0) return false;
+    if (!temp.empty()) return true;
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fileno(f));
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = folder_of(final_path) + "." + path_file_name(final_path) + "." +
+                           std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        if (::linkat(AT_FDCWD, proc, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temp = name;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+void close_quietly(std::FILE*& f) {
+    if (f) std::fclose(f);
+    f = nullptr;
+}
+
+void remove_temp(std::string& temp) {
+    if (!temp.empty()) ::unlink(temp.c_str());
+    temp.clear();
+}
+
+// Makes the renames of the folder's entries durable.
+void sync_folder(const std::string& path) {
+    int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+} // namespace
+
 bool begin_bank(const std::string& base_path, bool with_debug, BankFiles& files,
                 std::string& message) {
     files = BankFiles{};
     files.base_path = base_path;
     files.working_path = replace_extension(base_path, ".000");
-    files.bank_path = replace_extension(base_path, ".wvc");
-    files.header_path = replace_extension(base_path, ".h");
-    files.debug_path = replace_extension(base_path, ".txt");
+    files.bank_path = resolve_link(replace_extension(base_path, ".wvc"));
+    files.header_path = resolve_link(replace_extension(base_path, ".h"));
+    files.debug_path = resolve_link(replace_extension(base_path, ".txt"));
 
-    // The working file is read back at the end, so it is opened for update.
-    files.working = std::fopen(files.working_path.c_str(), "w+b");
+    // The working file is read back at the end, so it is opened for update. It never needs a
+    // name: a named temporary loses its name at once, so a killed build leaves nothing behind.
+    std::string working_temp;
+    files.working = open_unnamed(files.working_path, working_temp);
     if (!files.working) {
         message = "Cannot create working file.  File may be in use or read only";
         return false;
     }
+    remove_temp(working_temp);
     if (with_debug) {
-        files.debug = std::fopen(files.debug_path.c_str(), "w");
+        if (replaceable(files.debug_path))
+            files.debug = open_unnamed(files.debug_path, files.debug_temp);
         if (!files.debug) {
             message = "Cannot create debug file.  File may be in use or read only";
-            close_bank_files(files);
+            discard_bank(files);
             return false;
         }
         put_text(files, files.debug, files.debug_path, "WVC File: " + base_path + "\n\n");
         std::fflush(files.debug);
     }
     // The bank is opened for update too: sample headers are rewritten in place.
-    files.bank = std::fopen(files.bank_path.c_str(), "w+b");
+    if (replaceable(files.bank_path)) files.bank = open_unnamed(files.bank_path, files.bank_temp);
     if (!files.bank) {
         message = "Cannot create destination file.  File may be in use or read only";
-        close_bank_files(files);
+        discard_bank(files);
         return false;
     }
-    files.header = std::fopen(files.header_path.c_str(), "w");
+    if (replaceable(files.header_path))
+        files.header = open_unnamed(files.header_path, files.header_temp);
     if (!files.header) {
         message = "Cannot create destination c header file.  File may be in use or read only";
-        close_bank_files(files);
+        discard_bank(files);
         return false;
     }
     std::string guard = header_guard_name(base_path);
+    files.macro_names.insert("_" + guard + "_H");
     put_text(files, files.header, files.header_path,
              "#ifndef _" + guard + "_H\n#define _" + guard + "_H\n\n");
+    // Until the very end the first 24 bytes stay zero: a bank cut short never carries a file
+    // header that claims its data.
     std::fseek(files.bank, WVC_FILE_HEADER_SIZE, SEEK_SET);
     return true;
 }
@@ -134,7 +239,11 @@ bool write_dsp_records(BankFiles& files, const DspAdpcmInfo* records, int channe
 }
 
 bool write_define(BankFiles& files, const char* name_field, int index) {
-    return put_text(files, files.header, files.header_path, define_line(name_field, index));
+    const std::string base = define_name(name_field);
+    std::string name = base;
+    for (int n = 2; !files.macro_names.insert(name).second; ++n)
+        name = base + "_" + std::to_string(n);
+    return put_text(files, files.header, files.header_path, define_line(name, index));
 }
 
 std::string debug_block_text(const std::string& source_path, const DspAdpcmInfo& info) {
@@ -153,20 +262,14 @@ std::string debug_block_text(const std::string& source_path, const DspAdpcmInfo&
 
 bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
                  std::string& message) {
-    // Step order matters for what a crash leaves behind: the header text is complete before
-    // the bank's own header is written.
     put_text(files, files.header, files.header_path, "\n\n#endif\n");
-    close_checked(files, files.header, files.header_path);
 
-    auto head = serialize(header);
-    std::fseek(files.bank, 0, SEEK_SET);
-    put(files, files.bank, files.bank_path, head.data(), head.size());
+    // Copy the sample data behind the sample headers. An interleaved bank's last frame may end
+    // before data_size when its final channel positions belong to a shorter file: those bytes
+    // are zeros.
     std::fseek(files.bank, 0, SEEK_END);
-
-    // Copy the sample data. An interleaved bank's last frame may end before data_size when
-    // its final channel positions belong to a shorter file: those bytes are zeros.
     if (std::fflush(files.working) != 0 && files.failed_path.empty())
-        files.failed_path = files.working_path;
+        files.failed_path = files.bank_path;
     if (std::fflush(files.bank) != 0 && files.failed_path.empty())
         files.failed_path = files.bank_path;
     int64_t left = header.data_size > 0 ? header.data_size : 0;
@@ -179,7 +282,7 @@ bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
         size_t got = source_ended ? 0 : std::fread(buffer.data(), 1, want, files.working);
         if (got < want) {
             if (std::ferror(files.working)) {
-                files.failed_path = files.working_path;
+                files.failed_path = files.bank_path;
                 break;
             }
             source_ended = true;
@@ -195,26 +298,52 @@ bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
             put(files, files.bank, files.bank_path, zeros, size_t(32 - length % 32));
         }
     }
-    std::fclose(files.working);
-    files.working = nullptr;
-    std::remove(files.working_path.c_str());
-    close_checked(files, files.bank, files.bank_path);
-    close_checked(files, files.debug, files.debug_path);
+    // The file header goes in last, once everything it counts is there.
+    if (files.failed_path.empty()) {
+        auto head = serialize(header);
+        std::fseek(files.bank, 0, SEEK_SET);
+        put(files, files.bank, files.bank_path, head.data(), head.size());
+    }
+    close_quietly(files.working);
 
+    // Every output reaches the disk under a temporary name before any of them is renamed.
+    struct Output {
+        std::FILE** file;
+        std::string* temp;
+        const std::string* path;
+    };
+    std::vector<Output> outputs = {{&files.bank, &files.bank_temp, &files.bank_path},
+                                   {&files.header, &files.header_temp, &files.header_path}};
+    if (files.debug) outputs.push_back({&files.debug, &files.debug_temp, &files.debug_path});
+    for (const Output& o : outputs) {
+        if (!files.failed_path.empty()) break;
+        if (!stage(*o.file, *o.temp, *o.path)) files.failed_path = *o.path;
+    }
+    for (const Output& o : outputs)
+        close_quietly(*o.file);
+    for (const Output& o : outputs) {
+        if (!files.failed_path.empty()) break;
+        if (std::rename(o.temp->c_str(), o.path->c_str()) != 0)
+            files.failed_path = *o.path;
+        else
+            o.temp->clear();
+    }
     if (!files.failed_path.empty()) {
         message = write_error_message(files.failed_path);
-        std::remove(files.bank_path.c_str());
-        std::remove(files.header_path.c_str());
+        discard_bank(files);
         return false;
     }
+    sync_folder(files.bank_path);
+    if (path_directory(files.header_path) != path_directory(files.bank_path))
+        sync_folder(files.header_path);
     return true;
 }
 
-void close_bank_files(BankFiles& files) {
-    for (std::FILE** f : {&files.working, &files.bank, &files.header, &files.debug}) {
-        if (*f) std::fclose(*f);
-        *f = nullptr;
-    }
+void discard_bank(BankFiles& files) {
+    for (std::FILE** f : {&files.working, &files.bank, &files.header, &files.debug})
+        close_quietly(*f);
+    for (std::string* t : {&files.bank_temp, &files.header_temp, &files.debug_temp})
+        remove_temp(*t);
 }
 
 uint32_t bank_mode_word(uint32_t mode, int32_t platform, int32_t format, bool interleaved) {

@@ -43,14 +43,17 @@ const char* const REASONS[COMMAND_LINE_ERROR_COUNT] = {
     "Format not supported on specified platform",
 };
 
-bool is_blank(char c) {
+bool is_white(char c) {
     return c != 0 && std::strchr(" \t\n\v\f\r", c) != nullptr;
 }
 
-// A cursor over the command-line text.
+// A cursor over the command-line text. Arguments joined with ARGUMENT_END are separated by it
+// alone, so that a path with spaces stays one token; any other text by white space.
 struct Scanner {
     const std::string& text;
     size_t at = 0;
+    bool arguments = text.find(ARGUMENT_END) != std::string::npos;
+    bool is_blank(char c) const { return arguments ? c == ARGUMENT_END : is_white(c); }
     void skip_blanks() {
         while (at < text.size() && is_blank(text[at]))
             ++at;
@@ -109,7 +112,8 @@ bool parse_command_line(const std::string& text, BuildSettings& settings, Comman
             continue;
         }
         // A lone "-" at the very end has no switch character to read.
-        if (scan.at + 1 >= text.size()) return fail(CMD_END_OF_LINE);
+        if (scan.at + 1 >= text.size() || (scan.arguments && scan.at + 2 == text.size()))
+            return fail(CMD_END_OF_LINE);
         char sw = text[scan.at + 1];
         scan.at += 2;
         switch (sw) {
@@ -196,7 +200,17 @@ bool parse_command_line(const std::string& text, BuildSettings& settings, Comman
     return true;
 }
 
+std::string command_line_display(const std::string& text) {
+    if (text.find(ARGUMENT_END) == std::string::npos) return text;
+    std::string shown = text;
+    while (!shown.empty() && shown.back() == ARGUMENT_END)
+        shown.pop_back();
+    for (char& c : shown)
+        if (c == ARGUMENT_END) c = ' ';
+    return shown;
+}
+
 std::string bad_command_line_text(const std::string& text, CommandLineError error) {
-    return "Bad command line:\t" + text + "\n\nReason:\t\t" + command_line_reason(error) +
-           "\n\n\n" + USAGE_TEXT;
+    return "Bad command line:\t" + command_line_display(text) + "\n\nReason:\t\t" +
+           command_line_reason(error) + "\n\n\n" + USAGE_TEXT;
 }

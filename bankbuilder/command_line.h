@@ -36,6 +36,13 @@ constexpr const char* ERROR_CAPTION = "Wavecrate - ERROR";
 // The reason text of a code ("" for the help code and for codes outside the table).
 const char* command_line_reason(int code);
 
+// Ends every argument in a command line made of the program's arguments (join_command_line):
+// such a text is split only there, so each argument is one token, spaces and all.
+constexpr char ARGUMENT_END = '\0';
+
+// The command line as a person reads it: the arguments separated by spaces.
+std::string command_line_display(const std::string& text);
+
 // Applies the command line to the settings. An empty (or all-blank) text returns true and
 // changes nothing. On false, error holds the code. The source path must exist: a directory
 // selects directory collection, a regular file the list file.

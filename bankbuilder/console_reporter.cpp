@@ -27,3 +27,13 @@ void ConsoleReporter::show_warnings() {
         std::fprintf(err_, "  %s\n", w.c_str());
     std::fflush(err_);
 }
+
+void ConsoleReporter::set_memory_bar(int position, bool over_budget) {
+    if (over_budget && !over_budget_)
+        std::fprintf(err_,
+                     "Wavecrate - WARNING: the bank's sample data (%d bytes) is over the "
+                     "platform's memory budget (%d bytes)\n",
+                     position, budget_);
+    std::fflush(err_);
+    over_budget_ = over_budget;
+}

@@ -17,8 +17,9 @@ class ConsoleReporter : public Reporter {
     void select_file(int) override {}
     void set_current_size_text(const std::string&) override {}
     void set_budget_text(const std::string&) override {}
-    void set_memory_bar_range(int) override {}
-    void set_memory_bar(int, bool) override {}
+    void set_memory_bar_range(int maximum) override { budget_ = maximum; }
+    // The window paints the bar red; here the first step over the budget is said once a bank.
+    void set_memory_bar(int position, bool over_budget) override;
     void set_busy_bar(int, int) override {}
     void set_building(bool) override {}
     void set_build_button_text(const std::string&) override {}
@@ -36,6 +37,8 @@ class ConsoleReporter : public Reporter {
     std::FILE* out_;
     std::FILE* err_;
     std::vector<std::string> warnings_;
+    int budget_ = -1;
+    bool over_budget_ = false;
 };
 
 // The warnings window's order: alphabetical without regard to case.

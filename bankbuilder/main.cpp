@@ -6,6 +6,7 @@
 
 #include "bankbuilder/app.h"
 #include "bankbuilder/build_state.h"
+#include "bankbuilder/command_line.h"
 #include "bankbuilder/console_reporter.h"
 #include "bankbuilder/settings_store.h"
 #include "soundlib/zelvo.h"
@@ -36,11 +37,13 @@ void unload_libraries() {
 
 int main(int argc, char** argv) {
     std::string text = join_command_line(argc, argv);
-    bool blank = text.find_first_not_of(" \t\n\v\f\r") == std::string::npos;
+    bool blank =
+        text.find_first_not_of(std::string(" \t\n\v\f\r") + ARGUMENT_END) == std::string::npos;
     bool display = display_available();
 #if WC_HAVE_WINDOW
-    // With a display the window is in charge, interactive or driven by the command line.
-    if (display) {
+    // With a display the window is in charge, interactive or driven by the command line,
+    // unless the command line asks for no window.
+    if (display && !hidden_run(text)) {
         WindowHooks hooks;
         hooks.encoders = standard_encoders();
         hooks.load_libraries = load_libraries;

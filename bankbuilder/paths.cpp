@@ -23,29 +23,38 @@ std::string replace_extension(const std::string& path, const std::string& ext) {
     return path + ext;
 }
 
-std::string header_guard_name(const std::string& base_path) {
-    std::string name = path_file_name(base_path);
-    for (char& c : name)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    size_t dot = name.find('.');
-    if (dot != std::string::npos) name.resize(dot);
-    return name;
-}
-
-std::string define_line(const char* name_field, int index) {
-    std::string name(name_field, strnlen(name_field, WVC_NAME_SIZE));
+namespace {
+// Text cut at its first ".", in upper case, with every character that cannot stand in a C
+// identifier replaced by "_".
+std::string identifier_part(std::string name) {
     size_t dot = name.find('.');
     if (dot != std::string::npos) name.resize(dot);
     for (char& c : name) {
         c = char(std::toupper(static_cast<unsigned char>(c)));
         if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) c = '_';
     }
+    return name;
+}
+} // namespace
+
+std::string header_guard_name(const std::string& base_path) {
+    return identifier_part(path_file_name(base_path));
+}
+
+std::string define_name(const char* name_field) {
+    std::string name = identifier_part(std::string(name_field, strnlen(name_field, WVC_NAME_SIZE)));
     // A name with nothing before its first dot would give "#define" with no name at all,
     // which no compiler accepts.
     if (name.empty()) name = "_";
-    bool digit = name[0] >= '0' && name[0] <= '9';
-    return std::string(digit ? "#define _" : "#define ") + name + "            " +
-           std::to_string(index) + "\n";
+    return (name[0] >= '0' && name[0] <= '9') ? "_" + name : name;
+}
+
+std::string define_line(const std::string& name, int index) {
+    return "#define " + name + "            " + std::to_string(index) + "\n";
+}
+
+std::string define_line(const char* name_field, int index) {
+    return define_line(define_name(name_field), index);
 }
 
 std::string multiple_bank_base(const std::string& dest, const std::string& source_dir,

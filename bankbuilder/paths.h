@@ -13,10 +13,15 @@ std::string path_directory(const std::string& path);
 // appends ext (which includes its dot).
 std::string replace_extension(const std::string& path, const std::string& ext);
 
-// The guard name of a bank's C header: last component, upper case, cut at its first ".".
+// The guard name of a bank's C header: last component, upper case, cut at its first ".", every
+// character that cannot stand in an identifier replaced by "_". The guard is "_" + it + "_H".
 std::string header_guard_name(const std::string& base_path);
 
-// The #define line of one sample, from its 30-character name field.
+// The #define name of one sample, from its 30-character name field: made the same way, with a
+// "_" before a leading digit.
+std::string define_name(const char* name_field);
+// The #define line of one sample.
+std::string define_line(const std::string& name, int index);
 std::string define_line(const char* name_field, int index);
 
 // Base path of the bank for one list entry in multiple mode: dest + "/" + (with rebuild_tree,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <sys/stat.h>
 
 #include "bankbuilder/build_state.h"
@@ -94,18 +96,72 @@ void show_warning_window(Reporter& reporter, const std::vector<std::string>& war
     reporter.show_warnings();
 }
 
-// Total channels of an interleaved bank: every entry opened as a stream, 2 for stereo, 1
-// otherwise.
-int32_t count_interleave_channels(const std::vector<std::string>& list) {
+// Why a source could not be loaded, from the sound library's error code.
+std::string load_failure_text(const std::string& path) {
+    int code = ZVOICE_GetError();
+    struct stat st {};
+    if (code == ZVOICE_ERR_FILE_NOT_FOUND) {
+        if (::stat(path.c_str(), &st) != 0) return path + " - file not found";
+        return path + " - ERROR! - cannot be read (not a regular file, or no permission)";
+    }
+    if (::stat(path.c_str(), &st) == 0 && st.st_size == 0)
+        return path + " - ERROR! - file is empty";
+    switch (code) {
+    case ZVOICE_ERR_FILE_FORMAT:
+        return path + " - ERROR! - not a sound file, or its encoding cannot be decoded";
+    case ZVOICE_ERR_FILE_LOAD:
+        return path + " - ERROR! - the sound data is damaged or its values are out of range";
+    case ZVOICE_ERR_MEMORY:
+        return path + " - ERROR! - too large to decode";
+    default:
+        return path + " - ERROR! - could not be loaded (sound library error " +
+               std::to_string(code) + ")";
+    }
+}
+
+// Refusals the encoder of this build makes before it writes anything: an interleaved bank
+// counts its channels before encoding, so it must know them up front.
+bool encoder_refuses(uint32_t sample_mode, uint32_t length) {
+    if (build_settings.format == FORMAT_VAG) return length / 28 * 28 < 28;
+    if (is_dsp_build()) return (sample_mode & WVC_MODE_8BITS) != 0;
+    return false;
+}
+
+// The per-file checks against the first file that loaded: the text of the refusal, or empty.
+std::string mixing_refusal(const std::string& path, uint32_t sample_mode, int frequency,
+                           const FirstFile& first) {
+    if (bool(sample_mode & WVC_MODE_8BITS) != bool(first.mode & WVC_MODE_8BITS))
+        return path + " - ERROR! - cannot mix 8 and 16bit files in an WVC file";
+    if (building_interleaved() && frequency != first.frequency)
+        return path + " - ERROR! - cannot mix sample rates (ie 44khz,22khz,11khz) an interleaved "
+                      "WVC file!";
+    return "";
+}
+
+// The interleaved pre-pass: which entries the bank will hold and their total channel count. It
+// loads every entry and applies the same checks as the encoding pass, so a file that is left out
+// takes no channel.
+int32_t count_interleave_channels(const EncoderTable& encoders,
+                                  const std::vector<std::string>& list, int first, int count,
+                                  std::vector<bool>& accepted) {
+    accepted.assign(list.size(), false);
+    bool skip_silently = false;
+    if (!choose_encoder(encoders, skip_silently)) return 0;
     int32_t total = 0;
-    for (const std::string& path : list) {
-        ZVOICE_STREAM stream = ZVOICE_Stream_Open(path.c_str(), 0x130, 0, 0);
-        uint32_t mode = 0;
-        if (stream) {
-            ZVOICE_SAMPLE sample = ZVOICE_Stream_GetSample(stream);
-            if (sample) mode = ZVOICE_Sample_GetMode(sample);
-            ZVOICE_Stream_Close(stream);
-        }
+    FirstFile first_file;
+    for (int k = first; k < first + count && k < int(list.size()); ++k) {
+        if (build_state.cancel_requested) break;
+        ZVOICE_SAMPLE sample = ZVOICE_Sample_Load(-1, list[size_t(k)].c_str(), 0, 0, 0);
+        if (!sample) continue;
+        uint32_t mode = ZVOICE_Sample_GetMode(sample);
+        int frequency = 0;
+        ZVOICE_Sample_GetDefaults(sample, &frequency, nullptr, nullptr, nullptr);
+        if (!first_file.set) first_file = FirstFile{true, mode, frequency, 0, 0, 0};
+        bool ok = mixing_refusal("", mode, frequency, first_file).empty() &&
+                  !encoder_refuses(mode, ZVOICE_Sample_GetLength(sample));
+        ZVOICE_Sample_Free(sample);
+        if (!ok) continue;
+        accepted[size_t(k)] = true;
         total += (mode & WVC_MODE_STEREO) ? 2 : 1;
     }
     return total;
@@ -119,16 +175,29 @@ bool process_files(Reporter& reporter, const EncoderTable& encoders,
     const int32_t mode = build_settings.build_mode;
     const bool interleaved = mode == BUILD_INTERLEAVED;
     const bool dsp = is_dsp_build();
+    std::vector<bool> accepted;
     if (interleaved) {
-        build_state.interleave_channels = count_interleave_channels(list);
+        build_state.interleave_channels =
+            count_interleave_channels(encoders, list, first, count, accepted);
         build_state.interleave_offset = 0;
+        if (build_state.cancel_requested) return true;
+        // The sample header's size field is 16 bits wide.
+        if (dsp &&
+            WVC_SAMPLE_HEADER_SIZE + WVC_DSP_INFO_SIZE * int64_t(build_state.interleave_channels) >
+                UINT16_MAX) {
+            message = "An interleaved GameCube bank holds at most " +
+                      std::to_string((UINT16_MAX - WVC_SAMPLE_HEADER_SIZE) / WVC_DSP_INFO_SIZE) +
+                      " channels; these files have " +
+                      std::to_string(build_state.interleave_channels);
+            return false;
+        }
     }
     dsp_adpcm_records.assign(interleaved ? size_t(std::max(build_state.interleave_channels, 0)) : 0,
                              DspAdpcmInfo{});
     WvcSampleHeader record{};
     reporter.set_current_size_text(kb_text(0));
 
-    FirstFile first_file;
+    FirstFile first_file, head;
     bool any_encoded = false;
     int64_t data_size = header.data_size;
     uint32_t longest = 0;
@@ -139,7 +208,7 @@ bool process_files(Reporter& reporter, const EncoderTable& encoders,
         reporter.select_file(k);
         ZVOICE_SAMPLE sample = ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0);
         if (!sample) {
-            warnings.push_back(path + " - file not found");
+            warnings.push_back(load_failure_text(path));
             ZVOICE_Sample_Free(sample);
             continue;
         }
@@ -160,15 +229,9 @@ bool process_files(Reporter& reporter, const EncoderTable& encoders,
         if (mode == BUILD_SINGLE && stereo != first_stereo)
             warnings.push_back(path +
                                " - ERROR! - cannot mix stereo and mono files in an WVC file");
-        bool eight = sample_mode & WVC_MODE_8BITS, first_eight = first_file.mode & WVC_MODE_8BITS;
-        if (eight != first_eight) {
-            warnings.push_back(path + " - ERROR! - cannot mix 8 and 16bit files in an WVC file");
-            ZVOICE_Sample_Free(sample);
-            continue;
-        }
-        if (interleaved && frequency != first_file.frequency) {
-            warnings.push_back(path + " - ERROR! - cannot mix sample rates (ie "
-                                      "44khz,22khz,11khz) an interleaved WVC file!");
+        std::string refusal = mixing_refusal(path, sample_mode, frequency, first_file);
+        if (!refusal.empty()) {
+            warnings.push_back(refusal);
             ZVOICE_Sample_Free(sample);
             continue;
         }
@@ -190,10 +253,21 @@ bool process_files(Reporter& reporter, const EncoderTable& encoders,
             if (!interleaved) dsp_adpcm_records.assign(size_t(dsp_channels), DspAdpcmInfo{});
         }
 
+        // The file's first channel inside an interleaved frame: its index in the bank.
+        const int32_t first_channel = build_state.interleave_offset;
         uint32_t bytes = 0, frames = 0;
         bool encoded = encode(path, sample, files.working, bytes, frames, warnings);
         if (std::ferror(files.working)) {
-            message = write_error_message(files.working_path);
+            message = write_error_message(files.bank_path);
+            ZVOICE_Sample_Free(sample);
+            return false;
+        }
+        if (interleaved && encoded != bool(accepted[size_t(k)]) && !build_state.cancel_requested) {
+            // The channels were counted in the pre-pass; a file that took or lost its place
+            // since would shift every channel after it.
+            message = "\"" + path +
+                      "\" could not be encoded into the interleaved bank after its "
+                      "channels were counted; the bank was not written";
             ZVOICE_Sample_Free(sample);
             return false;
         }
@@ -221,23 +295,29 @@ bool process_files(Reporter& reporter, const EncoderTable& encoders,
         if (build_state.memory_budget > 0)
             reporter.set_memory_bar(header.data_size, header.data_size > build_state.memory_budget);
 
+        // The loop lies inside what the encoder kept (VAG drops the frames past the last whole
+        // block).
+        uint32_t loop_end_kept = std::min(uint32_t(std::max(loop_end, 0)), frames);
+        uint32_t loop_start_kept = std::min(uint32_t(std::max(loop_start, 0)), loop_end_kept);
+
         fill_name_field(record.name, path_file_name(path));
         if (interleaved) {
-            const FirstFile& f = first_file;
+            // The bank's attributes come from its first encoded file.
+            if (!any_encoded) head = FirstFile{true, sample_mode, frequency, volume, pan, priority};
             record.size = uint16_t(header_size);
             record.mode =
-                bank_mode_word(f.mode, build_settings.platform, build_settings.format, true);
-            record.default_frequency = f.frequency;
-            record.default_volume = uint16_t(f.volume);
-            record.default_pan = int16_t(f.pan);
-            record.default_priority = uint16_t(f.priority);
+                bank_mode_word(head.mode, build_settings.platform, build_settings.format, true);
+            record.default_frequency = head.frequency;
+            record.default_volume = uint16_t(head.volume);
+            record.default_pan = int16_t(head.pan);
+            record.default_priority = uint16_t(head.priority);
             record.num_channels = uint16_t(build_state.interleave_channels);
             if (!any_encoded || frames > longest) {
                 longest = frames;
                 record.length_samples = frames;
                 record.length_bytes = bytes;
-                record.loop_start = uint32_t(loop_start);
-                record.loop_end = uint32_t(loop_end);
+                record.loop_start = loop_start_kept;
+                record.loop_end = loop_end_kept;
             }
             std::fseek(files.bank, WVC_FILE_HEADER_SIZE, SEEK_SET);
             write_sample_header(files, record, false);
@@ -248,8 +328,8 @@ bool process_files(Reporter& reporter, const EncoderTable& encoders,
             record.size = uint16_t(header_size);
             record.length_samples = frames;
             record.length_bytes = bytes;
-            record.loop_start = uint32_t(loop_start);
-            record.loop_end = uint32_t(loop_end);
+            record.loop_start = loop_start_kept;
+            record.loop_end = loop_end_kept;
             record.mode =
                 bank_mode_word(sample_mode, build_settings.platform, build_settings.format, false);
             record.default_frequency = frequency;
@@ -264,7 +344,9 @@ bool process_files(Reporter& reporter, const EncoderTable& encoders,
                 append_dsp_records(files, dsp_adpcm_records.data(), dsp_channels);
             }
         }
-        write_define(files, record.name, k - first);
+        // The value is where the sample is in the bank: its index, or in an interleaved bank
+        // its first channel.
+        write_define(files, record.name, interleaved ? first_channel : header.num_samples - 1);
         any_encoded = true;
         ZVOICE_Sample_Free(sample);
         if (!files.failed_path.empty()) {
@@ -284,6 +366,39 @@ bool is_regular_file(const std::string& path) {
 void make_directory(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
+}
+
+// The files a build reads: no output may take their place.
+struct Inputs {
+    std::set<std::pair<dev_t, ino_t>> files;
+    std::string list_file;
+
+    void add(const std::string& path) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0) files.insert({st.st_dev, st.st_ino});
+    }
+    bool holds(const std::string& path) const {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 && files.count({st.st_dev, st.st_ino}) != 0;
+    }
+};
+
+// The message when one of the bank's outputs is an input of the build, or empty.
+std::string output_over_input(const std::string& base, bool dsp, const Inputs& inputs) {
+    std::vector<std::string> outputs = {replace_extension(base, ".wvc"),
+                                        replace_extension(base, ".h")};
+    if (dsp) outputs.push_back(replace_extension(base, ".txt"));
+    for (const std::string& out : outputs) {
+        if (!inputs.holds(out)) continue;
+        struct stat a {
+        }, b{};
+        bool list = !inputs.list_file.empty() && ::stat(out.c_str(), &a) == 0 &&
+                    ::stat(inputs.list_file.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+                    a.st_ino == b.st_ino;
+        return "\"" + out + "\" is " + (list ? "the list file" : "a source file") +
+               " of this build; the build would write over it. Choose another destination.";
+    }
+    return "";
 }
 } // namespace
 
@@ -313,6 +428,14 @@ int run_build(Reporter& reporter, const EncoderTable& encoders) {
         return end_build();
     }
 
+    Inputs inputs;
+    for (const std::string& path : list)
+        inputs.add(path);
+    if (build_settings.use_file_list) {
+        inputs.list_file = source;
+        inputs.add(source);
+    }
+
     int banks = 1;
     if (mode == BUILD_MULTIPLE) {
         if (is_regular_file(dest)) {
@@ -328,17 +451,31 @@ int run_build(Reporter& reporter, const EncoderTable& encoders) {
 
     const bool dsp = is_dsp_build();
     const bool gamecube = build_settings.platform == PLATFORM_GAMECUBE;
+    const bool rebuild = build_settings.rebuild_tree && !build_settings.use_file_list;
+    // Multiple mode: the bank each base path was made from, so that two sources that give one
+    // name (a.b.wav and a.c.wav, boom.wav and boom.mp3) do not write one bank in turn.
+    std::map<std::string, std::string> made_from;
+    int written = 0;
     for (int i = 0; i < banks; ++i) {
         std::string base = dest;
+        std::string relative;
         if (mode == BUILD_MULTIPLE) {
-            std::string relative;
-            base = multiple_bank_base(dest, source, list[size_t(i)],
-                                      build_settings.rebuild_tree && !build_settings.use_file_list,
-                                      relative);
-            if (!relative.empty()) make_directory(dest + "/" + relative);
+            base = multiple_bank_base(dest, source, list[size_t(i)], rebuild, relative);
+            auto [at, fresh] = made_from.emplace(replace_extension(base, ".wvc"), list[size_t(i)]);
+            if (!fresh) {
+                build_warnings.push_back(list[size_t(i)] + " - ERROR! - its bank \"" + at->first +
+                                         "\" is already made from " + at->second +
+                                         "; the file is left out");
+                continue;
+            }
         }
+        std::string message = output_over_input(base, dsp, inputs);
+        if (!message.empty()) {
+            reporter.warning_box(ERROR_CAPTION, message);
+            return end_build();
+        }
+        if (!relative.empty()) make_directory(dest + "/" + relative);
         BankFiles files;
-        std::string message;
         if (!begin_bank(base, dsp, files, message)) {
             reporter.warning_box(ERROR_CAPTION, message);
             return end_build();
@@ -354,31 +491,49 @@ int run_build(Reporter& reporter, const EncoderTable& encoders) {
         bool ok = process_files(reporter, encoders, list, mode == BUILD_MULTIPLE ? i : 0,
                                 mode == BUILD_MULTIPLE ? 1 : int(list.size()), files, header,
                                 warnings, message);
+        dsp_debug_file = nullptr;
         if (!ok) {
-            dsp_debug_file = nullptr;
-            close_bank_files(files);
-            std::remove(files.working_path.c_str());
-            std::remove(files.bank_path.c_str());
-            std::remove(files.header_path.c_str());
+            discard_bank(files);
+            if (mode != BUILD_MULTIPLE) show_warning_window(reporter, bank_warnings);
             reporter.warning_box(ERROR_CAPTION, message);
             return end_build();
         }
         if (!build_state.cancel_requested && mode != BUILD_MULTIPLE)
             show_warning_window(reporter, bank_warnings);
 
+        // A bank without a sample would only replace the previous one with nothing: it is not
+        // written (the reasons are the per-file warnings).
+        if (header.num_samples == 0) {
+            discard_bank(files);
+            if (build_state.cancel_requested) break;
+            if (mode != BUILD_MULTIPLE) {
+                reporter.warning_box(ERROR_CAPTION, "No file could be added to \"" +
+                                                        files.bank_path +
+                                                        "\"; it was not written.");
+                return end_build();
+            }
+            continue;
+        }
+
         int32_t format = build_settings.format;
         if (format == FORMAT_SOURCE || format == FORMAT_OGG || format == FORMAT_MP3)
             header.flags |= WVC_FLAG_SOURCE_FORMAT;
         if (build_settings.basic_headers && mode == BUILD_SINGLE)
             header.flags |= WVC_FLAG_BASIC_HEADERS;
-        dsp_debug_file = nullptr;
         if (!finish_bank(files, header, gamecube, message)) {
+            if (mode == BUILD_MULTIPLE) show_warning_window(reporter, build_warnings);
             reporter.warning_box(ERROR_CAPTION, message);
             return end_build();
         }
+        ++written;
         if (build_state.cancel_requested) break;
     }
     if (!build_state.cancel_requested) show_warning_window(reporter, build_warnings);
+    if (written == 0 && !build_state.cancel_requested) {
+        reporter.warning_box(ERROR_CAPTION,
+                             "No file could be added to a bank; nothing was written.");
+        return end_build();
+    }
     // A cancelled build leaves consistent banks, but not every bank that was asked for.
     result = build_state.cancel_requested ? 1 : 0;
     return end_build();

@@ -67,6 +67,16 @@ std::vector<int32_t> available_platforms() {
     return list;
 }
 
+std::string platform_unavailable_text(int32_t platform) {
+    const char* why =
+        platform == PLATFORM_PS2        ? "the VAG encoder library libencvag.so could not be loaded"
+        : platform == PLATFORM_GAMECUBE ? "the DSP ADPCM library libdsptool.so could not be loaded"
+        : platform == PLATFORM_XBOX     ? "the environment variable XDK is not set"
+                                        : "it is unknown";
+    return std::string("The platform \"") + platform_name(platform) +
+           "\" is not available: " + why + ". Nothing was built.";
+}
+
 bool interleave_allowed(int32_t platform, int32_t format) {
     switch (platform) {
     case PLATFORM_PS2:

@@ -66,6 +66,8 @@ bool platform_available(int32_t platform);
 std::vector<int32_t> platform_format_list(int32_t platform);
 // The available platforms in list order.
 std::vector<int32_t> available_platforms();
+// Why a platform is not available here, as one sentence naming it.
+std::string platform_unavailable_text(int32_t platform);
 // Whether the build mode "interleaved" may be chosen for this platform and format.
 bool interleave_allowed(int32_t platform, int32_t format);
 

@@ -146,7 +146,8 @@ uint32_t load_into(int slot, const char* file, unsigned mode, int offset, int le
     // Short samples loaded after Init (the game's effects) are converted to the mix rate now, so
     // their first play costs the caller nothing; long ones wait until they are played, if ever.
     if (s.initialised && !stream_owned &&
-        sample->data.frames <= uint32_t(EAGER_CONVERT_SECONDS * sample->data.rate))
+        uint64_t(sample->data.frames) <=
+            uint64_t(EAGER_CONVERT_SECONDS) * uint64_t(sample->data.rate))
         make_mix_source(*sample, s.mixer->rate());
     uint32_t handle = new_handle(KIND_SAMPLE);
     if (slot >= 0) {

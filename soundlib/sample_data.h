@@ -33,4 +33,7 @@ int decode_sample_memory(const uint8_t* data, size_t size, SampleData& out);
 // Upper bound on decoded bytes, so that a header claiming billions of frames cannot exhaust memory.
 constexpr uint64_t MAX_DECODED_BYTES = uint64_t(1) << 30;
 
+// Highest sample rate a file may claim (Hz); a higher one is refused as damaged.
+constexpr int MAX_SAMPLE_RATE = 768000;
+
 } // namespace zelvo

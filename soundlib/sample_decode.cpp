@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -74,6 +75,14 @@ bool is_8bit(int format) {
     return sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8;
 }
 
+// A full-scale floating-point value as a signed 16-bit one: scaled by 32768, rounded to the
+// nearest (ties to even), clipped; NaN is 0. Read as double, 32- and 64-bit data round alike.
+int16_t float_to_16bit(double v) {
+    if (!(v == v)) return 0;
+    double scaled = std::nearbyint(v * 32768.0);
+    return int16_t(std::clamp(scaled, -32768.0, 32767.0));
+}
+
 int decode_source(ByteSource& source, SampleData& out) {
     if (source.size <= 0) return ZVOICE_ERR_FILE_FORMAT;
     SF_VIRTUAL_IO io{src_length, src_seek, src_read, src_write, src_tell};
@@ -93,10 +102,17 @@ int decode_source(ByteSource& source, SampleData& out) {
     } closer{sf};
 
     if (info.channels <= 0 || info.samplerate <= 0 || info.frames < 0) return ZVOICE_ERR_FILE_LOAD;
+    // A rate no recording has is a damaged header; every caller may multiply with it.
+    if (info.samplerate > MAX_SAMPLE_RATE) return ZVOICE_ERR_FILE_LOAD;
     const int in_channels = info.channels;
     const int out_channels = in_channels == 1 ? 1 : 2;
     const int bits = is_8bit(info.format) ? 8 : 16;
     sf_command(sf, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    // Floating-point data (full scale -1..1) is read as it is stored and scaled here: read as
+    // integers libsndfile would round it to -1, 0 or 1, or (asked to scale) stretch it to the
+    // file's own peak.
+    const int sub = info.format & SF_FORMAT_SUBMASK;
+    const bool floating = sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_DOUBLE;
 
     // The header's frame count is only a hint: truncated files hold fewer, and some formats do
     // not know it. Read in blocks until the decoder stops, within the memory bound.
@@ -108,10 +124,15 @@ int decode_source(ByteSource& source, SampleData& out) {
         if (info.frames > 0)
             decoded.reserve(size_t(std::min<int64_t>(info.frames, 1 << 20)) * out_channels);
         std::vector<int16_t> block(size_t(4096) * in_channels);
+        std::vector<double> float_block(floating ? block.size() : 0);
         uint64_t total = 0;
         for (;;) {
-            sf_count_t got = sf_readf_short(sf, block.data(), 4096);
+            sf_count_t got = floating ? sf_readf_double(sf, float_block.data(), 4096)
+                                      : sf_readf_short(sf, block.data(), 4096);
             if (got <= 0) break;
+            if (floating)
+                for (size_t i = 0; i < size_t(got) * size_t(in_channels); ++i)
+                    block[i] = float_to_16bit(float_block[i]);
             if (total + uint64_t(got) > max_frames) return ZVOICE_ERR_MEMORY;
             total += uint64_t(got);
             for (sf_count_t f = 0; f < got; ++f) {

@@ -23,8 +23,9 @@ bool encode_vag(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* workin
     const SampleLayout layout = sample_layout(sample);
     const uint32_t rounded = layout.length / VAG_FRAMES * VAG_FRAMES;
     if (rounded < VAG_FRAMES) {
+        // The length the file has, not the rounded one (which is always 0 here).
         char text[64];
-        std::snprintf(text, sizeof text, "%u", rounded);
+        std::snprintf(text, sizeof text, "%u", layout.length);
         warnings.push_back(path + " - ERROR!  File is less than 28 samples long! (length was " +
                            text + " samples)");
         return false;

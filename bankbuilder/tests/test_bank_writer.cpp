@@ -12,6 +12,7 @@
 namespace {
 using wc_test::le16;
 using wc_test::le32;
+using wc_test::listing;
 
 TEST(BankPaths, ExtensionGuardAndDefineNames) {
     struct Ext {
@@ -24,7 +25,9 @@ TEST(BankPaths, ExtensionGuardAndDefineNames) {
     for (const Ext& e : exts)
         EXPECT_EQ(replace_extension(e.in, ".wvc"), e.out) << e.in;
 
-    EXPECT_EQ(header_guard_name("out/my bank.x.wvc"), "MY BANK");
+    EXPECT_EQ(header_guard_name("out/my bank.x.wvc"), "MY_BANK");
+    EXPECT_EQ(header_guard_name("level-1"), "LEVEL_1");
+    EXPECT_EQ(header_guard_name("sfx(1).wvc"), "SFX_1_");
     EXPECT_EQ(header_guard_name("Sfx"), "SFX");
 
     struct Def {
@@ -202,20 +205,23 @@ TEST(BankFilesTest, CreationFailuresNameTheFile) {
         bool debug;
         const char* message;
     } cases[] = {
-        {"b.000", false, "Cannot create working file.  File may be in use or read only"},
+        // The working file has no name: only a missing folder stops it.
+        {"", false, "Cannot create working file.  File may be in use or read only"},
         {"b.txt", true, "Cannot create debug file.  File may be in use or read only"},
         {"b.wvc", false, "Cannot create destination file.  File may be in use or read only"},
         {"b.h", false, "Cannot create destination c header file.  File may be in use or read only"},
     };
     for (const Case& c : cases) {
-        std::filesystem::create_directories(tmp / c.blocker);
+        std::string folder = *c.blocker ? tmp.path() : tmp / "missing";
+        if (*c.blocker) std::filesystem::create_directories(tmp / c.blocker);
         BankFiles files;
         std::string message;
-        EXPECT_FALSE(begin_bank(tmp / "b", c.debug, files, message));
+        EXPECT_FALSE(begin_bank(folder + "/b", c.debug, files, message));
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(files.working, nullptr);
         EXPECT_EQ(files.bank, nullptr);
-        std::filesystem::remove(tmp / c.blocker);
+        if (*c.blocker) std::filesystem::remove(tmp / c.blocker);
+        EXPECT_EQ(std::vector<std::string>(), listing(tmp.path())) << "nothing is left behind";
     }
 }
 

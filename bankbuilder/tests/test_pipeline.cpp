@@ -145,10 +145,11 @@ TEST_F(Pipeline, SmallHeadersAfterTheFirstFullOne) {
     EXPECT_EQ(le32(b, 24 + 64), 10u);
     EXPECT_EQ(le32(b, 24 + 64 + 4), 20u);
     EXPECT_EQ(b.size(), 24u + 80 + 60);
-    EXPECT_EQ(reporter.warnings, V{src + "/0-broken.wav - file not found"});
+    EXPECT_EQ(reporter.warnings, V{src + "/0-broken.wav - ERROR! - not a sound file, or its "
+                                         "encoding cannot be decoded"});
     EXPECT_EQ(reporter.shown_warning_windows, 1);
-    // Defines count list positions, the skipped entry included.
-    EXPECT_NE(wc_test::read_text(out + "/bank.h").find("#define C            3\n"),
+    // Defines give the index in the bank: the skipped entry takes none.
+    EXPECT_NE(wc_test::read_text(out + "/bank.h").find("#define C            2\n"),
               std::string::npos);
 }
 
@@ -203,8 +204,8 @@ TEST_F(Pipeline, MixingChecks) {
                  src + "/4-rate.wav - ERROR! - cannot mix sample rates (ie 44khz,22khz,11khz) an "
                        "interleaved WVC file!"}));
     auto b = bank();
-    EXPECT_EQ(le16(b, 24 + 62), 5) << "channels counted before the checks";
-    EXPECT_EQ(le32(b, 12), 10u * 5 * 2);
+    EXPECT_EQ(le16(b, 24 + 62), 3) << "only the channels of files in the bank";
+    EXPECT_EQ(le32(b, 12), 10u * 3 * 2);
 }
 
 TEST_F(Pipeline, EightBitPcmAndSourceCopy) {
@@ -352,14 +353,17 @@ TEST_F(Pipeline, BuildLevelErrors) {
                                 "use or read only"});
     EXPECT_EQ(reporter.building.back(), false);
 
-    // A format without an encoder here is listed per file.
+    // A format without an encoder here is listed per file; a bank that would hold no sample is
+    // not written.
     build_settings.dest_path = out + "/bank";
     build_settings.format = FORMAT_IMA_ADPCM;
     reporter.boxes.clear();
-    EXPECT_EQ(run_build(reporter, EncoderTable{}), 0);
+    EXPECT_EQ(run_build(reporter, EncoderTable{}), 1);
     EXPECT_EQ(reporter.warnings,
               V{src + "/a.wav - ERROR! - Format not supported on this platform yet!"});
-    EXPECT_EQ(le32(bank(), 4), 0u);
+    EXPECT_EQ(reporter.boxes, V{"Wavecrate - ERROR: No file could be added to \"" + out +
+                                "/bank.wvc\"; it was not written."});
+    EXPECT_FALSE(std::filesystem::exists(out + "/bank.wvc"));
 }
 
 TEST_F(Pipeline, ListFileBuild) {

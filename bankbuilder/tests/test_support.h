@@ -2,6 +2,7 @@
 // files as bytes, and little-endian reads.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +51,15 @@ inline std::vector<uint8_t> read_bytes(const std::string& path) {
 inline std::string read_text(const std::string& path) {
     auto b = read_bytes(path);
     return std::string(b.begin(), b.end());
+}
+
+// The names in a folder and its sub-folders (relative, sorted), hidden ones included.
+inline std::vector<std::string> listing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(std::filesystem::relative(e.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 inline uint32_t le32(const std::vector<uint8_t>& b, size_t at) {

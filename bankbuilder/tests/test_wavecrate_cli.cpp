@@ -3,46 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "bankbuilder/command_line.h"
-#include "test_support.h"
+#include "cli_fixture.h"
 
 namespace {
 using wc_test::le16;
 using wc_test::le32;
-
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-class Cli : public ::testing::Test {
-  protected:
-    wc_test::TempDir tmp;
-    std::string src, out;
-    void SetUp() override {
-        src = tmp / "src";
-        out = tmp / "out";
-        std::filesystem::create_directories(src);
-        std::filesystem::create_directories(out);
-    }
-    // Runs wavecrate with args under a clean, display-less environment; prefix is shell text
-    // placed before the program (limits, traps).
-    Result wavecrate(const std::string& args, const std::string& prefix = "") {
-        std::string cmd = "cd '" + tmp.path() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
-                          "XDG_CONFIG_HOME='" + tmp.path() + "/config' QT_QPA_PLATFORM=offscreen " +
-                          "ZELVO_OUTPUT=null bash -c \"" + prefix +
-                          " exec '" DH_BUILD_DIR "/bin/wavecrate' " + args +
-                          "\" >stdout.txt 2>stderr.txt";
-        Result r;
-        r.code = wc_test::run(cmd);
-        r.out = wc_test::read_text(tmp / "stdout.txt");
-        r.err = wc_test::read_text(tmp / "stderr.txt");
-        return r;
-    }
-    std::string raw(const std::string& wav) {
-        auto b = wc_test::sox_raw16(wav, tmp / "raw");
-        return std::string(b.begin(), b.end());
-    }
-};
+using wc_test::Result;
+using Cli = wc_test::Cli;
 
 TEST_F(Cli, ExitCodesAndConsoleTexts) {
     Result help = wavecrate("-?");
@@ -107,8 +74,8 @@ TEST_F(Cli, ListFileKeepsTheCaseOfNames) {
                          " - file not found\n  " + tmp / "Lib/b-missing.wav" +
                          " - file not found\n");
     auto b = wc_test::read_bytes(out + "/set.wvc");
-    EXPECT_EQ(le32(b, 12), 4u * 40 * 2) << "4 channels counted, the missing ones included";
-    EXPECT_EQ(le16(b, 24 + 62), 4);
+    EXPECT_EQ(le32(b, 12), 2u * 40 * 2) << "2 channels: the missing files take none";
+    EXPECT_EQ(le16(b, 24 + 62), 2);
 }
 
 TEST_F(Cli, MultipleModeTreeAndLongPaths) {

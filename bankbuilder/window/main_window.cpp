@@ -325,6 +325,12 @@ int MainWindow::start(const QString& command_line) {
                          QString::fromStdString(bad_command_line_text(text, error)));
         return EXIT_BAD_COMMAND_LINE;
     }
+    if (build_settings.command_line_mode && !platform_available(build_settings.platform)) {
+        dialogs_.message(
+            nullptr, ICON_WARNING, QString::fromLatin1(ERROR_CAPTION),
+            QString::fromStdString(platform_unavailable_text(build_settings.platform)));
+        return EXIT_BAD_COMMAND_LINE;
+    }
     if (build_settings.command_line_mode) apply_settings_to_controls();
     if (!build_settings.hidden) show();
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// The file's bytes, or nothing when it cannot be opened or read, or is absurdly large.
-// opened (when given) tells the first failure apart from the others.
+// The bytes of a regular file, or nothing when it cannot be opened or read, is not a regular
+// file (a FIFO, a device, a folder: never waited on), or is absurdly large. opened (when given)
+// tells the first failure apart from the others.
 std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path,
                                                     bool* opened = nullptr);

@@ -3,7 +3,10 @@
 #include "game/image/file_bytes.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -132,8 +135,20 @@ bool write_tga(const std::string& path, const TgaPicture& picture) {
     if (picture.width < 0 || picture.height < 0) return false;
     const size_t bytes = size_t(picture.width) * size_t(picture.height) * 3;
     if (bytes > 0 && !picture.pixels) return false;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    // Only a regular file is written: a FIFO in the file's place would hold the open (or the
+    // writes) until someone reads it.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return false;
+    }
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        ::close(fd);
+        return false;
+    }
     const uint8_t header[TGA_HEADER_SIZE] = {0,
                                              0,
                                              2,

@@ -65,6 +65,8 @@ void read_global_ambient(float* rgb) {
     std::copy(v, v + 3, rgb);
 }
 
+bool lightmap_cache_unwritable_said = false;
+
 void build_lightmap(Surface& surface, const GLenum* lights, int count, int lightmap_size,
                     int texels_per_unit) {
     count = std::clamp(count, 0, LIGHTMAP_MAX_LIGHTS);
@@ -112,11 +114,19 @@ void build_lightmap(Surface& surface, const GLenum* lights, int count, int light
     std::fflush(stderr);
 
     // The texture is already uploaded: write_tga may turn the buffer into B, G, R. A file that
-    // cannot be written leaves the lightmap in use for this run; the next run computes it again.
+    // cannot be written leaves the lightmap in use for this run; the next run computes it again,
+    // which is said once per run so that a slow start has its reason on the console.
     TgaPicture picture;
     picture.width = static_cast<int16_t>(size);
     picture.height = static_cast<int16_t>(size);
     picture.pixels = scaled.data();
-    write_tga(path, picture);
+    if (!write_tga(path, picture) && !lightmap_cache_unwritable_said) {
+        lightmap_cache_unwritable_said = true;
+        std::fprintf(stderr,
+                     "Cannot write the lightmap cache \"%s\" (is data/ missing or read only?): "
+                     "lightmaps are computed again at every start until it can be written\n",
+                     path.c_str());
+        std::fflush(stderr);
+    }
     glPopAttrib();
 }

@@ -12,6 +12,9 @@ struct Surface;
 // data/lm_<name>.tga when that file holds a lightmap_size x lightmap_size 24-bit picture,
 // otherwise computed from the lights (at most eight) with texels_per_unit texels per unit of
 // edge, uploaded, and written to that file. Needs a current GL context.
+// Set once a cache file could not be written and the console has been told (once a run).
+extern bool lightmap_cache_unwritable_said;
+
 void build_lightmap(Surface& surface, const GLenum* lights, int count, int lightmap_size,
                     int texels_per_unit);
 

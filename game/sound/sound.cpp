@@ -14,6 +14,8 @@ ZTUNE_SONG menu_song = 0;
 ZTUNE_SONG win_song = 0;
 ZTUNE_SONG game_song = 0;
 bool menu_song_pending = true;
+// The required file whose load failed at the start (empty when none did).
+std::string failed_sound_file;
 
 bool sound_version_ok(float version) {
     return !(version < SOUND_REQUIRED_VERSION);
@@ -62,19 +64,29 @@ bool sound_start_up(std::string& failure) {
         failure = std::string(sound_error_text(ZVOICE_GetError())) + "\n";
         return false;
     }
+    // The first required file that does not load ends the start; its error code is read at
+    // once, before a later load can replace it.
+    const char* failed_file = nullptr;
+    int failed_code = 0;
+    auto check = [&](bool ok, const char* file, bool required) {
+        if (!ok && required && !failed_file) {
+            failed_file = file;
+            failed_code = ZVOICE_GetError();
+        }
+    };
     menu_song = ZTUNE_LoadSong("barbaria.mod");
+    check(menu_song != 0, "barbaria.mod", true);
     win_song = ZTUNE_LoadSong("dreamles.it");
+    check(win_song != 0, "dreamles.it", true);
     game_song = ZTUNE_LoadSong("Bard_Dance.mid");
     ZTUNE_SetMasterVolume(game_song, GAME_SONG_VOLUME);
-    ZVOICE_SAMPLE samples[SND_SAMPLE_COUNT];
-    for (int slot = 0; slot < SND_SAMPLE_COUNT; ++slot)
-        samples[slot] = ZVOICE_Sample_Load(slot, sample_files[slot], 1, 0, 0);
     // The game can do without its song and the last two samples, but not without the rest.
-    bool loaded = menu_song && win_song;
-    for (int slot = 0; slot <= SND_MESSAGE && loaded; ++slot)
-        loaded = samples[slot] != 0;
-    if (!loaded) {
-        failure = std::string(sound_error_text(ZVOICE_GetError())) + "\n";
+    for (int slot = 0; slot < SND_SAMPLE_COUNT; ++slot)
+        check(ZVOICE_Sample_Load(slot, sample_files[slot], 1, 0, 0) != 0, sample_files[slot],
+              slot <= SND_MESSAGE);
+    if (failed_file) {
+        failure = std::string(sound_error_text(failed_code)) + "\n";
+        failed_sound_file = failed_file;
         return false;
     }
     return true;
@@ -85,6 +97,12 @@ void start_sound() {
     if (!sound_start_up(failure)) {
         std::fputs(failure.c_str(), stdout);
         std::fflush(stdout);
+        // The library's line says what went wrong; this one says with which file.
+        if (!failed_sound_file.empty()) {
+            std::fprintf(stderr, "ERROR: cannot load the sound file \"%s\"\n",
+                         failed_sound_file.c_str());
+            std::fflush(stderr);
+        }
         std::exit(1);
     }
 }

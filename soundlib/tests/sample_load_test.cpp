@@ -89,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"s16.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 32000, ZVOICE_16BITS, true},
         FormatCase{"s24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000, ZVOICE_16BITS, true},
         FormatCase{"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100, ZVOICE_16BITS, true},
+        FormatCase{"double.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 2, 44100, ZVOICE_16BITS, true},
+        FormatCase{"float.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 2, 22050, ZVOICE_16BITS, true},
         FormatCase{"m.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 44100, ZVOICE_16BITS, false},
         FormatCase{"s.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 44100, ZVOICE_16BITS,
                    false}),
@@ -257,6 +259,17 @@ TEST(SampleErrors, BadFilesGiveZeroAndTheRightCode) {
          [] {
              auto d = good_wav();
              d.resize(30);
+             return d;
+         },
+         ZVOICE_ERR_FILE_LOAD},
+        {"absurd_rate.wav",
+         [] {
+             // 2,000,000,000 frames a second: no recording has that, and ten seconds of it do
+             // not fit an int.
+             auto d = good_wav();
+             const uint32_t rate = 2000000000u;
+             for (int i = 0; i < 4; ++i)
+                 d[24 + i] = uint8_t(rate >> (8 * i));
              return d;
          },
          ZVOICE_ERR_FILE_LOAD},

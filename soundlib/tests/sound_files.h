@@ -25,7 +25,8 @@ inline int16_t test_value(int f, int c) {
     return int16_t(std::lrint(12000.0 * std::sin(0.05 * f + c) + 100 * c));
 }
 
-// Writes frames of test_value (16-bit data; 8-bit formats keep the top byte) in the given format.
+// Writes frames of test_value (16-bit data; 8-bit formats keep the top byte, floating-point ones
+// hold it divided by 32768) in the given format.
 // Returns the path. loop_start/loop_end >= 0 add an instrument loop.
 inline std::string write_sound(const std::string& name, int format, int channels, int rate,
                                int frames, int loop_start = -1, int loop_end = -1) {
@@ -50,7 +51,17 @@ inline std::string write_sound(const std::string& name, int format, int channels
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
             data[size_t(i) * channels + c] = test_value(i, c);
-    sf_writef_short(f, data.data(), frames);
+    const int sub = format & SF_FORMAT_SUBMASK;
+    if (sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_DOUBLE) {
+        // Floating-point files hold full scale as -1..1, as every recorder writes them
+        // (libsndfile would store the 16-bit values unscaled).
+        std::vector<float> scaled(data.size());
+        for (size_t i = 0; i < data.size(); ++i)
+            scaled[i] = float(data[i]) / 32768.0f;
+        sf_writef_float(f, scaled.data(), frames);
+    } else {
+        sf_writef_short(f, data.data(), frames);
+    }
     sf_close(f);
     return path;
 }

@@ -117,7 +117,7 @@ TEST_F(Encoders, VagLengthsAtTheBlockEdges) {
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(r.warnings.size(), 1u);
     EXPECT_EQ(r.warnings[0], tmp / "short.wav" +
-                                 " - ERROR!  File is less than 28 samples long! (length was 0 "
+                                 " - ERROR!  File is less than 28 samples long! (length was 27 "
                                  "samples)");
     EXPECT_TRUE(data().empty());
 

@@ -104,16 +104,19 @@ code=$?
 [ $code = 0 ] || fail "command-line build exit code $code"
 [ "$(le32 "$work/out/cl.wvc" 4)" = 2 ] || fail "command-line bank"
 
-# Hidden: only the warnings window appears.
+# Hidden: an unattended run shows no window at all, not even the warnings: they go to standard
+# error, and the program ends by itself.
 (cd "$work" && exec "$wavecrate" -h -o "$work/out/hidden.wvc" "$work/src2" -m i 2>"$work/stderr.hidden") &
 pid=$!
-answer_warnings hidden
-[ -z "$(xdotool search --onlyvisible --name "^Zelvo Sample Bank Generator" 2>/dev/null)" ] ||
-  fail "-h showed the window"
+for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+kill -0 $pid 2>/dev/null && { kill $pid; fail "the hidden run waited for someone"; }
 wait $pid
 code=$?
 [ $code = 0 ] || fail "hidden build exit code $code"
+grep -q "^Warnings during sound compilation:" "$work/stderr.hidden" || fail "hidden run: no warnings on standard error"
+grep -q "broken.wav - ERROR! - " "$work/stderr.hidden" || fail "hidden run: the broken file is not named"
 [ "$(le32 "$work/out/hidden.wvc" 4)" = 1 ] || fail "interleaved bank holds one sample header"
-[ "$(le32 "$work/out/hidden.wvc" 12)" = 6000 ] || fail "interleaved bank data size $(le32 "$work/out/hidden.wvc" 12)"
+# Two channels of 1000 frames: the broken file takes no channel.
+[ "$(le32 "$work/out/hidden.wvc" 12)" = 4000 ] || fail "interleaved bank data size $(le32 "$work/out/hidden.wvc" 12)"
 cmp -s "$settings" "$work/settings.before" || fail "a command-line run saved the settings"
 echo "e2e window: all passed"

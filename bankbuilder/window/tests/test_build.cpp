@@ -151,7 +151,9 @@ TEST_F(BuildTest, WarningsWindowHoldsTheBuildUntilHidden) {
     WarningsWindow* warnings = window_->warnings_window();
     ASSERT_TRUE(warnings && warnings->isVisible());
     EXPECT_EQ(warnings->lines(),
-              QStringList{QString::fromStdString(dir_ / "src/broken.wav - file not found")});
+              QStringList{QString::fromStdString(
+                  dir_ / "src/broken.wav - ERROR! - not a sound file, or its encoding cannot be "
+                         "decoded")});
     // The bank is not finished while the warnings are up.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(window_->worker_running());

@@ -8,6 +8,7 @@
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -237,14 +238,41 @@ TEST_F(LightmapGl, BadCacheFilesAreComputedAgain) {
     }
 }
 
+// Counts the lines that say the cache cannot be written.
+size_t unwritable_lines(const std::string& err) {
+    size_t n = 0;
+    for (size_t at = 0; (at = err.find("Cannot write the lightmap cache", at)) != std::string::npos;
+         ++at)
+        ++n;
+    return n;
+}
+
 TEST_F(LightmapGl, UnwritableCacheStillGivesALightmap) {
     fs::remove_all("data");
+    lightmap_cache_unwritable_said = false;
     const std::string err = build_all();
     EXPECT_NE(err.find("\"boden1\" 100%\n"), std::string::npos);
     EXPECT_EQ(err.find("ERROR"), std::string::npos);
+    // Said once for the whole run, naming the first file, not once per surface.
+    EXPECT_EQ(unwritable_lines(err), 1u) << err;
+    EXPECT_NE(err.find("Cannot write the lightmap cache \"data/lm_boden1.tga\""),
+              std::string::npos);
     ASSERT_NE(scene.surfaces[0].lightmap_texture, 0u);
     EXPECT_GT(texels(scene.surfaces[0].lightmap_texture)[(64 * 128 + 32) * 3], 51);
     EXPECT_FALSE(fs::exists("data"));
+}
+
+TEST_F(LightmapGl, FifoInPlaceOfACacheFileIsNeitherReadNorWritten) {
+    // Opening a FIFO for reading or writing waits for the other end: the start would hang.
+    ASSERT_EQ(mkfifo("data/lm_boden1.tga", 0644), 0);
+    lightmap_cache_unwritable_said = false;
+    alarm(120); // a hang ends the test instead of the test run
+    const std::string err = build_all();
+    alarm(0);
+    EXPECT_NE(err.find("\"boden1\" 100%\n"), std::string::npos) << "computed";
+    EXPECT_EQ(unwritable_lines(err), 1u) << err;
+    EXPECT_TRUE(fs::is_fifo("data/lm_boden1.tga"));
+    EXPECT_TRUE(fs::is_regular_file("data/lm_wand1.tga")) << "the other surfaces are cached";
 }
 
 TEST_F(LightmapGl, AllLightsShadowedLeavesTheGlobalAmbientAsBytes) {

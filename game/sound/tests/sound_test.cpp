@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -50,19 +53,22 @@ TEST(SoundVersion, AcceptsFromExactly371) {
 struct ChildResult {
     int exit_code;
     std::string out;
+    std::string err;
 };
 
-// Runs body in a forked child inside dir with standard output captured. The child ends with
-// exit code 0 when body returns, unless body ends the process itself.
+// Runs body in a forked child inside dir with standard output and standard error captured. The
+// child ends with exit code 0 when body returns, unless body ends the process itself.
 ChildResult run_child(const fs::path& dir, const std::string& output,
                       const std::function<void()>& body) {
     int pipe_fd[2];
-    if (pipe(pipe_fd) != 0) return {-1, ""};
+    if (pipe(pipe_fd) != 0) return {-1, "", ""};
+    const fs::path err_file = dir / "child_stderr.txt";
     pid_t pid = fork();
     if (pid == 0) {
         close(pipe_fd[0]);
         dup2(pipe_fd[1], STDOUT_FILENO);
         if (chdir(dir.c_str()) != 0) _exit(99);
+        if (!std::freopen(err_file.c_str(), "w", stderr)) _exit(98);
         setenv("ZELVO_OUTPUT", output.c_str(), 1);
         body();
         std::exit(0);
@@ -76,7 +82,10 @@ ChildResult run_child(const fs::path& dir, const std::string& output,
     close(pipe_fd[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    std::ifstream err_in(err_file);
+    std::string err((std::istreambuf_iterator<char>(err_in)), std::istreambuf_iterator<char>());
+    fs::remove(err_file);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, err};
 }
 
 // A private copy of the generated data without the named file.
@@ -115,6 +124,11 @@ TEST(StartSound, MissingFilesThatMatterEndTheStartOthersDoNot) {
         ChildResult r = run_child(dir, "null", [] { start_sound(); });
         EXPECT_EQ(r.exit_code, c.exit_code) << c.missing;
         EXPECT_EQ(r.out, c.out) << c.missing;
+        // The library's line says what went wrong, standard error with which file.
+        EXPECT_EQ(r.err, c.exit_code ? "ERROR: cannot load the sound file \"" +
+                                           std::string(c.missing) + "\"\n"
+                                     : "")
+            << c.missing;
         fs::remove_all(dir);
     }
 }
@@ -131,6 +145,7 @@ TEST(StartSound, CorruptSampleReportsLoadErrorAndBadOutputReportsDevice) {
     ChildResult r = run_child(dir, "null", [] { start_sound(); });
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "Error loading file\n");
+    EXPECT_EQ(r.err, "ERROR: cannot load the sound file \"whoosh.wav\"\n");
 
     r = run_child(dir, "wav:/nonexistent/folder/out.wav", [] { start_sound(); });
     EXPECT_EQ(r.exit_code, 1);

@@ -1,0 +1,485 @@
+// The real wavecrate against what loses files or writes wrong banks: outputs over inputs, name
+// collisions, failed and killed rebuilds, wrong values in banks and headers, refusals, and runs
+// that must never wait for a person. Each test is a table of cases run end to end.
+#include <chrono>
+#include <csignal>
+#include <map>
+#include <random>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "cli_fixture.h"
+
+namespace {
+namespace fs = std::filesystem;
+using wc_test::le16;
+using wc_test::le32;
+using wc_test::listing;
+using wc_test::read_bytes;
+using wc_test::read_text;
+using wc_test::Result;
+using wc_test::write_text;
+
+// Every regular file under a folder, by relative name, with its bytes; other entries by name
+// with no bytes.
+std::map<std::string, std::vector<uint8_t>> snapshot(const std::string& folder) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const std::string& name : listing(folder)) {
+        std::string path = folder + "/" + name;
+        files[name] = fs::is_regular_file(path) ? read_bytes(path) : std::vector<uint8_t>{};
+    }
+    return files;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class Safety : public wc_test::Cli {
+  protected:
+    // A WAV file made by sox (repeatable), sized in frames.
+    std::string wav(const std::string& name, int frames, int channels = 1, int rate = 22050) {
+        wc_test::make_wav(tmp / name, frames, channels, 16, rate);
+        return tmp / name;
+    }
+    // Builds the "previous" bank out/bank from one small file and returns its folder's files.
+    std::map<std::string, std::vector<uint8_t>> previous_bank() {
+        wav("old/old.wav", 300);
+        Result r = wavecrate("old -o out/bank");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(listing(out), (std::vector<std::string>{"bank.h", "bank.wvc"}));
+        return snapshot(out);
+    }
+};
+
+TEST_F(Safety, NoOutputReplacesASourceOrTheList) {
+    struct Case {
+        const char* what;
+        const char* list_text; // written to list_name when set
+        const char* list_name;
+        const char* copy_wav_to; // a sound file under a name an output would take
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"the GameCube debug text over the list file", "a.wav\n", "d/sounds.txt", nullptr,
+         "-o d/sounds.wvc d/sounds.txt -p gc -f gcadpcm",
+         "\"d/sounds.txt\" is the list file of this build"},
+        {"the C header over the list file", "a.wav\n", "d/sounds.h", nullptr,
+         "-o d/sounds.wvc d/sounds.h", "\"d/sounds.h\" is the list file of this build"},
+        {"the C header over a source", nullptr, nullptr, "d/x.wav.h", "-o d/x.wav.wvc d",
+         "\"d/x.wav.h\" is a source file of this build"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(tmp / "d");
+        wav("d/a.wav", 100);
+        if (c.list_text) write_text(tmp / c.list_name, c.list_text);
+        if (c.copy_wav_to) fs::copy_file(tmp / "d/a.wav", tmp / c.copy_wav_to);
+        auto before = snapshot(tmp / "d");
+        Result r = wavecrate(c.args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+        EXPECT_EQ(snapshot(tmp / "d"), before) << "nothing written, nothing replaced";
+    }
+}
+
+TEST_F(Safety, MultipleModeNameCollisionsKeepTheFirstFile) {
+    struct Case {
+        const char *first, *second, *bank;
+    } cases[] = {
+        {"a.b.wav", "a.c.wav", "a"},
+        {"boom.wav", "boom.mp3", "boom"},
+        {"doors/open.wav", "weapons/open.wav", "open"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bank);
+        std::string s = "s" + std::to_string(n), o = "o" + std::to_string(n++);
+        wav(s + "/" + c.first, 100);
+        std::string second = tmp / (s + "/" + c.second);
+        if (contains(c.second, ".mp3"))
+            ASSERT_EQ(wc_test::run("ffmpeg -v quiet -bitexact -f lavfi -i "
+                                   "sine=frequency=440:duration=0.05 -ar 22050 '" +
+                                   second + "'"),
+                      0);
+        else
+            wav(s + "/" + c.second, 200);
+        Result r = wavecrate("-m m " + s + " -o " + o);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(listing(tmp / o), (std::vector<std::string>{std::string(c.bank) + ".h",
+                                                              std::string(c.bank) + ".wvc"}));
+        // Whichever file the listing gave first made the bank; the other is a warning.
+        auto b = read_bytes(tmp / o + "/" + c.bank + ".wvc");
+        ASSERT_GE(b.size(), 88u);
+        std::string kept(reinterpret_cast<const char*>(&b[26]));
+        std::string first_path = s + "/" + c.first, second_path = s + "/" + c.second;
+        bool first_kept = kept == fs::path(c.first).filename().string();
+        const std::string& kept_path = first_kept ? first_path : second_path;
+        const std::string& left_path = first_kept ? second_path : first_path;
+        if (!first_kept) {
+            EXPECT_EQ(kept, fs::path(c.second).filename().string());
+        }
+        EXPECT_TRUE(contains(r.err, left_path + " - ERROR! - its bank \"" + o + "/" + c.bank +
+                                        ".wvc\" is already made from " + kept_path +
+                                        "; the file is left out"))
+            << r.err;
+        EXPECT_EQ(le32(b, 4), 1u);
+    }
+}
+
+TEST_F(Safety, FailedRebuildLeavesThePreviousFilesAndNoTemporaries) {
+    auto previous = previous_bank();
+    wav("src/big.wav", 20000);
+    struct Case {
+        const char* what;
+        std::function<void()> setup, undo;
+        const char* prefix;
+        const char* message;
+    } cases[] = {
+        // Writes past 8 kB fail as on a full disk (the size-limit signal is ignored so that
+        // the write itself reports the error).
+        {"file-size limit", [] {}, [] {}, "trap '' XFSZ; ulimit -f 8;",
+         "Wavecrate - ERROR: Cannot write \"out/bank.wvc\""},
+        // The header cannot be replaced; the bank must not be touched either.
+        {"a folder in the header's place",
+         [&] {
+             fs::rename(out + "/bank.h", tmp / "bank.h.saved");
+             fs::create_directory(out + "/bank.h");
+         },
+         [&] {
+             fs::remove(out + "/bank.h");
+             fs::rename(tmp / "bank.h.saved", out + "/bank.h");
+         },
+         "", "Cannot create destination c header file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setup();
+        auto before = snapshot(out);
+        Result r = wavecrate("src -o out/bank", c.prefix);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+        EXPECT_EQ(snapshot(out), before);
+        c.undo();
+        EXPECT_EQ(snapshot(out), previous);
+    }
+    if (geteuid() != 0) {
+        // A read-only header (as version control leaves it) is refused, not replaced; root
+        // may write any file, so this case runs only for other users.
+        fs::permissions(out + "/bank.h", fs::perms::owner_read);
+        Result r = wavecrate("src -o out/bank");
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(contains(r.err, "Cannot create destination c header file")) << r.err;
+        fs::permissions(out + "/bank.h", fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(snapshot(out), previous);
+    }
+}
+
+TEST_F(Safety, FullFileSystemLeavesThePreviousFiles) {
+    // A small tmpfs in a mount namespace of its own: a real full disk (ENOSPC), seen by no
+    // other process and gone when the shell ends.
+    auto previous = previous_bank();
+    wav("src/big.wav", 200000);
+    fs::create_directories(tmp / "mnt");
+    fs::create_directories(tmp / "after");
+    const std::string unshare = geteuid() == 0 ? "unshare -m" : "unshare -rm";
+    if (wc_test::run(unshare + " true 2>/dev/null") != 0)
+        GTEST_SKIP() << "no mount namespace here: the file-size limit case stands in for it";
+    std::string script = "set -e; mount -t tmpfs -o size=160k none mnt; cp -a out/. mnt/; "
+                         "set +e; env -u DISPLAY QT_QPA_PLATFORM=offscreen ZELVO_OUTPUT=null "
+                         "XDG_CONFIG_HOME=config timeout 300 '" DH_BUILD_DIR
+                         "/bin/wavecrate' src -o mnt/bank 2>stderr.txt; echo $? >rc.txt; "
+                         "cp -a mnt/. after/";
+    write_text(tmp / "full.sh", script);
+    ASSERT_EQ(wc_test::run("cd '" + tmp.path() + "' && " + unshare + " sh full.sh"), 0);
+    EXPECT_EQ(read_text(tmp / "rc.txt"), "1\n");
+    EXPECT_TRUE(
+        contains(read_text(tmp / "stderr.txt"), "Wavecrate - ERROR: Cannot write \"mnt/bank.wvc\""))
+        << read_text(tmp / "stderr.txt");
+    EXPECT_EQ(snapshot(tmp / "after"), previous) << "no temporary left, nothing replaced";
+}
+
+// Starts wavecrate building folder big into dest/bank; returns its process id.
+pid_t start_build(const std::string& dir, const std::string& dest) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::string cmd = "cd '" + dir +
+                          "' && exec env -u DISPLAY QT_QPA_PLATFORM=offscreen ZELVO_OUTPUT=null "
+                          "XDG_CONFIG_HOME=config '" DH_BUILD_DIR "/bin/wavecrate' big -o " +
+                          dest + "/bank";
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits until the process has a file open in folder (its bank is under way) or has ended.
+void wait_for_open_output(pid_t pid, const std::string& folder) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (;;) {
+        std::error_code ec;
+        fs::directory_iterator it(fds, ec);
+        if (ec) return; // gone
+        for (const auto& e : it) {
+            std::string target = fs::read_symlink(e.path(), ec).string();
+            if (!ec && target.rfind(folder + "/", 0) == 0) return;
+        }
+        if (waitpid(pid, nullptr, WNOHANG) != 0) return;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+TEST_F(Safety, KilledBuildNeverLeavesABankThatLooksCompleteButIsNot) {
+    auto previous = previous_bank();
+    for (int i = 0; i < 24; ++i)
+        wav("big/s" + std::to_string(100 + i) + ".wav", 40000, 2, 44100);
+    // The complete new bank, and how long its building takes once its files are open.
+    fs::create_directories(tmp / "ref");
+    const std::string ref = fs::canonical(tmp / "ref").string();
+    pid_t pid = start_build(tmp.path(), "ref");
+    ASSERT_GT(pid, 0);
+    wait_for_open_output(pid, ref);
+    auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto complete = snapshot(tmp / "ref");
+    const std::string out_dir = fs::canonical(out).string();
+
+    // Kills at random points of the build, each with a fixed seed; the last ones around its end,
+    // where the data goes into the bank and the outputs take their names.
+    int old_kept = 0, new_written = 0;
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const double delay =
+            seed <= 16
+                ? std::uniform_real_distribution<double>(0.0, seconds)(random)
+                : std::uniform_real_distribution<double>(0.8 * seconds, 1.2 * seconds)(random);
+        pid = start_build(tmp.path(), "out");
+        ASSERT_GT(pid, 0);
+        wait_for_open_output(pid, out_dir);
+        std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+
+        // Each output is the previous one or the complete new one. A kill in the instant
+        // between naming a finished output and renaming it may leave that complete file under
+        // its hidden temporary name; nothing else may be there.
+        auto now = snapshot(out);
+        for (auto it = now.begin(); it != now.end();) {
+            if (it->first[0] != '.') {
+                ++it;
+                continue;
+            }
+            bool finished =
+                it->second == complete.at("bank.wvc") || it->second == complete.at("bank.h");
+            EXPECT_TRUE(finished) << "an unfinished temporary was left: " << it->first;
+            fs::remove(out + "/" + it->first);
+            it = now.erase(it);
+        }
+        for (const auto& [name, bytes] : now) {
+            ASSERT_TRUE(previous.count(name)) << "left behind: " << name;
+            bool old = bytes == previous.at(name), fresh = bytes == complete.at(name);
+            EXPECT_TRUE(old || fresh) << name << " is neither the previous nor the new file";
+            if (name == "bank.wvc") (old ? old_kept : new_written) += 1;
+        }
+        EXPECT_EQ(now.size(), 2u);
+        // Back to the previous files for the next kill.
+        for (const auto& [name, bytes] : previous) {
+            std::ofstream f(out + "/" + name, std::ios::binary | std::ios::trunc);
+            f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
+    }
+    RecordProperty("previous_bank_kept", old_kept);
+    RecordProperty("new_bank_written", new_written);
+}
+
+TEST_F(Safety, FloatSourcesDecodeLikeFfmpeg) {
+    struct Case {
+        const char *name, *encoding;
+    } cases[] = {{"f32.wav", "-e floating-point -b 32"},
+                 {"f64.wav", "-e floating-point -b 64"},
+                 // Floating-point AIFF is the AIFF-C form.
+                 {"f32.aiff", "-e floating-point -b 32 -t aifc"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(src);
+        fs::create_directories(src);
+        ASSERT_EQ(wc_test::run("sox -R -r 22050 -c 1 -n " + std::string(c.encoding) + " '" + src +
+                               "/" + c.name + "' synth 1000s sine 440 vol 0.8"),
+                  0);
+        Result r = wavecrate("src -o out/f");
+        ASSERT_EQ(r.code, 0) << r.err;
+        auto b = read_bytes(out + "/f.wvc");
+        ASSERT_EQ(b.size(), 24u + 64 + 2000);
+        ASSERT_EQ(wc_test::run("ffmpeg -v quiet -y -i '" + src + "/" + c.name +
+                               "' -f s16le -c:a pcm_s16le '" + tmp / "ff.raw" + "'"),
+                  0);
+        EXPECT_EQ(std::vector<uint8_t>(b.begin() + 88, b.end()), read_bytes(tmp / "ff.raw"));
+    }
+}
+
+TEST_F(Safety, HeadersCompileAndDefinesGiveTheIndexInTheBank) {
+    // Single mode over a list with a missing file, and an interleaved bank of mono and stereo
+    // files with a missing one: each value is the sample's index (or first channel).
+    wav("lib/a.wav", 50);
+    wav("lib/c.wav", 60);
+    wav("lib/m1.wav", 40);
+    wav("lib/s2.wav", 40, 2);
+    wav("lib/m3.wav", 40);
+    write_text(tmp / "lib/single.lst", "a.wav\nb-missing.wav\nc.wav\n");
+    write_text(tmp / "lib/inter.lst", "m1.wav\nmissing.wav\ns2.wav\nm3.wav\n");
+    // Bank names that are not identifiers, and two samples whose names make one #define.
+    wav("hits/hit-1.wav", 30);
+    wav("hits/hit_1.wav", 30);
+    struct Build {
+        const char* args;
+        const char* header;
+    } builds[] = {{"lib/single.lst -o out/level-1.wvc", "level-1.h"},
+                  {"lib/inter.lst -m i -o 'out/sfx(1).wvc'", "sfx(1).h"},
+                  {"hits -o 'out/my hits.wvc'", "my hits.h"}};
+    for (const Build& b : builds) {
+        Result r = wavecrate(b.args);
+        ASSERT_EQ(r.code, 0) << b.args << "\n" << r.err;
+    }
+    auto inter = read_bytes(out + "/sfx(1).wvc");
+    EXPECT_EQ(le16(inter, 24 + 62), 4) << "the missing file takes no channel";
+    EXPECT_EQ(le32(inter, 12), 40u * 4 * 2);
+    EXPECT_EQ(le32(read_bytes(out + "/level-1.wvc"), 4), 2u);
+
+    // All three headers in one translation unit: the guards must not hide one another.
+    write_text(tmp / "check.c", "#include \"level-1.h\"\n#include \"sfx(1).h\"\n"
+                                "#include \"my hits.h\"\n"
+                                "_Static_assert(A == 0 && C == 1, \"single\");\n"
+                                "_Static_assert(M1 == 0 && S2 == 1 && M3 == 3, \"channels\");\n"
+                                "_Static_assert(HIT_1 + HIT_1_2 == 1, \"distinct names\");\n"
+                                "int main(void) { return 0; }\n");
+    std::string cc = "cc -std=c11 -Wall -Wextra -Werror -I '" + out + "' '" + tmp / "check.c" +
+                     "' -o '" + tmp / "check" + "' 2>'" + tmp / "cc.txt" + "'";
+    EXPECT_EQ(wc_test::run(cc), 0) << read_text(tmp / "cc.txt") << read_text(out + "/level-1.h")
+                                   << read_text(out + "/sfx(1).h") << read_text(out + "/my hits.h");
+    EXPECT_TRUE(contains(read_text(out + "/level-1.h"), "#ifndef _LEVEL_1_H\n"));
+    EXPECT_TRUE(contains(read_text(out + "/sfx(1).h"), "#ifndef _SFX_1__H\n"));
+}
+
+TEST_F(Safety, VagLoopEndsWithinTheSampleLength) {
+    wav("src/odd.wav", 100); // not a multiple of 28: 84 frames are kept
+    Result r = wavecrate("src -o out/v -p ps2 -f vag");
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto b = read_bytes(out + "/v.wvc");
+    EXPECT_EQ(le32(b, 24 + 32), 84u);
+    EXPECT_EQ(le32(b, 24 + 44), 84u) << "loop_end";
+    EXPECT_LE(le32(b, 24 + 40), le32(b, 24 + 44)) << "loop_start";
+}
+
+TEST_F(Safety, BuildsThatCannotBeRightAreRefusedAndKeepThePreviousBank) {
+    auto previous = previous_bank();
+    wav("src/a.wav", 100);
+    write_text(tmp / "missing.lst", "gone1.wav\ngone2.wav\n");
+    // 1424 mono channels need a 64 + 46 x 1424 byte header: more than its 16-bit size field.
+    wav("many/c0000.wav", 56);
+    for (int i = 1; i < 1424; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "many/c%04d.wav", i);
+        fs::create_hard_link(tmp / "many/c0000.wav", tmp / name);
+    }
+    struct Case {
+        const char* args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"src -o out/bank -p xbox -f xadpcm", 2,
+         "The platform \"Xbox\" is not available: the environment variable XDK is not set"},
+        {"missing.lst -o out/bank", 1, "No file could be added to \"out/bank.wvc\""},
+        {"many -o out/bank -p gc -f gcadpcm -m i", 1,
+         "An interleaved GameCube bank holds at most 1423 channels; these files have 1424"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Result r = wavecrate(c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+        EXPECT_EQ(snapshot(out), previous);
+    }
+}
+
+TEST_F(Safety, UnreadableFilesSayWhatIsWrong) {
+    wav("src/a-good.wav", 100);
+    write_text(src + "/b-empty.wav", "");
+    write_text(src + "/c-garbage.wav", "RIFF but nothing of a sound file follows");
+    wav("src/d-short.wav", 27);
+    // A header that claims 2,000,000,000 frames a second.
+    auto rate = read_bytes(wav("src/e-rate.wav", 100));
+    for (int i = 0; i < 4; ++i)
+        rate[size_t(24 + i)] = uint8_t(2000000000u >> (8 * i));
+    std::ofstream(src + "/e-rate.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(rate.data()), std::streamsize(rate.size()));
+    write_text(tmp / "set.lst", tmp / "src" +
+                                    "\na-good.wav\nb-empty.wav\nc-garbage.wav\nd-short.wav\n"
+                                    "e-rate.wav\nf-missing.wav\n");
+    Result r = wavecrate("set.lst -o out/bank -p ps2 -f vag");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string dir = tmp.path() + "/src/";
+    EXPECT_EQ(r.err, "Warnings during sound compilation:\n"
+                     "  " +
+                         dir +
+                         "b-empty.wav - ERROR! - file is empty\n"
+                         "  " +
+                         dir +
+                         "c-garbage.wav - ERROR! - not a sound file, or its encoding "
+                         "cannot be decoded\n"
+                         "  " +
+                         dir +
+                         "d-short.wav - ERROR!  File is less than 28 samples long! "
+                         "(length was 27 samples)\n"
+                         "  " +
+                         dir +
+                         "e-rate.wav - ERROR! - the sound data is damaged or its "
+                         "values are out of range\n"
+                         "  " +
+                         dir + "f-missing.wav - file not found\n");
+    auto b = read_bytes(out + "/bank.wvc");
+    EXPECT_EQ(le32(b, 4), 1u);
+    EXPECT_EQ(le32(b, 24 + 52), 22050u);
+}
+
+TEST_F(Safety, PathsWithSpacesAndTheMemoryBudget) {
+    wav("my src/a b.wav", 600000, 2); // 2.4 MB of PCM: over the PlayStation 2 budget of 2 MB
+    Result r = wavecrate("'my src' -o 'out/my bank' -p ps2 -f pcm");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "Wavecrate - WARNING: the bank's sample data (2400000 bytes) is over the "
+                     "platform's memory budget (2097152 bytes)\n");
+    EXPECT_EQ(read_bytes(out + "/my bank.wvc").size(), 24u + 64 + 2400000);
+    EXPECT_TRUE(contains(read_text(out + "/my bank.h"), "#ifndef _MY_BANK_H\n"));
+    EXPECT_TRUE(contains(read_text(out + "/my bank.h"), "\n#define A_B            0\n"));
+}
+
+TEST_F(Safety, HiddenRunsNeverWaitForAPerson) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs the X display of scripts/with-xvfb.sh";
+    wav("src/a.wav", 100);
+    write_text(src + "/broken.wav", "no sound");
+    struct Case {
+        const char* args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"-h src -o out/h", 0, "Warnings during sound compilation:\n  src/broken.wav - ERROR! - "},
+        {"-h -p nowhere src -o out/h", 2, "Wavecrate - ERROR: Bad command line:\t-h -p nowhere"},
+        {"-h empty-folder -o out/h", 2, "Reason:\t\tInvalid source directory"},
+        {"-h -p xbox src -o out/h", 2, "XDK is not set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Result r = wavecrate(c.args, "", "", true);
+        EXPECT_EQ(r.code, c.code) << "124 is a run that waited";
+        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+    }
+}
+
+} // namespace
