@@ -25,9 +25,9 @@ function(dh_finish_game_group)
     endif()
 endfunction()
 
-# dh_add_test(NAME name SOURCES ... LIBS ... [GAME] [LABELS ...] [ENV VAR=value ...])
+# dh_add_test(NAME name SOURCES ... LIBS ... [GAME] [LABELS label] [ENV VAR=value ...])
 # A GoogleTest program in build/tests; GAME links all game libraries; ENV sets variables for
-# every test of the program.
+# every test of the program. One label only: the discovered tests' properties are a flat list.
 function(dh_add_test)
     cmake_parse_arguments(T "GAME" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
@@ -38,13 +38,17 @@ function(dh_add_test)
     endif()
     target_compile_definitions(${T_NAME} PRIVATE DH_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         DH_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    set(environment "")
+    if(T_ENV)
+        set(environment ENVIRONMENT "${T_ENV}")
+    endif()
     set(fixture "")
     if("e2e" IN_LIST T_LABELS)
         # End-to-end runs of the game start from the warmed lightmap cache.
         set(fixture FIXTURES_REQUIRED lightmap_cache)
     endif()
     gtest_discover_tests(${T_NAME} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${T_ENV}" ${fixture} DISCOVERY_TIMEOUT 60)
+        PROPERTIES LABELS "${T_LABELS}" ${environment} ${fixture} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # dh_add_fuzz(NAME name SOURCES ... LIBS ... CORPUS dir)

@@ -190,3 +190,18 @@ bool play_winning_tour(Autopilot& pilot, std::string& failure) {
     pilot.frames(4 * Autopilot::FPS); // the end screen
     return true;
 }
+
+bool play_watching_the_teletubbies(Autopilot& pilot, int seconds, std::string& failure) {
+    pilot.frames(Autopilot::FPS);
+    pilot.key(13);
+    if (game_mode != MODE_GAME) {
+        failure = "Enter did not start the game";
+        return false;
+    }
+    pilot.frames(Autopilot::FPS / 2);
+    pilot.key('g');
+    if (!pilot.walk(RIVER_WALK, 1, 7, failure)) return false;
+    pilot.turn_to(180); // into the room
+    pilot.frames(seconds * Autopilot::FPS);
+    return true;
+}

@@ -61,3 +61,7 @@ class Autopilot {
 // round to the lever, back through the opened door, up the stairs into the lava hall and the
 // Fuerst; then a few seconds of the end screen. Returns false with the step that failed.
 bool play_winning_tour(Autopilot& pilot, std::string& failure);
+
+// Into the teletubbies' room (god mode on), then standing still looking into it for
+// `seconds`: the figures walk their rounds in front of the hero.
+bool play_watching_the_teletubbies(Autopilot& pilot, int seconds, std::string& failure);

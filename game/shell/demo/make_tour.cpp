@@ -1,7 +1,8 @@
-// Makes the tour demo: the game started as the player starts it, then the scripted winning play
-// recorded event by event. The clocks are the script's own (60 frames a second from a fixed
-// day), so the same level always gives the same file.
-//   make_tour <game's working folder> <demo file>
+// Makes the demos of the build: the game started as the player starts it, then a scripted play
+// recorded event by event: the tour (the whole game won) and a watch (standing in the
+// teletubbies' room while they walk). The clocks are the script's own (60 frames a second from a
+// fixed day), so the same level always gives the same files.
+//   make_tour <game's working folder> tour|watch <demo file>
 #include "game/shell/demo/autopilot.h"
 #include "game/shell/demo/demo.h"
 #include "game/shell/modes.h"
@@ -17,11 +18,12 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: make_tour <game folder> <demo file>\n";
+    const std::string play = argc == 4 ? argv[2] : "";
+    if (play != "tour" && play != "watch") {
+        std::cerr << "usage: make_tour <game folder> tour|watch <demo file>\n";
         return 2;
     }
-    const std::string out = argv[2];
+    const std::string out = argv[3];
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     // Only the game's state matters here: a small window draws quickly.
@@ -44,8 +46,10 @@ int main(int argc, char** argv) {
     Autopilot pilot(record_and_dispatch, DAY);
     record_and_dispatch({DEMO_RESHAPE, W, H, 0});
     std::string failure;
-    if (!play_winning_tour(pilot, failure)) {
-        std::cerr << "make_tour: the tour failed: " << failure << "\n";
+    const bool played = play == "tour" ? play_winning_tour(pilot, failure)
+                                       : play_watching_the_teletubbies(pilot, 30, failure);
+    if (!played) {
+        std::cerr << "make_tour: the " << play << " failed: " << failure << "\n";
         return 1;
     }
     std::string error;
@@ -53,6 +57,6 @@ int main(int argc, char** argv) {
         std::cerr << "make_tour: " << error << "\n";
         return 1;
     }
-    std::cout << "tour: " << pilot.seconds() << " game seconds; " << demo_summary() << "\n";
+    std::cout << play << ": " << demo_summary() << "\n";
     return 0;
 }
