@@ -1,6 +1,6 @@
 // The real durnhold binary in play: a left click swings the sword (its hit test's line on
-// standard error, its whoosh in the captured sound), and the monsters patrol while the hero
-// stands still.
+// standard error, its whoosh in the captured sound). The monsters' patrol before a still hero is
+// shown by the watch demo (demo_e2e_test.cpp).
 #include "tests/support/process.h"
 
 #include <sndfile.h>
@@ -97,11 +97,6 @@ class DurnholdPlay : public testing::Test {
         display.run("/usr/bin/import -window root " + shots + name);
         return shots + name;
     }
-    long differing_pixels(const std::string& a, const std::string& b) {
-        return std::atol(
-            display.run("/usr/bin/compare -metric AE -fuzz 10% " + a + " " + b + " null: 2>&1")
-                .c_str());
-    }
     // Waits for the menu, then enters the game with Enter.
     void enter_game(Process& game) {
         ASSERT_TRUE(wait_until(
@@ -160,30 +155,6 @@ TEST_F(DurnholdPlay, ALeftClickSwingsWithItsHitTestLineAndItsWhoosh) {
     const double background = best_match(before, whoosh);
     EXPECT_GT(found, 0.3) << "background " << background;
     EXPECT_LT(background, 0.1);
-}
-
-TEST_F(DurnholdPlay, MonstersPatrolWhileTheHeroStandsStill) {
-    Process game({GAME}, dir.path(), {"DISPLAY=" + display.name(), "ZELVO_OUTPUT=null"});
-    ASSERT_NO_FATAL_FAILURE(enter_game(game));
-    // Without turning, still facing north: up the start hall, west along the corridor onto the
-    // bridge, back down into the river and along it, east through the tunnel, and back up the
-    // steps into the teletubbies' room. Walls stop every overshoot.
-    display.run("xdotool keydown w sleep 2.6 keyup w keydown a sleep 6.8 keyup a "
-                "keydown s sleep 2.8 keyup s keydown d sleep 4.2 keyup d "
-                "keydown s sleep 5.4 keyup s");
-    std::this_thread::sleep_for(1s);
-    // The teletubbies walk their rounds in front of the hero: the picture changes.
-    const std::string first = shot("patrol_0.png");
-    long most = 0;
-    for (int i = 1; i <= 12 && most < 600; ++i) {
-        std::this_thread::sleep_for(500ms);
-        most = std::max(most, differing_pixels(first, shot("patrol_n.png")));
-    }
-    EXPECT_GE(most, 600);
-    display.run("xdotool key Escape");
-    ProcessResult r = game.wait(120s);
-    ASSERT_TRUE(r.exited) << r.err;
-    EXPECT_EQ(r.exit_code, 0);
 }
 
 } // namespace
