@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all install build play display-check level-map test test-unit test-sanitize fuzz bench format clean
+.PHONY: all install build play tour display-check level-map test test-unit test-sanitize fuzz bench format clean
 
 all: build
 
@@ -52,6 +52,12 @@ fuzz: install
 
 bench: build
 	@cd $(BUILD) && for b in bench/*; do [ -x "$$b" ] && echo "== $$b" && bash $(CURDIR)/scripts/with-xvfb.sh "./$$b"; done; true
+	@echo "== timedemo of the tour, 1024x768"
+	@bash scripts/timedemo-table.sh $(BUILD)
+
+# The tour demo (the whole game won): in a window with a display, else filmed into build/tour.mp4.
+tour: build
+	@bash scripts/tour.sh $(BUILD)
 
 # A top-down map of the level's surfaces with the test walks: build/run/level_map.png
 level-map: build
