@@ -47,6 +47,31 @@ void extent(const FontFace& face, const std::vector<Cell>& all, int& top, int& d
     }
 }
 
+// The table gives the "1" only 12 pixels, too few for the face's "1" with its foot and flag
+// unless its stem is squeezed thin: it is drawn here as a stem as thick as the "l"'s, as tall as
+// the other digits, with a short flag.
+GlyphImage narrow_one(const FontFace& face, int room) {
+    const GlyphImage zero = face.glyph(U'0'), ell = face.glyph(U'l');
+    const float stem = float(ell.mask.width) * 0.9f;
+    GlyphImage g;
+    g.mask.width = room;
+    g.mask.height = zero.top;
+    g.top = zero.top;
+    g.mask.cov.resize(size_t(g.mask.width) * g.mask.height);
+    const float sx = float(room) - stem / 2 - 0.5f;
+    const float flag = float(room) - stem - 0.5f;
+    for (int y = 0; y < g.mask.height; ++y)
+        for (int x = 0; x < g.mask.width; ++x) {
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            float d = std::fabs(px - sx) - stem / 2;
+            d = std::min(
+                d, segment_distance(px, py, sx, stem * 0.4f, sx - flag, stem * 0.4f + flag * 0.8f) -
+                       stem * 0.4f);
+            g.mask.cov[size_t(y) * g.mask.width + x] = std::clamp(0.5f - d, 0.f, 1.f);
+        }
+    return g;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,7 +96,7 @@ int main(int argc, char** argv) {
     // and narrow for the "1" and some lower-case letters: each glyph takes the regular or the
     // condensed width of the face, whichever fills its cell better without spilling over, is
     // stretched by a few per cent at most, squeezed where even the condensed one is too wide,
-    // and centred. A pixel stays free on each side, so that linear filtering at a quad's edge
+    // and centred. A pixel or two stay free on each side, so that linear filtering at a quad's edge
     // rarely picks up a neighbour and letters never touch.
     constexpr float MOST_STRETCH = 1.15f;
     const std::string condensed_file = dejavu("DejaVuSansCondensed-Bold.ttf");
@@ -88,7 +113,7 @@ int main(int argc, char** argv) {
     }
     const FontFace condensed(condensed_file, size), wide(wide_file, size);
     for (const Cell& c : all) {
-        const int room = std::max(1, c.width - 2);
+        const int room = std::max(1, c.width - 3);
         const GlyphImage narrow_glyph = condensed.glyph(char32_t(c.code));
         const GlyphImage wide_glyph = wide.glyph(char32_t(c.code));
         if (narrow_glyph.mask.width == 0) continue; // the space
@@ -104,6 +129,7 @@ int main(int argc, char** argv) {
             scale *= 0.97f;
             g = face.glyph(char32_t(c.code), scale);
         }
+        if (c.code == '1' && scale < 0.8f) g = narrow_one(condensed, c.width - 1);
         // One baseline for every glyph, set so that the descenders end on the cell's last row.
         const int baseline = c.tex_y - descent;
         const int x0 = c.tex_x + (c.width - g.mask.width) / 2;

@@ -57,7 +57,7 @@ Colour plush(float u, float v, uint32_t seed) {
     // Long fur in streaks running down, matted in darker clumps, with bald, stained patches.
     const float streak = tile_noise(u, v * 0.2f, 96, seed);
     const float clump = tile_fbm(u, v, 6, 4, seed + 1);
-    Colour col = mix(rgb(92, 44, 128), rgb(150, 86, 190), clamp01(0.55f + 0.5f * streak));
+    Colour col = mix(rgb(112, 52, 150), rgb(176, 104, 214), clamp01(0.55f + 0.5f * streak));
     col = col * (0.8f + 0.3f * clamp01(0.5f + clump));
     const float mange = tile_fbm(u, v, 5, 3, seed + 2);
     col = mix(col, rgb(128, 96, 104), smoothstep(0.32f, 0.42f, mange) * 0.75f); // bald skin
@@ -202,7 +202,7 @@ Colour black_plate(float u, float v, float pu, float pv, uint32_t seed) {
         steel = steel * 0.35f;
     else if (side_rim < 0.05f)
         steel = steel * 0.6f;
-    if (pv > 0.93f && pv < 0.975f) steel = rgb(150, 116, 52) * (0.8f + 0.3f * n);
+    if (pv > 0.92f && pv < 0.975f) steel = rgb(186, 146, 64) * (0.85f + 0.3f * n);
     return steel;
 }
 

@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
 
     const FigureShown figures[] = {
         {&teletub1, TEX_TELETUB_KLEIDERBUEGEL, MONSTER_TELETUBBY, &TELETUBBY_SHEET, 4.0f, 1.8f},
-        {&caveorc, TEX_HOEHLENORC, MONSTER_CAVEORC, &CAVEORC_SHEET, 7.5f, 3.6f},
+        {&caveorc, TEX_HOEHLENORC, MONSTER_CAVEORC, &CAVEORC_SHEET, 8.6f, 3.6f},
         {&fuerst_der_finsternis, TEX_FUERST_FOR_ANIMAT, MONSTER_FUERST, &FUERST_SHEET, 5.5f, 2.8f},
         {&princess, TEX_PRINCESS, MONSTER_PRINCESS, &PRINCESS_SHEET, 4.0f, 1.8f},
     };
