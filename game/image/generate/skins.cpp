@@ -245,7 +245,7 @@ Canvas fuerst_skin() {
             // Blood red, deep folds, a frayed and darker hem (tv 0 is the hem).
             const float n = tile_fbm(u, v, 8, 3, 212);
             const float fold = 0.6f + 0.4f * std::sin(TAU * (tu * 3 + 0.15f * n));
-            Colour cloth = rgb(128, 12, 20) * fold * (0.9f + 0.2f * n);
+            Colour cloth = rgb(176, 18, 28) * fold * (0.9f + 0.2f * n);
             cloth = cloth * (0.55f + 0.45f * smoothstep(0.0f, 0.25f, tv));
             if (tv < 0.03f + 0.02f * hash01(uint32_t(x), 213)) cloth = cloth * 0.4f;
             return cloth;
