@@ -69,7 +69,6 @@ constexpr SkinRect GOWN = {0.0f, 1.0f, 1.0f, 0.5f};
 // of the limbs below v 0.57.
 namespace skin_fuerst {
 constexpr SkinRect HELMET = {0.0f, 0.22f, 1.0f, 0.0f};
-constexpr SkinRect CREST = {0.3f, 0.04f, 0.7f, 0.0f};
 constexpr SkinRect HORN = {0.02f, 0.46f, 0.1f, 0.25f};
 constexpr SkinRect CAPE = {0.12f, 0.98f, 0.2f, 0.25f};
 constexpr SkinRect LINING = {0.21f, 0.98f, 0.28f, 0.25f};

@@ -233,7 +233,6 @@ Canvas fuerst_skin() {
                 helm = helm + rgb(255, 50, 10) * ellipse(u, v, eu, 0.106f, 0.03f, 0.014f) * 0.6f;
                 helm = mix(helm, rgb(255, 190, 80), ellipse(u, v, eu, 0.106f, 0.014f, 0.006f));
             }
-            if (inside(CREST, u, v, tu, tv)) helm = helm * 0.8f;
             return helm;
         }
         if (inside(HORN, u, v, tu, tv)) {
