@@ -80,7 +80,9 @@ void figure_views(const FigureShown& f, const std::string& out) {
                 monster_step(m);
             for (int side = 0; side < 4; ++side) {
                 m.rotation.y = 90.0f * side;
-                camera(TILE, f.distance * 0.78f, f.height * 0.62f, f.height * 0.42f);
+                // A falling figure needs more room than a standing one.
+                const float back = a == ANIM_DEATH ? 1.2f : 0.78f;
+                camera(TILE, f.distance * back, f.height * 0.62f, f.height * 0.42f);
                 draw_figure(m);
                 save(out + "/fig_" + f.model->name + "_" + names[a] + "_" + std::to_string(moment) +
                          "_" + std::to_string(side) + ".ppm",
