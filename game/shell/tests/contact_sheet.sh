@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # The figures' deaths print the game's debug lines; they go to a log beside the pictures.
 XVFB_SCREEN=${XVFB_SCREEN:-1920x1200x24} \
   "$here/../../../scripts/with-xvfb.sh" "$build/bin/dh_contact_views" "$views" "$build/run" \
-  2>"$views/contact_views.log"
+  2>"$views/contact_views.log" || { tail -20 "$views/contact_views.log"; exit 1; }
 for f in "$views"/*.ppm; do
   /usr/bin/convert "$f" "${f%.ppm}.png"
   rm "$f"
