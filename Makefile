@@ -5,7 +5,11 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
+<<<<<<< HEAD
 .PHONY: all install build play tour display-check level-map test test-unit test-sanitize fuzz bench format clean
+=======
+.PHONY: all install build play display-check level-map contact-sheet test test-unit test-sanitize fuzz bench format clean
+>>>>>>> i19
 
 all: build
 
@@ -62,6 +66,13 @@ tour: build
 # A top-down map of the level's surfaces with the test walks: build/run/level_map.png
 level-map: build
 	cmake --build $(BUILD) --target level_map
+
+# The art on one sheet (figures in every animation from four sides, swords, door, waterfall, font):
+# $(CONTACT_OUT)/contact_sheet.png
+CONTACT_OUT ?= $(BUILD)/contact_sheet
+contact-sheet: build
+	cmake --build $(BUILD) --target dh_contact_views dh_image_assets
+	bash game/shell/tests/contact_sheet.sh $(BUILD) $(CONTACT_OUT)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

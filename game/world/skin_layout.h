@@ -20,47 +20,61 @@ struct SkinRect {
     float u0, v0, u1, v1;
 };
 
-// teletub_kleiderbuegel.bmp: purple plush, the face at (0.5, 0.13), the tummy screen in
-// u 0.33 to 0.67, v 0.36 to 0.56, darker fur below v 0.65.
+// teletub_kleiderbuegel.bmp: mangy purple plush; the head band above v 0.26 with the face (a
+// pale muzzle, goggling eyes, a grin of crooked teeth) at its middle, the body band to v 0.6,
+// then side by side the limbs' fur, the dark paws, the hips' fur, the ears, the tummy screen and
+// the coat hanger's rusty wire.
 namespace skin_teletubby {
-constexpr SkinRect HEAD = {0.0f, 0.25f, 1.0f, 0.0f};
-constexpr SkinRect BODY = {0.0f, 0.62f, 1.0f, 0.25f};
-constexpr SkinRect SCREEN = {0.34f, 0.555f, 0.66f, 0.365f};
-constexpr SkinRect ANTENNA = {0.02f, 0.1f, 0.2f, 0.02f};
-constexpr SkinRect LIMB = {0.02f, 0.62f, 0.28f, 0.26f};
-constexpr SkinRect HAND = {0.1f, 0.98f, 0.9f, 0.68f};
-constexpr SkinRect TRUNK = {0.72f, 0.62f, 0.98f, 0.26f};
+constexpr SkinRect HEAD = {0.0f, 0.26f, 1.0f, 0.0f};
+constexpr SkinRect BODY = {0.0f, 0.60f, 1.0f, 0.26f};
+constexpr SkinRect LIMB = {0.0f, 1.0f, 0.32f, 0.62f};
+constexpr SkinRect HAND = {0.34f, 1.0f, 0.6f, 0.62f};
+constexpr SkinRect TRUNK = {0.62f, 1.0f, 0.72f, 0.62f};
+constexpr SkinRect EAR = {0.74f, 1.0f, 0.8f, 0.62f};
+constexpr SkinRect SCREEN = {0.82f, 0.80f, 0.99f, 0.63f};
+constexpr SkinRect ANTENNA = {0.82f, 0.99f, 0.99f, 0.82f};
 } // namespace skin_teletubby
 
-// hoehlenorc.tga: green hide, the face (yellow eyes, tusks) in the head band above v 0.25, a
-// leather jerkin with crossed straps in v 0.25 to 0.62, fur breeches below.
+// hoehlenorc.tga: warty green hide; the head's front in FACE (brow, eyes and snout above v 0.16,
+// the jaw with its underbite below), bare chest and belly crossed by a harness in CHEST, the
+// torso's flanks in FLANK, studded leather, yellowed tusks, fur breeches below v 0.64.
 namespace skin_caveorc {
-constexpr SkinRect HIDE = {0.02f, 0.24f, 0.22f, 0.02f};
+constexpr SkinRect HIDE = {0.02f, 0.24f, 0.26f, 0.02f};
 constexpr SkinRect FACE = {0.3f, 0.24f, 0.7f, 0.02f};
-constexpr SkinRect JERKIN = {0.2f, 0.62f, 0.8f, 0.25f};
-constexpr SkinRect LEATHER = {0.02f, 0.6f, 0.3f, 0.3f};
-constexpr SkinRect TUSK = {0.433f, 0.198f, 0.447f, 0.158f};
+constexpr SkinRect BROW = {0.3f, 0.16f, 0.7f, 0.02f};
+constexpr SkinRect JAW = {0.36f, 0.24f, 0.64f, 0.165f};
+constexpr SkinRect TUSK = {0.74f, 0.22f, 0.77f, 0.04f};
+constexpr SkinRect LEATHER = {0.8f, 0.24f, 0.98f, 0.02f};
+constexpr SkinRect FLANK = {0.02f, 0.62f, 0.28f, 0.26f};
+constexpr SkinRect CHEST = {0.3f, 0.45f, 0.98f, 0.26f};
+constexpr SkinRect BELLY = {0.3f, 0.62f, 0.98f, 0.46f};
 constexpr SkinRect BREECHES = {0.0f, 0.98f, 1.0f, 0.64f};
 } // namespace skin_caveorc
 
-// princess.tga: golden hair round the face in the head band above v 0.27 (the face at
-// (0.5, 0.15), a crown above v 0.05), the bodice in v 0.25 to 0.5, the gown below.
+// princess.tga: pale gold hair round the face in the head band above v 0.27 (the face at
+// (0.5, 0.15), a silver circlet above v 0.05), an ivory bodice laced in pale blue in v 0.27 to
+// 0.5, the gown below with its folds, silver embroidery and a lace hem.
 namespace skin_princess {
 constexpr SkinRect HEAD = {0.0f, 0.27f, 1.0f, 0.0f};
 constexpr SkinRect CROWN = {0.2f, 0.045f, 0.8f, 0.005f};
 constexpr SkinRect HAIR = {0.02f, 0.26f, 0.26f, 0.06f};
-constexpr SkinRect SKIN = {0.34f, 0.175f, 0.38f, 0.14f};
-constexpr SkinRect BODICE = {0.0f, 0.5f, 1.0f, 0.26f};
+constexpr SkinRect SKIN = {0.485f, 0.1f, 0.515f, 0.09f};
+constexpr SkinRect BODICE = {0.0f, 0.5f, 1.0f, 0.27f};
 constexpr SkinRect GOWN = {0.0f, 1.0f, 1.0f, 0.5f};
 } // namespace skin_princess
 
-// fuerst_for_animat.tga: black plate armour with gold trim, the helmet above v 0.22 (a visor
-// slit with burning eyes at v 0.105, gold spikes above v 0.05), a red cloak down both sides.
+// fuerst_for_animat.tga: black plate armour edged in tarnished gold; the horned helmet above
+// v 0.22 (a visor slit with burning eyes at v 0.105), the horns (bone to black tips), the cape
+// (blood red outside, black lining inside), the breastplate with its red sigil, and the plates
+// of the limbs below v 0.57.
 namespace skin_fuerst {
 constexpr SkinRect HELMET = {0.0f, 0.22f, 1.0f, 0.0f};
-constexpr SkinRect SPIKE = {0.3f, 0.04f, 0.7f, 0.0f};
-constexpr SkinRect ARMOUR = {0.25f, 0.95f, 0.75f, 0.25f};
-constexpr SkinRect CAPE = {0.01f, 0.95f, 0.17f, 0.25f};
+constexpr SkinRect HORN = {0.02f, 0.46f, 0.1f, 0.25f};
+constexpr SkinRect CAPE = {0.12f, 0.98f, 0.2f, 0.25f};
+constexpr SkinRect LINING = {0.21f, 0.98f, 0.28f, 0.25f};
+constexpr SkinRect CHEST = {0.32f, 0.55f, 0.68f, 0.25f};
+constexpr SkinRect BELT = {0.72f, 0.55f, 0.98f, 0.42f};
+constexpr SkinRect ARMOUR = {0.3f, 0.98f, 0.98f, 0.58f};
 } // namespace skin_fuerst
 
 // short_sword.tga, long_sword.tga: steel from the tip (v 0) down to v 0.66 (short) or 0.72

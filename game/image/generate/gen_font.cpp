@@ -36,22 +36,40 @@ int power_of_two_at_least(int v) {
     return p;
 }
 
-// The largest size up to `largest` at which every glyph's ascent plus the deepest descent fits
-// the cell height with a pixel to spare at the top.
-int fitting_size(const std::string& file, const std::vector<Cell>& all, int largest, int& descent) {
-    for (int size = largest; size > 8; --size) {
-        FontFace face(file, size);
-        int top = 0;
-        descent = 0;
-        for (const Cell& c : all) {
-            const GlyphImage g = face.glyph(char32_t(c.code));
-            if (g.mask.width == 0) continue;
-            top = std::max(top, g.top);
-            descent = std::max(descent, g.mask.height - g.top);
-        }
-        if (top + descent <= GLYPH_CELL_HEIGHT - 1) return size;
+// The rows every glyph of the table reaches above the baseline (top) and below it (descent).
+void extent(const FontFace& face, const std::vector<Cell>& all, int& top, int& descent) {
+    top = descent = 0;
+    for (const Cell& c : all) {
+        const GlyphImage g = face.glyph(char32_t(c.code));
+        if (g.mask.width == 0) continue;
+        top = std::max(top, g.top);
+        descent = std::max(descent, g.mask.height - g.top);
     }
-    return 8;
+}
+
+// The table gives the "1" only 12 pixels, too few for the face's "1" with its foot and flag
+// unless its stem is squeezed thin: it is drawn here as a stem as thick as the "l"'s, as tall as
+// the other digits, with a short flag.
+GlyphImage narrow_one(const FontFace& face, int room) {
+    const GlyphImage zero = face.glyph(U'0'), ell = face.glyph(U'l');
+    const float stem = float(ell.mask.width) * 0.9f;
+    GlyphImage g;
+    g.mask.width = room;
+    g.mask.height = zero.top;
+    g.top = zero.top;
+    g.mask.cov.resize(size_t(g.mask.width) * g.mask.height);
+    const float sx = float(room) - stem / 2 - 0.5f;
+    const float flag = float(room) - stem - 0.5f;
+    for (int y = 0; y < g.mask.height; ++y)
+        for (int x = 0; x < g.mask.width; ++x) {
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            float d = std::fabs(px - sx) - stem / 2;
+            d = std::min(
+                d, segment_distance(px, py, sx, stem * 0.4f, sx - flag, stem * 0.4f + flag * 0.8f) -
+                       stem * 0.4f);
+            g.mask.cov[size_t(y) * g.mask.width + x] = std::clamp(0.5f - d, 0.f, 1.f);
+        }
+    return g;
 }
 
 } // namespace
@@ -73,39 +91,45 @@ int main(int argc, char** argv) {
         for (int x = 0; x < canvas.width(); ++x)
             canvas.set(x, y, Colour{}, 0);
 
-    // The cells are narrow for their height (a "t" gets 12 pixels, an "m" 34): the condensed
-    // bold face at 42 pixels fills most of them with the fewest glyphs needing to be squeezed.
-    const std::string file = dejavu("DejaVuSansCondensed-Bold.ttf");
-    int descent = 0;
-    const int size = fitting_size(file, all, 42, descent);
-    // The regular width of the same face, at the same size, for the wide cells (capitals): of
-    // the two, each glyph takes the one whose natural width is nearer its cell's.
-    FontFace condensed(file, size);
-    FontFace wide(dejavu("DejaVuSans-Bold.ttf"), size);
+    // One family, weight and size for every glyph, so capitals, lower case and digits share one
+    // stroke weight. The table's cells are wide for capitals (an "M" gets 50 pixels, a "W" 61)
+    // and narrow for the "1" and some lower-case letters: each glyph takes the regular or the
+    // condensed width of the face, whichever fills its cell better without spilling over, is
+    // stretched by a few per cent at most, squeezed where even the condensed one is too wide,
+    // and centred. A pixel or two stay free on each side, so that linear filtering at a quad's edge
+    // rarely picks up a neighbour and letters never touch.
+    constexpr float MOST_STRETCH = 1.15f;
+    const std::string condensed_file = dejavu("DejaVuSansCondensed-Bold.ttf");
+    const std::string wide_file = dejavu("DejaVuSans-Bold.ttf");
+    // The largest size up to 38 pixels at which every glyph of both widths fits the cell's
+    // height with a pixel to spare at the top.
+    int size = 38, descent = 0;
+    for (; size > 8; --size) {
+        int top_w, descent_w, top_c, descent_c;
+        extent(FontFace(wide_file, size), all, top_w, descent_w);
+        extent(FontFace(condensed_file, size), all, top_c, descent_c);
+        descent = std::max(descent_w, descent_c);
+        if (std::max(top_w, top_c) + descent <= GLYPH_CELL_HEIGHT - 1) break;
+    }
+    const FontFace condensed(condensed_file, size), wide(wide_file, size);
     for (const Cell& c : all) {
-        const int target = std::max(1, c.width - 2);
+        const int room = std::max(1, c.width - 3);
         const GlyphImage narrow_glyph = condensed.glyph(char32_t(c.code));
         const GlyphImage wide_glyph = wide.glyph(char32_t(c.code));
-        const bool use_wide =
-            std::abs(wide_glyph.mask.width - target) < std::abs(narrow_glyph.mask.width - target);
+        if (narrow_glyph.mask.width == 0) continue; // the space
+        const bool use_wide = wide_glyph.mask.width <= room;
         const FontFace& face = use_wide ? wide : condensed;
         GlyphImage g = use_wide ? wide_glyph : narrow_glyph;
-        if (g.mask.width == 0) continue; // the space
-        // Each glyph is fitted to its cell's width, so the table's advances space the text
-        // evenly: wide cells stretch their glyph (by a quarter at most, so capitals keep their
-        // shape), narrow ones squeeze it. A pixel stays free on each side, so that linear filtering
-        // at a quad's edge rarely picks up a neighbour and letters never touch.
-        const int room = target;
         float scale = 1;
-        for (int i = 0; i < 4 && std::abs(g.mask.width - room) > 0; ++i) {
-            scale *= float(room) / float(g.mask.width);
-            scale = std::clamp(scale, 0.3f, 1.25f);
+        if (g.mask.width < room) {
+            scale = std::min(MOST_STRETCH, float(room) / float(g.mask.width));
             g = face.glyph(char32_t(c.code), scale);
-            while (g.mask.width > room && scale > 0.3f) {
-                scale *= 0.97f;
-                g = face.glyph(char32_t(c.code), scale);
-            }
         }
+        while (g.mask.width > room && scale > 0.3f) {
+            scale *= 0.97f;
+            g = face.glyph(char32_t(c.code), scale);
+        }
+        if (c.code == '1' && scale < 0.8f) g = narrow_one(condensed, c.width - 1);
         // One baseline for every glyph, set so that the descenders end on the cell's last row.
         const int baseline = c.tex_y - descent;
         const int x0 = c.tex_x + (c.width - g.mask.width) / 2;

@@ -84,17 +84,37 @@ Canvas cobblestones() {
     return c;
 }
 
+// Streaks along v built from waves of whole-number frequencies, so they tile: on the walls that
+// use the water (v runs up the wall) they fall, on the river floors they run with the current.
+float streaks(float u, float v, uint32_t seed) {
+    float sum = 0;
+    for (uint32_t i = 0; i < 14; ++i) {
+        const float fu = float(6 + int(hash01(i, seed) * 34)); // across: narrow streaks
+        const float fv = float(int(hash01(i, seed + 1) * 3));  // along: slow drift
+        const float phase = hash01(i, seed + 2) * TAU;
+        sum += std::sin(TAU * (fu * u + fv * v) + phase) / std::sqrt(fu);
+    }
+    return sum * 0.45f;
+}
+
 Canvas water() {
     Canvas c(S, S);
     c.paint([&](int x, int y) {
         const float u = uf(x), v = uf(y);
         const float depth = tile_fbm(u, v, 2, 4, 31);
-        Colour col = mix(rgb(16, 58, 96), rgb(30, 96, 130), clamp01(0.5f + depth));
-        // Caustic ridges: where two warped noise fields cross zero.
-        const float a = 1 - std::fabs(tile_fbm(u + 0.1f * depth, v, 4, 3, 32));
-        const float b = 1 - std::fabs(tile_fbm(u, v - 0.1f * depth, 5, 3, 33));
-        const float caustic = std::pow(a, 10.f) * 0.6f + std::pow(b, 12.f) * 0.5f;
-        return col + rgb(110, 170, 200) * caustic;
+        // Sheets of water: the streaks wander a little with the larger swell.
+        const float wu = u + 0.02f * tile_fbm(u, v, 4, 3, 34);
+        const float sheet = streaks(wu, v, 35);
+        Colour col = mix(rgb(14, 52, 86), rgb(34, 104, 138), clamp01(0.5f + 0.6f * depth));
+        col = mix(col, rgb(120, 180, 206), smoothstep(0.25f, 0.9f, sheet) * 0.7f);
+        col = col * (0.85f + 0.25f * clamp01(0.5f + sheet));
+        // Foam: white flecks torn along the flow.
+        const float foam = tile_fbm(u, v, 8, 3, 36) + 0.6f * streaks(wu, v, 37);
+        col = mix(col, rgb(222, 236, 240), smoothstep(0.55f, 0.95f, foam) * 0.85f);
+        // Glints where the surface catches the light.
+        const float glint = hash01(uint32_t(x), uint32_t(y / 6), 38);
+        if (glint > 0.997f) col = mix(col, rgb(240, 250, 255), 0.5f);
+        return col;
     });
     return c;
 }
@@ -194,37 +214,50 @@ Colour wood(float u, float v, uint32_t seed, bool along_x) {
     return col * (0.9f + 0.12f * streak);
 }
 
-// The wooden grating of the door: crossed oak bars with iron studs over dark openings.
+// The door: vertical oak planks with thin dark seams, two battens across them held by iron nails.
+// The door repeats the picture twice each way, so it shows eight planks and four battens.
 Canvas wooden_grating() {
     Canvas c(S, S);
-    const int pitch = 64, bar = 24;
+    const int planks = 4, plank = S / planks;
+    const int battens[2][2] = {{34, 70}, {162, 198}}; // rows from, to
     c.paint([&](int x, int y) {
         const float u = uf(x), v = uf(y);
-        const int gx = (x + bar / 2) % pitch, gy = (y + bar / 2) % pitch;
-        const bool vertical = gx < bar, horizontal = gy < bar;
-        if (horizontal) {
-            Colour col = wood(u, v, 81, true);
-            if (gy < 2) col = col * 1.2f;
-            if (gy > bar - 3) col = col * 0.65f;
-            if (vertical) {
-                // An iron stud where the bars cross.
-                const float stud = disc_coverage(float(gx), float(gy), bar / 2.f, bar / 2.f, 5);
-                const float hi =
-                    disc_coverage(float(gx), float(gy), bar / 2.f - 1.5f, bar / 2.f - 1.5f, 2);
-                col = mix(col, rgb(60, 60, 64), stud);
-                col = mix(col, rgb(150, 150, 155), hi * 0.8f);
+        const int k = x / plank, px = x % plank;
+        // Each plank its own tone, grain running down it.
+        Colour col =
+            wood(u, v, 81 + uint32_t(k) % 2, false) * (0.78f + 0.3f * hash01(uint32_t(k), 84));
+        col = col * (0.9f + 0.1f * tile_noise(u, v, 8, 85 + uint32_t(k)));
+        // Rounded plank edges and the seam between planks: dark, not a hole.
+        if (px < 2 || px >= plank - 1)
+            col = rgb(34, 22, 14);
+        else if (px < 5)
+            col = col * 0.75f;
+        else if (px > plank - 5)
+            col = col * 1.1f;
+        // A knot here and there.
+        const float kx = (float(k) + 0.3f + 0.4f * hash01(uint32_t(k), 86)) * plank;
+        const float ky = hash01(uint32_t(k), 87) * S;
+        const float knot = disc_coverage(float(x), float(y), kx, ky, 6);
+        col = mix(col, rgb(60, 36, 20), knot * 0.8f);
+        for (const auto& b : battens) {
+            if (y >= b[0] && y < b[1]) {
+                Colour bat = wood(u, v, 88, true) * 0.85f;
+                if (y < b[0] + 3) bat = bat * 1.25f;
+                if (y >= b[1] - 3) bat = bat * 0.6f;
+                // Two nails per plank.
+                for (int n = 0; n < 2; ++n) {
+                    const float nx = float(k * plank + plank / 2), ny = float(b[0] + 10 + n * 16);
+                    const float head = disc_coverage(float(x), float(y), nx, ny, 4);
+                    bat = mix(bat, rgb(50, 48, 50), head);
+                    bat = mix(bat, rgb(150, 150, 156),
+                              disc_coverage(float(x), float(y), nx - 1.2f, ny - 1.2f, 1.5f) * 0.9f);
+                }
+                col = bat;
+            } else if (y >= b[1] && y < b[1] + 6) {
+                col = col * (0.55f + 0.075f * float(y - b[1])); // the batten's shadow
             }
-            return col;
         }
-        if (vertical) {
-            Colour col = wood(u, v, 82, false) * 0.92f;
-            if (gx < 2) col = col * 1.2f;
-            if (gx > bar - 3) col = col * 0.65f;
-            // Shadow cast by the horizontal bar above.
-            if (gy < bar + 5) col = col * 0.7f;
-            return col;
-        }
-        return rgb(12, 9, 7) * (1 + 0.3f * tile_noise(u, v, 16, 83));
+        return col;
     });
     return c;
 }
@@ -273,37 +306,81 @@ Canvas pizza() {
     return c;
 }
 
-// A blade and hilt as bands along the texture's height: steel at the top, then guard, grip
-// and pommel, so that however a sword model maps it the blade shows steel and the hilt its
-// fittings.
+// A blade and hilt as bands along the texture's height: steel from the tip (v 0) to the
+// guard, then guard, grip and pommel. Across the blade, u 0.5 is its middle ridge and u 0 and 1
+// its edges. The short sword is bright steel, brass and brown leather; the Deathbringer a
+// blackened blade with a channel of red runes, honed grey edges, a black guard set with red
+// stones and a grip bound in red cord.
 Canvas sword(bool long_sword) {
     Canvas c(S, S);
-    const Colour guard = long_sword ? rgb(212, 170, 60) : rgb(160, 112, 60);
-    const Colour grip = long_sword ? rgb(40, 50, 110) : rgb(90, 56, 30);
     const float blade_end = long_sword ? 0.72f : 0.66f;
     c.paint([&](int x, int y) {
         const float u = uf(x), v = uf(y);
+        const float n = tile_noise(u, v, 16, long_sword ? 104 : 105);
         if (v < blade_end) {
-            // Bevelled steel: bright edges, a darker fuller down the middle.
-            const float across = std::fabs(u - 0.5f) * 2;
-            Colour steel = mix(rgb(150, 156, 166), rgb(225, 230, 238), across);
-            if (across < 0.12f) steel = steel * 0.72f;
+            const float across = std::fabs(u - 0.5f) * 2; // 0 ridge, 1 edge
             const float brushed = tile_noise(u * 0.1f, v, 64, long_sword ? 101 : 102);
-            return steel * (0.95f + 0.06f * brushed) * (1.05f - 0.15f * v);
+            if (!long_sword) {
+                // Polished steel: the flats shade from a bright ridge to a honed bevel.
+                Colour steel = mix(rgb(200, 206, 216), rgb(150, 156, 168), across);
+                if (across > 0.8f) steel = rgb(236, 240, 246); // the edge bevel
+                if (std::fabs(across - 0.8f) < 0.02f) steel = steel * 0.75f;
+                if (across < 0.05f) steel = steel * 1.1f;
+                const float wear = smoothstep(0.5f, 0.8f, tile_fbm(u, v, 8, 3, 106));
+                steel = mix(steel, rgb(130, 120, 110), wear * 0.3f);
+                return steel * (0.94f + 0.08f * brushed);
+            }
+            Colour steel = mix(rgb(46, 44, 54), rgb(26, 24, 32), across);
+            steel = steel + rgb(20, 22, 30) * (0.5f + 0.5f * brushed);
+            if (across > 0.78f)
+                steel = mix(rgb(120, 124, 136), rgb(190, 194, 204), (across - 0.78f) / 0.22f);
+            if (std::fabs(across - 0.78f) < 0.025f) steel = rgb(12, 10, 14);
+            // The fuller: a groove down the middle, filled with runes that glow red.
+            if (across < 0.24f) {
+                steel = rgb(14, 10, 14);
+                // One rune every 18 pixels down the groove: a stave and up to four twigs.
+                const int row = int(v * 14);
+                const float px = (u - 0.5f) * S, py = std::fmod(v * 14, 1.f) * S / 14;
+                const uint32_t shape = uint32_t(hash01(uint32_t(row), 107) * 15) + 1;
+                float d = std::fabs(px) + (py < 3 || py > 15 ? 9.f : 0.f);
+                const float twigs[4][4] = {
+                    {0, 5, 7, 1}, {0, 9, -7, 5}, {0, 12, 7, 15}, {0, 8, -6, 12}};
+                for (int t = 0; t < 4; ++t)
+                    if (shape & (1u << t))
+                        d = std::min(d, segment_distance(px, py, twigs[t][0], twigs[t][1],
+                                                         twigs[t][2], twigs[t][3]));
+                const float ink = clamp01(1.8f - d);
+                steel = mix(steel, rgb(255, 60, 20), ink);
+                steel = steel + rgb(90, 10, 0) * (1 - across / 0.24f) * 0.4f;
+            }
+            return steel;
         }
         const float g0 = blade_end, g1 = blade_end + 0.07f, p0 = 0.93f;
         if (v < g1) {
             const float t = (v - g0) / (g1 - g0);
-            return guard * (1.2f - 0.5f * std::fabs(t - 0.3f)) +
-                   grey(tile_noise(u, v, 32, 103) * 0.04f);
+            const float cell = std::fmod(u * 4, 1.f); // one face of the guard per quarter
+            if (!long_sword) {
+                Colour brass = rgb(176, 130, 62) * (1.15f - 0.5f * std::fabs(t - 0.4f));
+                if (std::fabs(std::fmod(cell * 6, 1.f) - 0.5f) < 0.05f) brass = brass * 0.7f;
+                return brass + grey(n * 0.04f);
+            }
+            Colour iron = rgb(30, 28, 34) * (1.2f - 0.5f * std::fabs(t - 0.4f)) + grey(n * 0.03f);
+            const float gem = std::hypot((cell - 0.5f) * 4, (t - 0.5f) * 2);
+            if (gem < 0.5f) iron = mix(rgb(255, 80, 60), rgb(120, 0, 10), gem * 2);
+            if (std::fabs(gem - 0.55f) < 0.06f) iron = rgb(120, 110, 80);
+            return iron;
         }
         if (v < p0) {
-            // Leather wound in diagonal turns.
-            const float turn = std::sin(TAU * (u * 2 + (v - g1) * 40));
-            return grip * (0.75f + 0.3f * (0.5f + 0.5f * turn));
+            const float turn = std::sin(TAU * (u * 4 + (v - g1) * 60));
+            if (!long_sword) return rgb(96, 60, 32) * (0.7f + 0.35f * (0.5f + 0.5f * turn));
+            // Black leather bound in red cord.
+            Colour grip = rgb(24, 20, 20) * (0.8f + 0.3f * (0.5f + 0.5f * turn));
+            if (std::fabs(std::fmod((v - g1) * 30 + u * 2, 1.f) - 0.5f) < 0.08f)
+                grip = rgb(140, 16, 20);
+            return grip;
         }
         const float dome = 1 - std::fabs(v - 0.965f) / 0.035f;
-        return guard * (0.8f + 0.4f * clamp01(dome));
+        return (long_sword ? rgb(46, 40, 46) : rgb(190, 146, 70)) * (0.8f + 0.4f * clamp01(dome));
     });
     return c;
 }

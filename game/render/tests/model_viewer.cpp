@@ -56,19 +56,6 @@ void save(const std::string& path) {
     if (!write_ppm(path, rgb, SIZE, SIZE)) std::fprintf(stderr, "cannot write %s\n", path.c_str());
 }
 
-// Ticks of one run of the animation at the current frame rate: until an attack rests, a death
-// ends, or a loop starts again.
-int animation_ticks(Monster m, int animation) {
-    for (int tick = 1; tick < 60 * frames_per_second; ++tick) {
-        const int before = m.current_key[0] + m.current_key[1] + m.current_key[7];
-        if (monster_step(m) || m.state[ST_DEATH] == 1) return tick;
-        if (m.animation != animation) return tick;
-        const int after = m.current_key[0] + m.current_key[1] + m.current_key[7];
-        if (after < before) return tick;
-    }
-    return 60 * frames_per_second;
-}
-
 // Each animation of the kind at a quarter, a half and three quarters of its run, from the
 // front-left: <out>/anim_<model>_<animation>_<1..3>.ppm.
 void show_animations(const Shown& s, int kind, const StatSheet& sheet, const std::string& out) {

@@ -7,6 +7,7 @@
 #include "game/render/display_lists.h"
 #include "game/render/draw_objects.h"
 #include "game/render/frustum.h"
+#include "game/shell/timing.h"
 #include "game/shell/toggles.h"
 #include "game/world/body_pivots.h"
 #include "game/world/models.h"
@@ -262,6 +263,17 @@ void build_test_scene(TestScene& test) {
     hero.weapon = &test.held_sword;
     hero.weapon_offset = hero.weapon_base_offset = {0.25f, -0.37f, -1.0f};
     hero.weapon_angles = hero.weapon_base_angles = {-30, 20, 0};
+}
+
+int animation_ticks(Monster m, int animation) {
+    for (int tick = 1; tick < 60 * frames_per_second; ++tick) {
+        const int before = m.current_key[0] + m.current_key[1] + m.current_key[7];
+        if (monster_step(m) || m.state[ST_DEATH] == 1) return tick;
+        if (m.animation != animation) return tick;
+        const int after = m.current_key[0] + m.current_key[1] + m.current_key[7];
+        if (after < before) return tick;
+    }
+    return 60 * frames_per_second;
 }
 
 void pose_figure(Figure& figure) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/play/hero.h"
+#include "game/play/monsters.h"
 #include "game/play/weapon.h"
 #include "game/world/scene.h"
 
@@ -37,6 +38,10 @@ std::vector<uint8_t> render_frame(int width, int height);
 
 // Writes RGB rows (bottom row first) as a binary PPM, top row first.
 bool write_ppm(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height);
+
+// Ticks of one run of the monster's animation at the current frame rate: until an attack rests,
+// a death ends, or a loop starts again (the monster is a copy; it is left as it was).
+int animation_ticks(Monster m, int animation);
 
 // Pose the first figure away from its rest pose (arms raised, a step, head turned).
 void pose_figure(Figure& figure);

@@ -217,26 +217,36 @@ ModelDef make_sphere_purple() {
 
 namespace {
 
-// A sword standing on its pommel at the origin, blade up +y (the hand holds it at y = 0).
-MeshDef sword(float blade_length, float blade_width, float guard_half, SkinRect guard,
-              const char* map) {
+// A sword's proportions, in world units; the sword stands on its pommel at the origin, blade up
+// +y (the hand holds it at y = 0).
+struct SwordShape {
+    float grip_bottom, grip_half, pommel_half; // the grip flares into the pommel at its foot
+    float guard_y0, guard_y1, guard_root, guard_tip, guard_depth; // the guard flares upwards
+    float blade_length, base_half, shoulder_half, shoulder_at, ridge;
+};
+
+MeshDef sword(const SwordShape& s, SkinRect guard, const char* map) {
     using namespace skin_sword;
     MeshDef mesh{"sword", {}, {}, material(1, 1, 1, 0.9f, map)};
     MeshBuilder b(mesh);
-    b.box({-0.022f, -0.17f, -0.022f}, {0.022f, 0.03f, 0.022f}, GRIP);
-    b.box({-guard_half, 0.03f, -0.035f}, {guard_half, 0.075f, 0.035f}, guard);
-    // A diamond cross-section: edges at +-x, ridges at +-z.
-    const float y0 = 0.075f, y1 = 0.075f + blade_length * 0.86f, tip = 0.075f + blade_length;
-    const float hw = blade_width / 2, ridge = 0.012f;
+    b.tapered_box(s.grip_bottom, s.guard_y0, s.pommel_half, s.pommel_half, s.grip_half, s.grip_half,
+                  {0, 0, 0}, {0, 0, 0}, GRIP);
+    b.tapered_box(s.guard_y0, s.guard_y1, s.guard_root, s.guard_depth, s.guard_tip,
+                  s.guard_depth * 0.7f, {0, 0, 0}, {0, 0, 0}, guard);
+    // A diamond cross-section: edges at +-x, ridges at +-z; the blade runs from its base to its
+    // shoulder, then the point.
+    const float y0 = s.guard_y1, y1 = y0 + s.blade_length * s.shoulder_at,
+                tip = y0 + s.blade_length;
+    const float hw = s.base_half, sw = s.shoulder_half, ridge = s.ridge;
     const P3 lo[4] = {{hw, y0, 0}, {0, y0, ridge}, {-hw, y0, 0}, {0, y0, -ridge}};
-    const P3 hi[4] = {{hw * 0.85f, y1, 0}, {0, y1, ridge}, {-hw * 0.85f, y1, 0}, {0, y1, -ridge}};
+    const P3 hi[4] = {{sw, y1, 0}, {0, y1, ridge * 0.8f}, {-sw, y1, 0}, {0, y1, -ridge * 0.8f}};
     const P3 point = {0, tip, 0};
     for (int k = 0; k < 4; ++k) {
         const int j = (k + 1) % 4;
         const P3 out = (lo[k] + lo[j]) * 0.5f;
         const SkinRect half = {BLADE.u0 + (BLADE.u1 - BLADE.u0) * (k % 2) * 0.5f, BLADE.v0,
                                BLADE.u0 + (BLADE.u1 - BLADE.u0) * ((k % 2) * 0.5f + 0.5f),
-                               BLADE.v0 + (BLADE.v1 - BLADE.v0) * 0.86f};
+                               BLADE.v0 + (BLADE.v1 - BLADE.v0) * s.shoulder_at};
         b.flat_quad(lo[k], lo[j], hi[j], hi[k], {out.x, 0, out.z}, half);
         const SkinRect tip_rect = {half.u0, half.v1, half.u1, BLADE.v1};
         b.flat_tri(hi[k], hi[j], point, {out.x, 0.1f, out.z}, tip_rect);
@@ -247,14 +257,22 @@ MeshDef sword(float blade_length, float blade_width, float guard_half, SkinRect 
 } // namespace
 
 ModelDef make_short_sword() {
+    // A plain soldier's sword: a straight, bright blade narrowing evenly to a short point, a
+    // straight brass cross-guard, a leather grip ending in a round pommel.
+    const SwordShape shape = {-0.17f, 0.021f, 0.034f, 0.03f,  0.07f, 0.12f, 0.12f,
+                              0.032f, 0.72f,  0.04f,  0.031f, 0.86f, 0.012f};
     ModelDef model{"short_sword_uv", "short_sword_uv", {}};
-    model.meshes.push_back(sword(0.72f, 0.075f, 0.12f, skin_sword::SHORT_GUARD, "short_sword"));
+    model.meshes.push_back(sword(shape, skin_sword::SHORT_GUARD, "short_sword"));
     return model;
 }
 
 ModelDef make_long_sword() {
+    // The Deathbringer: a long two-handed grip, a guard of black wings swept up towards the
+    // blade, a broad dark blade that widens before its long point.
+    const SwordShape shape = {-0.3f, 0.024f, 0.045f, 0.03f,  0.13f, 0.05f, 0.22f,
+                              0.04f, 1.2f,   0.058f, 0.072f, 0.78f, 0.016f};
     ModelDef model{"long_sword", "long_sword", {}};
-    model.meshes.push_back(sword(1.12f, 0.09f, 0.18f, skin_sword::LONG_GUARD, "long_sword"));
+    model.meshes.push_back(sword(shape, skin_sword::LONG_GUARD, "long_sword"));
     return model;
 }
 

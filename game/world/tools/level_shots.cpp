@@ -43,6 +43,9 @@ const Shot SHOTS[] = {
     {"door_from_the_passage", 8, 0.75f, 28, 90, 0},
     {"room_from_the_steps", -14, -0.3f, 17, 180, 0},
     {"ledge_from_below", 27, 0, -18, 0, 25},
+    {"teletubbies", -27, 0, 31, 180, 0},
+    {"waterfall", -33, 0, -16.5f, 0, 10},
+    {"cave_orcs", -6.5f, 0, -11, 0, 10},
 };
 
 constexpr int W = 800, H = 600;
