@@ -5,11 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-<<<<<<< HEAD
-.PHONY: all install build play tour display-check level-map test test-unit test-sanitize fuzz bench format clean
-=======
-.PHONY: all install build play display-check level-map contact-sheet test test-unit test-sanitize fuzz bench format clean
->>>>>>> i19
+.PHONY: all install build play tour display-check level-map contact-sheet test test-unit test-sanitize fuzz bench format clean
 
 all: build
 
