@@ -158,7 +158,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     size_t banks = 0;
     for (const auto& e : fs::recursive_directory_iterator(dest)) {
         const std::string name = e.path().filename().string();
-        if (name[0] == '.') std::abort(); // a temporary was left behind
+        // A temporary is "." + an output's name + "." + a suffix; a source named ".wav" gives
+        // an output that is called ".wvc" and is none.
+        if (name[0] == '.' && (name.find(".wvc.", 1) != std::string::npos ||
+                               name.find(".h.", 1) != std::string::npos ||
+                               name.find(".txt.", 1) != std::string::npos))
+            std::abort(); // a temporary was left behind
         if (!e.is_regular_file() || e.path().extension() != ".wvc") continue;
         ++banks;
         std::ifstream in(e.path(), std::ios::binary);
