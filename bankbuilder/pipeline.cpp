@@ -461,8 +461,10 @@ int run_build(Reporter& reporter, const EncoderTable& encoders) {
         std::string relative;
         if (mode == BUILD_MULTIPLE) {
             base = multiple_bank_base(dest, source, list[size_t(i)], rebuild, relative);
-            auto [at, fresh] = made_from.emplace(replace_extension(base, ".wvc"), list[size_t(i)]);
-            if (!fresh) {
+            // Only a bank that was written takes its name: a file that could not be added
+            // leaves it to the next.
+            const auto at = made_from.find(replace_extension(base, ".wvc"));
+            if (at != made_from.end()) {
                 build_warnings.push_back(list[size_t(i)] + " - ERROR! - its bank \"" + at->first +
                                          "\" is already made from " + at->second +
                                          "; the file is left out");
@@ -526,6 +528,8 @@ int run_build(Reporter& reporter, const EncoderTable& encoders) {
             return end_build();
         }
         ++written;
+        if (mode == BUILD_MULTIPLE)
+            made_from.emplace(replace_extension(base, ".wvc"), list[size_t(i)]);
         if (build_state.cancel_requested) break;
     }
     if (!build_state.cancel_requested) show_warning_window(reporter, build_warnings);

@@ -128,6 +128,14 @@ TEST_F(Safety, MultipleModeNameCollisionsKeepTheFirstFile) {
             << r.err;
         EXPECT_EQ(le32(b, 4), 1u);
     }
+    // A file that cannot be added takes no name: the next file of that name makes the bank.
+    fs::create_directories(tmp / "sx");
+    write_text(tmp / "sx/x.a.wav", "not a sound");
+    wav("sx/x.b.wav", 100);
+    Result r = wavecrate("-m m sx -o ox");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(listing(tmp / "ox"), (std::vector<std::string>{"x.h", "x.wvc"}));
+    EXPECT_FALSE(contains(r.err, "already made")) << r.err;
 }
 
 TEST_F(Safety, FailedRebuildLeavesThePreviousFilesAndNoTemporaries) {
