@@ -164,15 +164,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
                                name.find(".h.", 1) != std::string::npos ||
                                name.find(".txt.", 1) != std::string::npos))
             std::abort(); // a temporary was left behind
-        if (!e.is_regular_file() || e.path().extension() != ".wvc") continue;
+        // By its name's end: a bank called ".wvc" has no extension to the file system library.
+        const bool bank_file = name.size() >= 4 && name.compare(name.size() - 4, 4, ".wvc") == 0;
+        if (!e.is_regular_file() || !bank_file) continue;
         ++banks;
         std::ifstream in(e.path(), std::ios::binary);
         std::string bank((std::istreambuf_iterator<char>(in)), {});
         if (bank.size() < 24 || bank.compare(0, 4, "WVC3") != 0) std::abort();
         if (le32(bank, 4) == 0) std::abort(); // a bank without a sample is never written
         if (uint64_t(bank.size()) != 24u + uint64_t(le32(bank, 8)) + le32(bank, 12)) std::abort();
-        fs::path header = e.path();
-        if (!fs::is_regular_file(header.replace_extension(".h"))) std::abort();
+        std::string header = e.path().string();
+        header.replace(header.size() - 4, 4, ".h");
+        if (!fs::is_regular_file(header)) std::abort();
     }
     if (result == 0 && banks == 0) std::abort(); // success without a bank
     return 0;
