@@ -13,7 +13,7 @@ for path in arrays immediate buffers lists; do
          grep '^timedemo:')
   # timedemo: N frames in S seconds, F frames per second, median M ms, 99th percentile P ms
   set -- $line
-  printf '%-12s %8s %8s %12s %12s\n' "$path" "$2" "$8" "${13}" "${17}"
+  printf '%-12s %8s %8s %12s %12s\n' "$path" "$2" "$7" "${12}" "${16}"
 done
 RUN
 XVFB_SCREEN=1024x768x24 bash "$here/with-xvfb.sh" bash "$build/timedemo-table.run"
