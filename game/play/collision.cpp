@@ -132,18 +132,6 @@ void collide_hero_with_monsters(Hero& h) {
 
 namespace {
 
-void post_pick_up_alert(const std::string& text, float delay) {
-    ScreenMessage m;
-    m.alpha = 1.0f;
-    m.fade_step = 0.1f;
-    m.x = 0.05f;
-    m.y = 0.8f;
-    m.hold_time = 4.0f;
-    m.delay = delay;
-    m.text = text;
-    alert_queue.post(m);
-}
-
 // Walk 1: every pizza the body touches is eaten, even at full health.
 void eat_pizzas(Hero& h, Vec3 body, float radius) {
     std::vector<uint32_t> eaten;
@@ -177,7 +165,7 @@ void swap_weapons(Hero& h, Vec3 body, float radius) {
         h.weapon = w;
         w->state[ITEM_CARRY_STATE] = 2;
         w->position = {0, 0, 0};
-        post_pick_up_alert(w->name, 0.4f);
+        post_alert(w->name, 4.0f, 0.4f);
     }
 }
 
@@ -195,7 +183,7 @@ void pull_lever(Prop& lever) {
         scene_erase_ids(scene.surfaces, {s.id});
         break;
     }
-    post_pick_up_alert("You feel you have done something right...", 4.0f);
+    post_alert("You feel you have done something right...", 4.0f, 4.0f);
 }
 
 } // namespace

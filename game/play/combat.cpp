@@ -23,18 +23,6 @@ int32_t blow_modifier(const Figure& f) {
     return wields_deathbringer(f) ? DEATHBRINGER_MODIFIER : ability_modifier[f.strength];
 }
 
-void post_alert(const std::string& text, float hold_time, float delay) {
-    ScreenMessage m;
-    m.alpha = 1.0f;
-    m.fade_step = 0.1f;
-    m.x = 0.05f;
-    m.y = 0.8f;
-    m.hold_time = hold_time;
-    m.delay = delay;
-    m.text = text;
-    alert_queue.post(m);
-}
-
 // The hit test at the end of the swing's first stage.
 void resolve_swing(Hero& h) {
     const Vec3 p = h.position;

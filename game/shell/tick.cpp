@@ -79,15 +79,7 @@ void run_game_tick() {
         if (last_interval > 2.0) {
             hero.state[ST_DEATH] = 2;
             end_timer = perf_counter_now();
-            ScreenMessage dead;
-            dead.alpha = 1.0f;
-            dead.fade_step = 0.1f;
-            dead.x = 0.05f;
-            dead.y = 0.8f;
-            dead.delay = 0;
-            dead.hold_time = 4.0f;
-            dead.text = "You are dead!";
-            alert_queue.post(dead);
+            post_alert("You are dead!", 4.0f, 0.0f);
         }
     } else if (hero.state[ST_DEATH] == 2) {
         last_interval = seconds_since(end_timer, perf_counter_now());

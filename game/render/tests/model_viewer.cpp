@@ -82,19 +82,7 @@ void show_animations(const Shown& s, int kind, const StatSheet& sheet, const std
 }
 
 void show(const Shown& s, const std::string& path, float yaw, bool posed) {
-    glViewport(0, 0, SIZE, SIZE);
-    glClearColor(0.25f, 0.27f, 0.32f, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(40.0, 1.0, 0.05, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0, s.height * 0.75f, s.distance, 0, s.height * 0.45f, 0, 0, 1, 0);
-    const float light0[4] = {1.5f, 3, 3, 1}, light2[4] = {-2, 1, -2, 1};
-    glLightfv(GL_LIGHT0, GL_POSITION, light0);
-    glLightfv(GL_LIGHT2, GL_POSITION, light2);
-
+    look_at(s);
     Monster m;
     const uint16_t mode = s.pivots ? MESH_ANIMATED : MESH_ALL;
     world_object_init(m, *s.model, 0, 0, 0, 0, yaw, 0, 0, mode);
@@ -115,11 +103,7 @@ void show(const Shown& s, const std::string& path, float yaw, bool posed) {
     } else {
         draw_figure(m);
     }
-    glFinish();
-    std::vector<uint8_t> rgb(SIZE * SIZE * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, SIZE, SIZE, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    if (!write_ppm(path, rgb, SIZE, SIZE)) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    save(path);
 }
 
 } // namespace

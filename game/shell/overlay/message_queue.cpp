@@ -6,6 +6,18 @@
 MessageQueue message_queue;
 MessageQueue alert_queue;
 
+void post_alert(const std::string& text, float hold_time, float delay) {
+    ScreenMessage m;
+    m.alpha = 1.0f;
+    m.fade_step = 0.1f;
+    m.x = 0.05f;
+    m.y = 0.8f;
+    m.hold_time = hold_time;
+    m.delay = delay;
+    m.text = text;
+    alert_queue.post(m);
+}
+
 void MessageQueue::update(float seconds) {
     if (messages_.empty()) return;
     ScreenMessage& m = messages_.front();

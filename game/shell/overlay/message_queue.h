@@ -48,3 +48,7 @@ class MessageQueue {
 extern MessageQueue message_queue;
 // Combat and pick-up messages, and "You are dead!".
 extern MessageQueue alert_queue;
+
+// Posts text to alert_queue where every alert stands (x 0.05, y 0.8, full brightness, fading by
+// 0.1), held hold_time seconds after a delay of delay seconds.
+void post_alert(const std::string& text, float hold_time, float delay);
