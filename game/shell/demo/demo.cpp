@@ -130,12 +130,8 @@ bool parse_demo_options(int argc, char** argv, DemoOptions& o, std::string& erro
         const std::string arg = argv[i];
         const bool takes_value =
             arg == "-record" || arg == "-playdemo" || arg == "-timedemo" || arg == "-renderpath";
-        if (!takes_value) {
-            error = "unknown option \"" + arg +
-                    "\" (the game takes -record FILE, -playdemo FILE, "
-                    "-timedemo FILE and -renderpath arrays|immediate|buffers|lists)";
-            return false;
-        }
+        // Whatever GLUT left and is not ours is ignored, as the game always did.
+        if (!takes_value) continue;
         if (i + 1 >= argc) {
             error = "option " + arg + " needs a value";
             return false;

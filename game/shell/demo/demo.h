@@ -17,7 +17,8 @@ struct DemoOptions {
     int display_lists = -1; // 1 for "lists"
 };
 
-// False with a one-line message for an option it does not know or one without its value.
+// False with a one-line message for an option without its value or an unknown render path;
+// arguments that are not these options are ignored.
 bool parse_demo_options(int argc, char** argv, DemoOptions& options, std::string& error);
 
 // Reads the demo to play: false with a one-line message when it is not one this game and this

@@ -1,6 +1,8 @@
 // Demo files: every kind of event survives the round trip, and each kind of damage is refused
-// with its reason.
+// with its reason; and the game's demo options on its command line.
+#include "game/shell/demo/demo.h"
 #include "game/shell/demo/demo_file.h"
+#include "game/shell/toggles.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,69 @@ TEST(DemoFile, DamageIsRefusedWithItsReason) {
         std::string error;
         EXPECT_FALSE(decode_demo(c.bytes.data(), c.bytes.size(), demo, error)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(DemoOptions, OursAreReadTheRestIsLeftAsItWas) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        const char* error;
+        std::string play, record;
+        bool timed;
+        int path, lists;
+    };
+    const Case cases[] = {
+        {{}, true, "", "", "", false, -1, -1},
+        {{"-sync", "x"}, true, "", "", "", false, -1, -1},
+        {{"-playdemo", "a.dem"}, true, "", "a.dem", "", false, -1, -1},
+        {{"-timedemo", "t.dem", "-renderpath", "lists"},
+         true,
+         "",
+         "t.dem",
+         "",
+         true,
+         RENDER_VERTEX_ARRAYS,
+         1},
+        {{"-renderpath", "buffers", "-record", "r.dem"},
+         true,
+         "",
+         "",
+         "r.dem",
+         false,
+         RENDER_VERTEX_BUFFERS,
+         0},
+        {{"-playdemo"}, false, "option -playdemo needs a value", "", "", false, -1, -1},
+        {{"-renderpath", "fast"}, false, "unknown render path \"fast\"", "", "", false, -1, -1},
+        {{"-record", "r.dem", "-playdemo", "a.dem"},
+         false,
+         "cannot be recorded while",
+         "",
+         "",
+         false,
+         -1,
+         -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words{"durnhold"};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        DemoOptions o;
+        std::string error;
+        const std::string what = words.size() > 1 ? words[1] : "(none)";
+        ASSERT_EQ(parse_demo_options(static_cast<int>(argv.size()), argv.data(), o, error), c.ok)
+            << what;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << what << ": " << error;
+            continue;
+        }
+        EXPECT_EQ(o.play, c.play) << what;
+        EXPECT_EQ(o.record, c.record) << what;
+        EXPECT_EQ(o.timed, c.timed) << what;
+        EXPECT_EQ(o.render_path, c.path) << what;
+        EXPECT_EQ(o.display_lists, c.lists) << what;
     }
 }
 
