@@ -1,5 +1,7 @@
 #include "bankbuilder/app.h"
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -8,7 +10,10 @@
 
 #include "bankbuilder/build_state.h"
 #include "bankbuilder/command_line.h"
+#include "bankbuilder/console_reporter.h"
 #include "bankbuilder/pipeline.h"
+#include "bankbuilder/settings_store.h"
+#include "soundlib/zelvo.h"
 
 std::string join_command_line(int argc, char** argv) {
     std::string text;
@@ -65,24 +70,45 @@ bool build_checks(Reporter& reporter, bool interleave_enabled) {
     return false;
 }
 
-int run_command_line_mode(const std::string& text, Reporter& reporter,
-                          const EncoderTable& encoders) {
-    build_settings.reverb_core0 = true;
-    build_settings.reverb_core1 = true;
+void start_libraries(void (*load_encoders)()) {
+    setenv("ZELVO_OUTPUT", "null", 0);
+    if (load_encoders) load_encoders();
+    if (!ZVOICE_Init(44100, 32, 0))
+        std::fprintf(stderr, "wavecrate: the sound library did not start (error %d)\n",
+                     ZVOICE_GetError());
+}
+
+void stop_libraries() {
+    ZVOICE_Close();
+    unload_encoder_libraries();
+}
+
+CommandLineStart prepare_command_line(const std::string& text, BuildSettings& settings) {
+    settings.reverb_core0 = true;
+    settings.reverb_core1 = true;
+    CommandLineStart start;
     CommandLineError error = CMD_OK;
-    if (!parse_command_line(text, build_settings, error)) {
-        if (error == CMD_HELP) {
-            reporter.information_box(USAGE_CAPTION, USAGE_TEXT);
-            return EXIT_BUILT;
-        }
-        reporter.warning_box(ERROR_CAPTION, bad_command_line_text(text, error));
-        return EXIT_BAD_COMMAND_LINE;
+    if (!parse_command_line(text, settings, error)) {
+        if (error == CMD_HELP) return {EXIT_BUILT, true, USAGE_CAPTION, USAGE_TEXT};
+        return {EXIT_BAD_COMMAND_LINE, false, ERROR_CAPTION, bad_command_line_text(text, error)};
     }
     // A platform named on the command line that is not available here is refused: building
     // for another platform instead would hand a script a bank it did not ask for.
-    if (!platform_available(build_settings.platform)) {
-        reporter.warning_box(ERROR_CAPTION, platform_unavailable_text(build_settings.platform));
-        return EXIT_BAD_COMMAND_LINE;
+    if (settings.command_line_mode && !platform_available(settings.platform))
+        return {EXIT_BAD_COMMAND_LINE, false, ERROR_CAPTION,
+                platform_unavailable_text(settings.platform)};
+    return start;
+}
+
+int run_command_line_mode(const std::string& text, Reporter& reporter,
+                          const EncoderTable& encoders) {
+    CommandLineStart start = prepare_command_line(text, build_settings);
+    if (start.exit_code >= 0) {
+        if (start.information)
+            reporter.information_box(start.caption, start.text);
+        else
+            reporter.warning_box(start.caption, start.text);
+        return start.exit_code;
     }
     select_platform_and_format(build_settings);
     show_memory_budget(reporter, build_settings.platform, build_settings.format);
@@ -90,4 +116,24 @@ int run_command_line_mode(const std::string& text, Reporter& reporter,
     bool interleave_enabled = interleave_allowed(build_settings.platform, build_settings.format);
     if (!build_checks(reporter, interleave_enabled)) return EXIT_BUILD_FAILED;
     return run_build(reporter, encoders);
+}
+
+namespace {
+void request_cancel(int) {
+    build_state.cancel_requested = true;
+}
+} // namespace
+
+int run_console(const std::string& text, const EncoderTable& encoders) {
+    load_settings(build_settings);
+    // Ctrl+C or a terminating build script stops the build the way Cancel does: the bank that
+    // is open is finished with the samples encoded so far.
+    std::signal(SIGINT, request_cancel);
+    std::signal(SIGTERM, request_cancel);
+    ConsoleReporter reporter;
+    int code = run_command_line_mode(text, reporter, encoders);
+    if (build_state.cancel_requested)
+        std::fprintf(stderr, "wavecrate: build cancelled; the open bank holds the samples "
+                             "encoded before the cancel\n");
+    return code;
 }

@@ -1,11 +1,12 @@
-// wavecrate's start-up steps that need no window: the command line, the Build checks, and the
-// command-line mode run with a reporter.
+// wavecrate's start-up, shared by the window and the console: the libraries, the command line,
+// the Build checks, and the command-line mode run with a reporter.
 #pragma once
 
 #include <string>
 
 #include "bankbuilder/encoder.h"
 #include "bankbuilder/reporter.h"
+#include "bankbuilder/settings.h"
 
 // Exit codes: every bank written; a build-level error ended the build; a bad command line.
 constexpr int EXIT_BUILT = 0;
@@ -24,6 +25,24 @@ bool display_available();
 // to standard error, and nothing waits for a person.
 bool hidden_run(const std::string& text);
 
+// The libraries a run starts before its front end and stops after it: the encoder libraries
+// (load_encoders, which also decides "XDK"; tests pass their own or none), then the sound library,
+// decoding only: no audio device is opened unless ZELVO_OUTPUT asks for one. Says on standard
+// error when the sound library did not start, since every source would then fail to load.
+void start_libraries(void (*load_encoders)() = load_encoder_libraries);
+void stop_libraries();
+
+// The command line applied to settings before the window or the console builds. exit_code is -1
+// when the run goes on; otherwise the run ends with it after showing the box described here
+// (the usage as information, or a refused command line as a warning).
+struct CommandLineStart {
+    int exit_code = -1;
+    bool information = false;
+    std::string caption;
+    std::string text;
+};
+CommandLineStart prepare_command_line(const std::string& text, BuildSettings& settings);
+
 // The Build checks, in order; the first that fails shows its message and returns false.
 // interleave_enabled is the state of the interleaved build-mode menu item.
 bool build_checks(Reporter& reporter, bool interleave_enabled);
@@ -33,3 +52,7 @@ bool build_checks(Reporter& reporter, bool interleave_enabled);
 // caller's business (the window runs interactively).
 int run_command_line_mode(const std::string& text, Reporter& reporter,
                           const EncoderTable& encoders);
+
+// The run without a window, after start_libraries: the saved settings, the command line with the
+// console reporter, Ctrl+C as Cancel. Returns the exit code.
+int run_console(const std::string& text, const EncoderTable& encoders);

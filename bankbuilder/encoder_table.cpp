@@ -5,10 +5,8 @@ EncoderTable standard_encoders() {
     EncoderTable table;
     table.pcm = encode_pcm;
     table.source = copy_source;
-#if WC_HAVE_CODEC_ENCODERS
     table.vag = encode_vag;
     table.dsp_adpcm = encode_dsp_adpcm;
     table.ima_adpcm = encode_ima_adpcm;
-#endif
     return table;
 }

@@ -29,7 +29,6 @@
 #include "bankbuilder/window/tooltips.h"
 #include "bankbuilder/window/warnings_window.h"
 #include "bankbuilder/window/window_reporter.h"
-#include "soundlib/zelvo.h"
 
 namespace {
 constexpr const char* ABOUT_TEXT =
@@ -84,8 +83,8 @@ QString window_title() {
     return QString::asprintf("%s %.2f", WINDOW_PROGRAM_NAME, double(WINDOW_VERSION));
 }
 
-MainWindow::MainWindow(const WindowHooks& hooks, UserDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), hooks_(hooks), dialogs_(dialogs),
+MainWindow::MainWindow(const EncoderTable& encoders, UserDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), encoders_(encoders), dialogs_(dialogs),
       reporter_(std::make_unique<WindowReporter>(this)) {
     setObjectName(QStringLiteral("main_window"));
     setFont(dialog_font());
@@ -95,14 +94,12 @@ MainWindow::MainWindow(const WindowHooks& hooks, UserDialogs& dialogs, QWidget* 
     setAttribute(Qt::WA_AlwaysShowToolTips);
     help_path_ = QDir::currentPath() + QStringLiteral("/wavecrate.hlp");
 
-    // Initialisation of the window: title, tooltips, focus, encoder libraries, sound library.
+    // Initialisation of the window: title, tooltips, focus (the libraries are started before it).
     setWindowTitle(window_title());
     create_controls();
     add_tooltip(this, ID_CURRENT_SIZE, QStringLiteral("Memory usage for current WVC"));
     add_tooltip(this, ID_BUDGET, QStringLiteral("Maximum available memory"));
     setFocus();
-    if (hooks_.load_libraries) hooks_.load_libraries();
-    ZVOICE_Init(44100, 32, 0);
     setWindowIcon(make_window_icon());
 }
 
@@ -310,26 +307,12 @@ int MainWindow::start(const QString& command_line) {
     apply_settings_to_controls();
     current_size_->setText(QStringLiteral("0 kb"));
     set_building(false);
-    build_settings.reverb_core0 = true;
-    build_settings.reverb_core1 = true;
-
-    std::string text = command_line.toStdString();
-    CommandLineError error = CMD_OK;
-    if (!parse_command_line(text, build_settings, error)) {
-        if (error == CMD_HELP) {
-            dialogs_.message(nullptr, ICON_INFORMATION, QString::fromLatin1(USAGE_CAPTION),
-                             QString::fromLatin1(USAGE_TEXT));
-            return EXIT_BUILT;
-        }
-        dialogs_.message(nullptr, ICON_WARNING, QString::fromLatin1(ERROR_CAPTION),
-                         QString::fromStdString(bad_command_line_text(text, error)));
-        return EXIT_BAD_COMMAND_LINE;
-    }
-    if (build_settings.command_line_mode && !platform_available(build_settings.platform)) {
-        dialogs_.message(
-            nullptr, ICON_WARNING, QString::fromLatin1(ERROR_CAPTION),
-            QString::fromStdString(platform_unavailable_text(build_settings.platform)));
-        return EXIT_BAD_COMMAND_LINE;
+    CommandLineStart prepared = prepare_command_line(command_line.toStdString(), build_settings);
+    if (prepared.exit_code >= 0) {
+        dialogs_.message(nullptr, prepared.information ? ICON_INFORMATION : ICON_WARNING,
+                         QString::fromStdString(prepared.caption),
+                         QString::fromStdString(prepared.text));
+        return prepared.exit_code;
     }
     if (build_settings.command_line_mode) apply_settings_to_controls();
     if (!build_settings.hidden) show();
@@ -522,7 +505,7 @@ void MainWindow::start_build() {
     worker_active_ = true;
     build_result_ = EXIT_BUILD_FAILED;
     worker_ = std::thread([this] {
-        build_result_ = run_build(*reporter_, hooks_.encoders);
+        build_result_ = run_build(*reporter_, encoders_);
         worker_active_ = false;
     });
     build_->setText(QStringLiteral("Cancel"));
@@ -645,9 +628,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     build_state.cancel_requested = true;
     wait_for_worker();
     build_state.cancel_requested = false;
-    ZVOICE_Close();
     if (!command_line_mode()) save_settings(build_settings);
-    if (hooks_.unload_libraries) hooks_.unload_libraries();
     if (warnings_) warnings_->hide();
     event->accept();
     quit(command_line_mode() ? build_result_.load() : EXIT_BUILT);

@@ -63,17 +63,9 @@ constexpr float WINDOW_VERSION = 1.15f;
 // "%s %.2f" with the program name and version.
 QString window_title();
 
-// What the program around the window supplies: the encoders and the loading of the encoder
-// libraries (which also decides "XDK").
-struct WindowHooks {
-    EncoderTable encoders;
-    void (*load_libraries)() = nullptr;
-    void (*unload_libraries)() = nullptr;
-};
-
 class MainWindow : public QDialog {
   public:
-    MainWindow(const WindowHooks& hooks, UserDialogs& dialogs, QWidget* parent = nullptr);
+    MainWindow(const EncoderTable& encoders, UserDialogs& dialogs, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Start-up after the window exists: settings, command line, lists, panel, timer, and in
@@ -154,7 +146,7 @@ class MainWindow : public QDialog {
     void quit(int code);
     void show_budget();
 
-    WindowHooks hooks_;
+    EncoderTable encoders_;
     UserDialogs& dialogs_;
     std::unique_ptr<WindowReporter> reporter_;
     QString help_path_;

@@ -2,15 +2,12 @@
 
 #include <QApplication>
 #include <QStyleFactory>
-#include <cstdlib>
 
 #include "bankbuilder/app.h"
 
-int run_window(int argc, char** argv, const WindowHooks& hooks) {
+int run_window(int argc, char** argv, const EncoderTable& encoders) {
     // The text after the program name, taken before the toolkit removes its own switches.
     QString command_line = QString::fromStdString(join_command_line(argc, argv));
-    // The builder only decodes: no audio device is opened unless one is asked for.
-    setenv("ZELVO_OUTPUT", "null", 0);
 
     // Only the program's own arguments reach the toolkit's parser, so that paths on the command
     // line are never taken for toolkit switches.
@@ -25,7 +22,7 @@ int run_window(int argc, char** argv, const WindowHooks& hooks) {
     QtUserDialogs dialogs;
     int code = 0;
     {
-        MainWindow window(hooks, dialogs);
+        MainWindow window(encoders, dialogs);
         window.on_quit([](int exit_code) { QCoreApplication::exit(exit_code); });
         code = window.start(command_line);
         if (code < 0) code = app.exec();

@@ -205,9 +205,7 @@ TEST_F(WindowTest, PlatformAndFormatListsHoldTheAvailableEntries) {
 }
 
 TEST_F(WindowTest, WithoutLibrariesOnlyCrossPlatformIsOffered) {
-    WindowHooks hooks;
-    hooks.encoders = encoders_;
-    window_ = std::make_unique<MainWindow>(hooks, dialogs_);
+    window_ = std::make_unique<MainWindow>(encoders_, dialogs_);
     ASSERT_EQ(window_->start(QString()), -1);
     auto* platforms = get<QComboBox>(1033);
     ASSERT_EQ(platforms->count(), 1);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "bankbuilder/app.h"
 #include "bankbuilder/build_state.h"
 
 namespace wc_test {
@@ -64,13 +65,14 @@ void WindowTest::SetUp() {
 void WindowTest::TearDown() {
     window_.reset();
     QCoreApplication::processEvents();
+    stop_libraries();
 }
 
 int WindowTest::start_window(const QString& command_line) {
-    WindowHooks hooks;
-    hooks.encoders = encoders_;
-    hooks.load_libraries = load_all_platforms;
-    window_ = std::make_unique<MainWindow>(hooks, dialogs_);
+    // A second window in one test starts the libraries afresh, as a second run of the program.
+    stop_libraries();
+    start_libraries(load_all_platforms);
+    window_ = std::make_unique<MainWindow>(encoders_, dialogs_);
     window_->on_quit([this](int code) { quit_code_ = code; });
     return window_->start(command_line);
 }

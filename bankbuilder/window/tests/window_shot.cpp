@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bankbuilder/app.h"
 #include "bankbuilder/build_state.h"
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/window/help_window.h"
@@ -39,14 +40,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     QString folder = QString::fromLocal8Bit(argv[1]);
-    setenv("ZELVO_OUTPUT", "null", 0);
     int app_argc = 1;
     QApplication app(app_argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     SilentDialogs dialogs;
-    WindowHooks hooks;
-    hooks.load_libraries = all_platforms;
-    MainWindow window(hooks, dialogs);
+    start_libraries(all_platforms);
+    MainWindow window(EncoderTable{}, dialogs);
     window.start(QString());
     window.findChild<QLineEdit*>(QStringLiteral("1001"))->setText("/home/audio/game/sounds");
     window.findChild<QLineEdit*>(QStringLiteral("1004"))->setText("/home/audio/game/banks/sfx.wvc");
