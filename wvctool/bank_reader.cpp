@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "bankbuilder/encode/ima_adpcm.h"
-#include "platform/dsptool/dsp_codec.h"
-#include "platform/encvag/vag_codec.h"
+#include "codecs/dsptool/dsp_codec.h"
+#include "codecs/encvag/vag_codec.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "bankbuilder/encode/ima_adpcm.h"
-#include "platform/dsptool/dsp_codec.h"
-#include "platform/encvag/vag_codec.h"
+#include "codecs/dsptool/dsp_codec.h"
+#include "codecs/encvag/vag_codec.h"
 
 namespace {
 

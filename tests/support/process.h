@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 struct ProcessResult {
     bool exited = false; // false: killed after the time limit, or ended by a signal
     int exit_code = -1;
@@ -55,7 +57,6 @@ class TempDir {
     std::string path_;
 };
 
-std::string read_file(const std::string& path);
 
 // A private virtual X server for one test: Xvfb on a free display number with the given screen
 // ("1280x1024x24"). Stopped on destruction.

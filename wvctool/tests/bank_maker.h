@@ -11,8 +11,8 @@
 #include "bankbuilder/encode/ima_adpcm.h"
 #include "bankbuilder/paths.h"
 #include "bankbuilder/settings.h"
-#include "platform/dsptool/dsp_codec.h"
-#include "platform/encvag/vag_codec.h"
+#include "codecs/dsptool/dsp_codec.h"
+#include "codecs/encvag/vag_codec.h"
 #include "wvctool/bank_reader.h"
 
 namespace wvc_test {

@@ -1,9 +1,9 @@
 // Quality of libdsptool on the generated corpus, decoded by our decoder and by FFmpeg's, and the
 // same bytes every time a signal is coded.
-#include "platform/dsptool/dsp_codec.h"
-#include "platform/dsptool/dsptool.h"
-#include "platform/encvag/testing/codec_corpus.h"
-#include "platform/encvag/testing/loaded_library.h"
+#include "codecs/dsptool/dsp_codec.h"
+#include "codecs/dsptool/dsptool.h"
+#include "codecs/testing/codec_corpus.h"
+#include "codecs/testing/loaded_library.h"
 
 #include <gtest/gtest.h>
 

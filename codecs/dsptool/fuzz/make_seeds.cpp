@@ -1,6 +1,6 @@
 // Writes a few real DSP ADPCM streams (coefficients, then frames) made by the encoder into the
 // folder named on the command line: the seeds of the decoder fuzz target.
-#include "platform/dsptool/dsp_codec.h"
+#include "codecs/dsptool/dsp_codec.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The exported entry points of libencvag, over the block codec.
-#include "platform/encvag/encvag.h"
+#include "codecs/encvag/encvag.h"
 
-#include "platform/encvag/vag_codec.h"
+#include "codecs/encvag/vag_codec.h"
 
 namespace {
 // One channel at a time per thread, as the callers drive it: Init, then its blocks in order.

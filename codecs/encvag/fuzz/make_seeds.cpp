@@ -1,6 +1,6 @@
 // Writes a few real VAG streams made by the encoder into the folder named on the command line:
 // the seeds of the decoder fuzz target.
-#include "platform/encvag/vag_codec.h"
+#include "codecs/encvag/vag_codec.h"
 
 #include <cmath>
 #include <cstdio>

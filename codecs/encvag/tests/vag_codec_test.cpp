@@ -1,6 +1,6 @@
 // The VAG block codec: decoding rules pinned by a small fixture, exact round trips of
 // representable signals, and streams that never rely on the decoder's clamping.
-#include "platform/encvag/vag_codec.h"
+#include "codecs/encvag/vag_codec.h"
 
 #include <gtest/gtest.h>
 

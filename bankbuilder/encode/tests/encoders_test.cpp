@@ -14,8 +14,8 @@
 #include "bankbuilder/encoder.h"
 #include "bankbuilder/settings.h"
 #include "bankbuilder/tests/test_support.h"
-#include "platform/dsptool/dsp_codec.h"
-#include "platform/encvag/vag_codec.h"
+#include "codecs/dsptool/dsp_codec.h"
+#include "codecs/encvag/vag_codec.h"
 #include "soundlib/zelvo.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // dlopen/dlsym wrapper for the codec tests.
-#include "platform/encvag/testing/loaded_library.h"
+#include "codecs/testing/loaded_library.h"
 
 #include <dlfcn.h>
 

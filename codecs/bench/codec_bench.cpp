@@ -5,12 +5,12 @@
 // codes it, as a mono stream of its own. Our VAG decoder gives FFmpeg's samples exactly (the
 // VAG quality test checks it on every signal) and our DSP decoder rounds as the format does,
 // so these are the figures of a bank built by wavecrate and decoded from outside.
-#include "platform/dsptool/dsp_codec.h"
-#include "platform/dsptool/dsptool.h"
-#include "platform/encvag/encvag.h"
-#include "platform/encvag/testing/codec_corpus.h"
-#include "platform/encvag/testing/loaded_library.h"
-#include "platform/encvag/vag_codec.h"
+#include "codecs/dsptool/dsp_codec.h"
+#include "codecs/dsptool/dsptool.h"
+#include "codecs/encvag/encvag.h"
+#include "codecs/testing/codec_corpus.h"
+#include "codecs/testing/loaded_library.h"
+#include "codecs/encvag/vag_codec.h"
 
 #include <cstdio>
 #include <ctime>

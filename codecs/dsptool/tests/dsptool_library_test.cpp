@@ -1,8 +1,8 @@
 // libdsptool as the bank builder uses it: opened by name with dlopen, its three functions
 // found by name, the parameter record filled as the bank needs it.
-#include "platform/dsptool/dsp_codec.h"
-#include "platform/dsptool/dsptool.h"
-#include "platform/encvag/testing/loaded_library.h"
+#include "codecs/dsptool/dsp_codec.h"
+#include "codecs/dsptool/dsptool.h"
+#include "codecs/testing/loaded_library.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Fuzz target: the first 32 bytes are taken as the coefficients, the rest as a DSP ADPCM
 // stream; decoding any of it stays in range, and so does the loop context lookup.
-#include "platform/dsptool/dsp_codec.h"
+#include "codecs/dsptool/dsp_codec.h"
 
 #include <cstdint>
 #include <cstdlib>

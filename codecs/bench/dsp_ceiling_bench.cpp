@@ -11,8 +11,8 @@
 // with a 4-path search, where each frame takes, of its six best choices, the one whose error
 // and the best next frame's error are least together.
 // Usage: dsp_ceiling_bench [--look-ahead] [kind ...]   (default: pluck chord)
-#include "platform/dsptool/dsp_codec.h"
-#include "platform/encvag/testing/codec_corpus.h"
+#include "codecs/dsptool/dsp_codec.h"
+#include "codecs/testing/codec_corpus.h"
 
 #include <algorithm>
 #include <array>

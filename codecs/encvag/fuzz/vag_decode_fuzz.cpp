@@ -1,5 +1,5 @@
 // Fuzz target: any bytes decode as a VAG stream without reading or writing out of range.
-#include "platform/encvag/vag_codec.h"
+#include "codecs/encvag/vag_codec.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // DSP ADPCM coefficient design, frame encoder and decoder.
-#include "platform/dsptool/dsp_codec.h"
+#include "codecs/dsptool/dsp_codec.h"
 
 #include <algorithm>
 #include <array>

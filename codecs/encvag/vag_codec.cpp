@@ -1,5 +1,5 @@
 // PlayStation ADPCM block encoder and decoder.
-#include "platform/encvag/vag_codec.h"
+#include "codecs/encvag/vag_codec.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The exported entry points of libdsptool, over the DSP ADPCM codec.
-#include "platform/dsptool/dsptool.h"
+#include "codecs/dsptool/dsptool.h"
 
-#include "platform/dsptool/dsp_codec.h"
+#include "codecs/dsptool/dsp_codec.h"
 
 #include <cstring>
 

@@ -35,7 +35,6 @@ void remove_dir(const std::string& dir);
 // Runs a shell command; true when it exited with 0.
 bool run_command(const std::string& command);
 
-std::vector<uint8_t> read_file_bytes(const std::string& path);
 // The signed 16-bit little-endian samples of a raw file (a trailing odd byte is dropped).
 std::vector<int16_t> read_raw_samples(const std::string& path);
 bool write_file_bytes(const std::string& path, const void* data, size_t size);

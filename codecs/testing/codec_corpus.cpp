@@ -1,5 +1,5 @@
 // Generation of the codec test corpus with espeak-ng and sox.
-#include "platform/encvag/testing/codec_corpus.h"
+#include "codecs/testing/codec_corpus.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "tests/support/files.h"
 
 namespace {
 
@@ -64,16 +66,11 @@ bool run_command(const std::string& command) {
     return std::system(command.c_str()) == 0;
 }
 
-std::vector<uint8_t> read_file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::vector<int16_t> read_raw_samples(const std::string& path) {
-    const std::vector<uint8_t> bytes = read_file_bytes(path);
+    const std::string bytes = read_file(path);
     std::vector<int16_t> samples(bytes.size() / 2);
     for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        samples[i] = static_cast<int16_t>(uint8_t(bytes[2 * i]) | uint8_t(bytes[2 * i + 1]) << 8);
     return samples;
 }
 

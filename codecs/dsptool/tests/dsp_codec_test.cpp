@@ -1,6 +1,6 @@
 // The DSP ADPCM codec: the decoder's arithmetic on a hand-worked frame, exact recovery of
 // representable frames, coefficients that follow the signal, and the frame byte counts.
-#include "platform/dsptool/dsp_codec.h"
+#include "codecs/dsptool/dsp_codec.h"
 
 #include <gtest/gtest.h>
 
