@@ -185,8 +185,8 @@ int main(int argc, char** argv) {
                 "library", "wide", "ahead");
     for (const auto& s : corpus) {
         if (!kinds.count(s.kind) || s.channels != 1) continue;
-        std::printf("%-12s %6d %8.2f %8.2f %8.2f\n", s.kind.c_str(), s.rate,
-                    library_snr(s.samples), wide_snr(s.samples), ahead_snr(s.samples));
+        std::printf("%-12s %6d %8.2f %8.2f %8.2f\n", s.kind.c_str(), s.rate, library_snr(s.samples),
+                    wide_snr(s.samples), ahead_snr(s.samples));
         std::fflush(stdout);
     }
     return 0;
