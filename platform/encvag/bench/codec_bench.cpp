@@ -5,8 +5,8 @@
 // codes it, as a mono stream of its own. Our VAG decoder gives FFmpeg's samples exactly (the
 // VAG quality test checks it on every signal) and our DSP decoder rounds as the format does,
 // so these are the figures of a bank built by wavecrate and decoded from outside. On our own
-// signals the builder's IMA ADPCM stands beside them: a codec without prediction that the
-// predicting ones should beat.
+// signals the builder's IMA ADPCM stands beside them: an adaptive step and no prediction
+// filter, which the two filtered codecs should beat.
 #include "bankbuilder/encode/ima_adpcm.h"
 #include "platform/dsptool/dsp_codec.h"
 #include "platform/dsptool/dsptool.h"
