@@ -4,13 +4,16 @@
 // (best of several runs over the whole corpus). Every channel is coded as the bank builder
 // codes it, as a mono stream of its own. Our VAG decoder gives FFmpeg's samples exactly (the
 // VAG quality test checks it on every signal) and our DSP decoder rounds as the format does,
-// so these are the figures of a bank built by wavecrate and decoded from outside.
+// so these are the figures of a bank built by wavecrate and decoded from outside. On our own
+// signals the builder's IMA ADPCM stands beside them: an adaptive step and no prediction
+// filter, which the two filtered codecs should beat.
+#include "bankbuilder/encode/ima_adpcm.h"
 #include "codecs/dsptool/dsp_codec.h"
 #include "codecs/dsptool/dsptool.h"
 #include "codecs/encvag/encvag.h"
+#include "codecs/encvag/vag_codec.h"
 #include "codecs/testing/codec_corpus.h"
 #include "codecs/testing/loaded_library.h"
-#include "codecs/encvag/vag_codec.h"
 
 #include <cstdio>
 #include <ctime>
@@ -60,6 +63,16 @@ std::vector<int16_t> dsp_round_trip(const Dsp& dsp, const std::vector<int16_t>& 
     std::vector<int16_t> out(x.size());
     DspHistory h;
     dsp_decode_stream(coefs, h, data.data(), data.size(), x.size(), out.data());
+    return out;
+}
+
+std::vector<int16_t> ima_round_trip(const std::vector<int16_t>& x) {
+    const size_t blocks = x.size() / IMA_BLOCK_FRAMES;
+    std::vector<uint8_t> data(blocks * IMA_BLOCK_BYTES);
+    int index = 0;
+    ima_encode_mono(x.data(), blocks, index, data.data());
+    std::vector<int16_t> out(blocks * IMA_BLOCK_FRAMES);
+    ima_decode(data.data(), data.size(), 1, out.data());
     return out;
 }
 
@@ -122,18 +135,20 @@ int main() {
     }
 
     struct Figures {
-        double vag, dsp;
+        double vag, dsp, ima;
     };
     const auto measure = [&](const CorpusSignal& s) {
-        NoiseMeter v, d;
+        NoiseMeter v, d, i;
         for (int c = 0; c < s.channels; ++c) {
             const std::vector<int16_t> x = channel_samples(s, c);
             const std::vector<int16_t> vo = vag_round_trip(vag, x);
             const std::vector<int16_t> dout = dsp_round_trip(dsp, x);
+            const std::vector<int16_t> io = ima_round_trip(x);
             v.add(x.data(), vo.data(), vo.size());
             d.add(x.data(), dout.data(), dout.size());
+            i.add(x.data(), io.data(), io.size());
         }
-        return Figures{v.db(), d.db()};
+        return Figures{v.db(), d.db(), i.db()};
     };
 
     std::printf("Reference set: SNR of decode(encode(x)) in dB, ours beside the reference "
@@ -155,15 +170,15 @@ int main() {
     std::printf("(targets: VAG at least %.0f dB above its reference, DSP at or above its)\n",
                 VAG_MARGIN);
 
-    std::printf("\nOur own signals (no reference figures)\n%-10s %6s %8s %8s %8s\n", "signal",
-                "rate", "channels", "VAG", "DSP");
+    std::printf("\nOur own signals (no reference figures)\n%-10s %6s %8s %8s %8s %8s\n", "signal",
+                "rate", "channels", "VAG", "DSP", "IMA");
     size_t total_samples = 0;
     for (const auto& s : corpus) {
         total_samples += s.samples.size();
         if (s.reference) continue;
         const Figures f = measure(s);
-        std::printf("%-10s %6d %8d %8.2f %8.2f\n", s.kind.c_str(), s.rate, s.channels, f.vag,
-                    f.dsp);
+        std::printf("%-10s %6d %8d %8.2f %8.2f %8.2f\n", s.kind.c_str(), s.rate, s.channels, f.vag,
+                    f.dsp, f.ima);
     }
 
     std::vector<std::vector<int16_t>> channels;

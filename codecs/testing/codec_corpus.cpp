@@ -37,6 +37,10 @@ const Recipe RECIPES[] = {
     // Below them: no VAG filter predicts a slow wave to better than 1.6 %, whatever its level.
     {"tone 40", false, 44100, 1, "-n", "synth 3 sine 40 vol 0.8"},
     {"tone quiet", false, 32000, 1, "-n", "synth 3 sine 82.4 vol 0.02"},
+    {"tone soft", false, 22050, 1, "-n", "synth 3 sine 523.25 vol 0.005"},
+    {"tone 880", false, 32000, 1, "-n", "synth 3 sine 880 vol 0.3"},
+    // A slow decay from near full scale to silence: every block a little quieter than the last.
+    {"tone decay", false, 22050, 1, "-n", "synth 5 sine 330 fade l 0 5 5 vol 0.9"},
     {"sines", false, 44100, 1, "-n", "synth 4 sine 261.63 sine 329.63 sine 392 remix - vol 0.6"},
     {"tone steps", false, 22050, 1, "-n",
      "synth 4 sine 220 sine 440 sine 880 sine 1760 delay 0 1 2 3 remix - vol 0.7"},

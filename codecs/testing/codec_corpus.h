@@ -5,7 +5,8 @@
 // Five form the reference set, made as the reference encoders' figures were measured: speech,
 // a sine sweep, plucked strings, pink noise and a square/sawtooth chord, mono, each at its own
 // rate. The others stand for the music and effects that banks hold besides: sustained pure
-// tones at several pitches and levels, percussion, and a stereo file.
+// tones at several pitches, levels and rates (quiet ones and a slow decay among them),
+// percussion, and a stereo file.
 #pragma once
 
 #include <cstddef>

@@ -55,10 +55,10 @@ class DspQuality : public ::testing::Test {
 // on the repeatable corpus less 0.3 dB, and on the reference set never below the reference
 // encoder's figure (speech 35.9, sweep 41.7, pluck 37.6, pink 27.4, chord 35.3).
 const std::map<std::string, double> DSP_FLOORS = {
-    {"speech", 36.1},     {"sweep", 42.1},    {"pluck", 37.6},      {"pink", 27.7},
-    {"chord", 35.3},      {"tone 440", 89.5}, {"tone 2000", 76.8},  {"tone 40", 105.5},
-    {"tone quiet", 99.8}, {"sines", 86.8},    {"tone steps", 45.3}, {"percussion", 35.9},
-    {"stereo", 53.6}};
+    {"speech", 36.1},     {"sweep", 42.1},      {"pluck", 37.6},      {"pink", 27.7},
+    {"chord", 35.3},      {"tone 440", 89.5},   {"tone 2000", 76.8},  {"tone 40", 105.5},
+    {"tone quiet", 99.8}, {"tone soft", 75.2},  {"tone 880", 76.6},   {"tone decay", 69.2},
+    {"sines", 86.8},      {"tone steps", 45.3}, {"percussion", 35.9}, {"stereo", 53.6}};
 
 TEST_F(DspQuality, EveryCorpusSignalDecodesAboveItsFloorTheSameWayTwice) {
     ASSERT_TRUE(lib.loaded()) << lib.error();

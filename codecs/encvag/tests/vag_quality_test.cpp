@@ -41,12 +41,14 @@ class VagQuality : public ::testing::Test {
 // Floors per signal in dB, every channel coded as its own stream: what this encoder reaches
 // on the repeatable corpus less 0.3 dB. On the reference set they lie at or above the target
 // of 1 dB over the reference encoder's figures (speech 30.2, chord 26.8, pluck 25.6, pink
-// 21.8) except on the sweep, where the target (25.8) is out of this encoder's reach.
+// 21.8) except on the sweep, where the target (25.8) lies beyond what the format gives: the
+// ceiling benchmark's searches over every filter and shift, and over whole streams with the
+// blocks to come in view, reach 25.7.
 const std::map<std::string, double> VAG_FLOORS = {
-    {"speech", 33.3},     {"sweep", 25.2},    {"pluck", 35.5},      {"pink", 24.9},
-    {"chord", 31.2},      {"tone 440", 56.9}, {"tone 2000", 44.3},  {"tone 40", 61.7},
-    {"tone quiet", 59.0}, {"sines", 58.4},    {"tone steps", 41.9}, {"percussion", 32.2},
-    {"stereo", 50.7}};
+    {"speech", 33.3},     {"sweep", 25.2},      {"pluck", 35.5},      {"pink", 24.9},
+    {"chord", 31.2},      {"tone 440", 56.9},   {"tone 2000", 44.3},  {"tone 40", 61.7},
+    {"tone quiet", 59.0}, {"tone soft", 73.3},  {"tone 880", 63.3},   {"tone decay", 56.2},
+    {"sines", 58.4},      {"tone steps", 41.9}, {"percussion", 32.2}, {"stereo", 50.7}};
 
 TEST_F(VagQuality, EveryCorpusSignalDecodesAboveItsFloorTheSameWayTwice) {
     ASSERT_TRUE(lib.loaded()) << lib.error();
