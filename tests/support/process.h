@@ -57,7 +57,6 @@ class TempDir {
     std::string path_;
 };
 
-
 // A private virtual X server for one test: Xvfb on a free display number with the given screen
 // ("1280x1024x24"). Stopped on destruction.
 class VirtualDisplay {

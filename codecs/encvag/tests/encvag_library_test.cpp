@@ -1,8 +1,8 @@
 // libencvag as the bank builder uses it: opened by name with dlopen, entry points found by
 // their names, one channel's blocks encoded in order after EncVagInit.
 #include "codecs/encvag/encvag.h"
-#include "codecs/testing/loaded_library.h"
 #include "codecs/encvag/vag_codec.h"
+#include "codecs/testing/loaded_library.h"
 
 #include <gtest/gtest.h>
 

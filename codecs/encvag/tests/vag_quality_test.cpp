@@ -1,9 +1,9 @@
 // Quality of libencvag on the generated corpus, decoded by our decoder and by FFmpeg's, and the
 // same bytes every time a signal is coded.
 #include "codecs/encvag/encvag.h"
+#include "codecs/encvag/vag_codec.h"
 #include "codecs/testing/codec_corpus.h"
 #include "codecs/testing/loaded_library.h"
-#include "codecs/encvag/vag_codec.h"
 
 #include <gtest/gtest.h>
 
