@@ -47,14 +47,6 @@ void Mixer::stop_source(const MixSource* source) {
         if (v.source.get() == source) v.source.reset();
 }
 
-void Mixer::stop_all() {
-    std::lock_guard guard(mutex_);
-    for (Voice& v : voices_)
-        v.source.reset();
-    for (Song* s : songs_)
-        s->playing = false;
-}
-
 int Mixer::active_voices() const {
     std::lock_guard guard(mutex_);
     return int(std::count_if(voices_.begin(), voices_.end(),
@@ -64,11 +56,6 @@ int Mixer::active_voices() const {
 void Mixer::add_song(Song* song) {
     std::lock_guard guard(mutex_);
     songs_.push_back(song);
-}
-
-void Mixer::remove_song(Song* song) {
-    std::lock_guard guard(mutex_);
-    songs_.erase(std::remove(songs_.begin(), songs_.end(), song), songs_.end());
 }
 
 void Mixer::render_block(float* out, int frames) {

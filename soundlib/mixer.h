@@ -30,11 +30,9 @@ class Mixer {
     int play(int channel, std::shared_ptr<const MixSource> source, float left, float right);
     // Silences every channel still playing from source (before the source is freed).
     void stop_source(const MixSource* source);
-    void stop_all();
     int active_voices() const;
 
     void add_song(Song* song);
-    void remove_song(Song* song);
 
     // Interleaved stereo float frames, limited to -1..1.
     void render(float* out, int frames);

@@ -27,9 +27,6 @@ struct SampleData {
 // Returns 0 or one of the library's error codes.
 int decode_sample_file(const char* path, int64_t offset, int64_t length, SampleData& out);
 
-// The same for a file already in memory (used by the fuzz target and tests).
-int decode_sample_memory(const uint8_t* data, size_t size, SampleData& out);
-
 // Upper bound on decoded bytes, so that a header claiming billions of frames cannot exhaust memory.
 constexpr uint64_t MAX_DECODED_BYTES = uint64_t(1) << 30;
 

@@ -205,11 +205,4 @@ int decode_sample_file(const char* path, int64_t offset, int64_t length, SampleD
     return result;
 }
 
-int decode_sample_memory(const uint8_t* data, size_t size, SampleData& out) {
-    ByteSource source;
-    source.memory = data;
-    source.size = int64_t(size);
-    return decode_source(source, out);
-}
-
 } // namespace zelvo
