@@ -33,20 +33,22 @@ bool encode_dsp_adpcm(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* 
         return false;
     }
     std::vector<uint8_t> adpcm;
-    std::vector<std::vector<int16_t>> channels;
     try {
         adpcm.resize(size);
-        channels.reserve(static_cast<size_t>(layout.channels));
     } catch (const std::bad_alloc&) {
         char text[64];
         std::snprintf(text, sizeof text, "%ld", static_cast<long>(size / 1024));
         warnings.push_back(path + " - ERROR!  Memory allocation failure (" + text + " kb)");
         return false;
     }
-    if (!read_channels(sample, layout, channels)) {
+    // The library codes a whole channel at once: the sample's own data, its channels put one
+    // after the other in place, rather than a copy of it.
+    SampleReader reader(sample);
+    if (!reader.ok()) {
         warnings.push_back(path + " - ERROR!  Couldn't read the decoded sample");
         return false;
     }
+    int16_t* values = reader.separate_channels(); // null for an empty sample
 
     const bool interleaved = building_interleaved();
     long start = 0;
@@ -69,7 +71,8 @@ bool encode_dsp_adpcm(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* 
         if (dsp_adpcm_records.size() <= slot) dsp_adpcm_records.resize(slot + 1);
         DspAdpcmInfo& record = dsp_adpcm_records[slot];
         record = DspAdpcmInfo{};
-        fn.dsp_encode(channels[k].data(), adpcm.data(), &record, layout.length);
+        fn.dsp_encode(values ? values + size_t{layout.length} * k : nullptr, adpcm.data(), &record,
+                      layout.length);
         if (layout.length > 0) fn.dsp_loop_context(adpcm.data(), &record, loop_at);
         if (dsp_debug_file) {
             std::fputs(debug_block_text(path, record).c_str(), dsp_debug_file);

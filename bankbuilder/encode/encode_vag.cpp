@@ -16,6 +16,8 @@ constexpr uint32_t VAG_FRAMES = 28;
 constexpr size_t VAG_BYTES = 16;
 constexpr int VAG_ATTRIBUTE_BODY = 3;
 constexpr int VAG_ATTRIBUTE_LAST = 4;
+// Blocks read and coded at a time: 28 frames each.
+constexpr size_t CHUNK_BLOCKS = 4096;
 } // namespace
 
 bool encode_vag(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* working, uint32_t& bytes,
@@ -40,8 +42,8 @@ bool encode_vag(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* workin
         warnings.push_back(path + " - ERROR!  File is too long for a bank");
         return false;
     }
-    std::vector<std::vector<int16_t>> channels;
-    if (!read_channels(sample, layout, channels)) {
+    const SampleReader reader(sample);
+    if (!reader.ok()) {
         warnings.push_back(path + " - ERROR!  Couldn't read the decoded sample");
         return false;
     }
@@ -54,18 +56,25 @@ bool encode_vag(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* workin
         start = std::ftell(working);
     }
     const int stride = std::max(build_state.interleave_channels, 1);
-    std::vector<uint8_t> coded(blocks * VAG_BYTES);
+    // Each channel is read, coded and placed a stretch of blocks at a time.
+    std::vector<int16_t> values(CHUNK_BLOCKS * VAG_FRAMES);
+    std::vector<uint8_t> coded(CHUNK_BLOCKS * VAG_BYTES);
     for (int k = 0; k < layout.channels && !build_state.cancel_requested; ++k) {
         encoder_functions.enc_vag_init(1);
-        for (size_t i = 0; i < blocks; ++i) {
-            if (build_state.cancel_requested) break;
-            encoder_functions.enc_vag(channels[k].data() + i * VAG_FRAMES,
-                                      coded.data() + i * VAG_BYTES,
-                                      i + 1 == blocks ? VAG_ATTRIBUTE_LAST : VAG_ATTRIBUTE_BODY);
+        for (size_t b0 = 0; b0 < blocks && !build_state.cancel_requested; b0 += CHUNK_BLOCKS) {
+            const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
+            reader.channel(k, static_cast<uint32_t>(b0 * VAG_FRAMES),
+                           static_cast<uint32_t>(n * VAG_FRAMES), values.data());
+            size_t i = 0;
+            for (; i < n && !build_state.cancel_requested; ++i)
+                encoder_functions.enc_vag(
+                    values.data() + i * VAG_FRAMES, coded.data() + i * VAG_BYTES,
+                    b0 + i + 1 == blocks ? VAG_ATTRIBUTE_LAST : VAG_ATTRIBUTE_BODY);
+            if (i < n) break;
+            write_pieces(working, start + static_cast<long>(b0 * VAG_BYTES * stride), coded.data(),
+                         n, VAG_BYTES, stride, build_state.interleave_offset);
         }
         if (build_state.cancel_requested) break;
-        write_pieces(working, start, coded.data(), blocks, VAG_BYTES, stride,
-                     build_state.interleave_offset);
         build_state.interleave_offset += 1;
     }
     std::fseek(working, 0, SEEK_END);
