@@ -253,6 +253,16 @@ bool process_files(Reporter& reporter, const EncoderTable& encoders,
             if (!interleaved) dsp_adpcm_records.assign(size_t(dsp_channels), DspAdpcmInfo{});
         }
 
+        if (!any_encoded) {
+            // The data goes straight to its place in the bank, behind room for the headers:
+            // this file's and, after it, the largest any later file can have.
+            const int later = int(std::min<size_t>(size_t(first + count), list.size())) - k - 1;
+            const int64_t later_size =
+                (build_settings.basic_headers && mode == BUILD_SINGLE ? WVC_SMALL_SAMPLE_HEADER_SIZE
+                                                                      : WVC_SAMPLE_HEADER_SIZE) +
+                (dsp ? 2 * WVC_DSP_INFO_SIZE : 0);
+            place_data_in_bank(files, header_size + (interleaved ? 0 : later * later_size));
+        }
         // The file's first channel inside an interleaved frame: its index in the bank.
         const int32_t first_channel = build_state.interleave_offset;
         uint32_t bytes = 0, frames = 0;
