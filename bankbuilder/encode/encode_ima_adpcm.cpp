@@ -17,13 +17,13 @@ namespace {
 constexpr size_t CHUNK_BLOCKS = 1024;
 } // namespace
 
-bool encode_ima_adpcm(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* working,
+bool encode_ima_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample,
                       uint32_t& bytes, uint32_t& frames, std::vector<std::string>& warnings) {
     const SampleLayout layout = sample_layout(sample);
     const size_t blocks = (size_t{layout.length} + IMA_BLOCK_FRAMES - 1) / IMA_BLOCK_FRAMES;
     const size_t padded = blocks * IMA_BLOCK_FRAMES;
     const int c = layout.channels;
-    if (uint64_t{blocks} * IMA_BLOCK_BYTES * std::max({build_state.interleave_channels, c, 1}) >
+    if (uint64_t{blocks} * IMA_BLOCK_BYTES * std::max({bank.interleave_channels, c, 1}) >
         INT32_MAX) {
         warnings.push_back(path + " - ERROR!  File is too long for a bank");
         return false;
@@ -35,7 +35,7 @@ bool encode_ima_adpcm(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* 
     }
     // A stretch of blocks at a time: read, padded with silence after the last frame, coded and
     // written.
-    const bool interleaved = building_interleaved();
+    const bool interleaved = bank.interleaved;
     const int coded_channels = interleaved ? 1 : c;
     std::vector<int16_t> values(CHUNK_BLOCKS * IMA_BLOCK_FRAMES * coded_channels);
     std::vector<uint8_t> coded(CHUNK_BLOCKS * IMA_BLOCK_BYTES * coded_channels);
@@ -53,9 +53,9 @@ bool encode_ima_adpcm(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* 
     };
 
     if (!interleaved) {
-        build_state.interleave_channels = c;
-        build_state.interleave_offset = 0;
-        std::fseek(working, 0, SEEK_END);
+        bank.interleave_channels = c;
+        bank.interleave_offset = 0;
+        std::fseek(bank.working, 0, SEEK_END);
         int index[2] = {0, 0};
         for (size_t b0 = 0; b0 < blocks; b0 += CHUNK_BLOCKS) {
             const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
@@ -66,7 +66,7 @@ bool encode_ima_adpcm(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* 
                 ima_encode_stereo(values.data(), n, index, coded.data());
             const size_t size = n * IMA_BLOCK_BYTES * c;
             // A failed write stays in the stream's error flag for the pipeline.
-            if (std::fwrite(coded.data(), 1, size, working) != size) break;
+            if (std::fwrite(coded.data(), 1, size, bank.working) != size) break;
         }
         bytes = static_cast<uint32_t>(blocks * IMA_BLOCK_BYTES * c);
     } else {
@@ -76,16 +76,15 @@ bool encode_ima_adpcm(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* 
                 const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
                 read_blocks(b0, n, k);
                 ima_encode_mono(values.data(), n, index, coded.data());
-                write_pieces(working,
-                             static_cast<long>(b0 * IMA_BLOCK_BYTES) *
-                                 build_state.interleave_channels,
-                             coded.data(), n * IMA_BLOCK_BYTES / 2, 2,
-                             build_state.interleave_channels, build_state.interleave_offset);
+                write_pieces(bank.working,
+                             static_cast<long>(b0 * IMA_BLOCK_BYTES) * bank.interleave_channels,
+                             coded.data(), n * IMA_BLOCK_BYTES / 2, 2, bank.interleave_channels,
+                             bank.interleave_offset);
             }
-            build_state.interleave_offset += 1;
+            bank.interleave_offset += 1;
         }
-        std::fseek(working, 0, SEEK_END);
-        bytes = static_cast<uint32_t>(IMA_BLOCK_BYTES * blocks * build_state.interleave_channels);
+        std::fseek(bank.working, 0, SEEK_END);
+        bytes = static_cast<uint32_t>(IMA_BLOCK_BYTES * blocks * bank.interleave_channels);
     }
     frames = static_cast<uint32_t>(padded);
     return true;
