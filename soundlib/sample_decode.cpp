@@ -136,9 +136,23 @@ int decode_source(ByteSource& source, SampleData& out) {
         std::vector<double> float_block(floating ? block.size() : 0);
         std::vector<uint8_t> piece(size_t(BLOCK_FRAMES) * frame_bytes);
         uint64_t total = 0;
+        // 16-bit mono or stereo values are read straight into the buffer's end while it has
+        // room (growing it for a read that may find nothing would double it for nothing).
+        const bool direct = !floating && bits == 16 && in_channels <= 2;
         for (;;) {
-            sf_count_t got = floating ? sf_readf_double(sf, float_block.data(), BLOCK_FRAMES)
-                                      : sf_readf_short(sf, block.data(), BLOCK_FRAMES);
+            const size_t before = bytes.size();
+            const size_t room = (bytes.capacity() - before) / frame_bytes;
+            const bool into_buffer = direct && room > 0;
+            const sf_count_t want =
+                into_buffer ? std::min<sf_count_t>(BLOCK_FRAMES, sf_count_t(room)) : BLOCK_FRAMES;
+            if (into_buffer) bytes.resize(before + size_t(want) * frame_bytes);
+            sf_count_t got =
+                into_buffer
+                    ? sf_readf_short(sf, reinterpret_cast<short*>(bytes.data() + before), want)
+                : floating ? sf_readf_double(sf, float_block.data(), want)
+                           : sf_readf_short(sf, block.data(), want);
+            if (into_buffer)
+                bytes.resize(before + size_t(std::max<sf_count_t>(got, 0)) * frame_bytes);
             if (got <= 0) break;
             const size_t values = size_t(got) * size_t(in_channels);
             if (floating)
@@ -163,6 +177,7 @@ int decode_source(ByteSource& source, SampleData& out) {
                 }
             }
             const size_t out_values = size_t(got) * size_t(out_channels);
+            if (into_buffer) continue;
             if (bits == 16) {
                 const auto* p = reinterpret_cast<const uint8_t*>(frames);
                 bytes.insert(bytes.end(), p, p + out_values * 2);
