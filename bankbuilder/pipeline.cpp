@@ -214,9 +214,10 @@ class BankBuild {
                                    std::vector<bool>& accepted) {
         accepted.assign(list.size(), false);
         bool skip_silently = false;
+        const bool encodes = choose_encoder(encoders_, skip_silently) != nullptr;
         int32_t total = 0;
         Attributes first_file;
-        for (int k = first; k < end && choose_encoder(encoders_, skip_silently); ++k) {
+        for (int k = first; encodes && k < end; ++k) {
             if (build_state.cancel_requested) break;
             const LoadedSample sample(list[size_t(k)]);
             if (!sample) continue;
