@@ -120,7 +120,7 @@ int decode_source(ByteSource& source, SampleData& out) {
     const size_t frame_bytes = size_t(out_channels * bits / 8);
     const uint64_t max_frames = MAX_DECODED_BYTES / frame_bytes;
     constexpr sf_count_t BLOCK_FRAMES = 16384;
-    std::vector<uint8_t> bytes;
+    SampleBytes bytes;
     try {
         // Reserved memory costs nothing until it is written, so the header's count sizes the
         // buffer where the file is large enough to hold that much (compressed sources decode
