@@ -1,10 +1,10 @@
 // Writes one WVC bank: the working file that collects sample data (or, once the room for the
 // headers is known, the data's own place in the bank, so that it is written only once), the
 // bank with its headers, the C header with one #define per sample, and for GameCube DSP ADPCM
-// the debug text. Every
-// output is written to a file without a name (or, where the file system cannot do that, a hidden
-// temporary one) in the destination folder, and takes its real name only once it is complete and
-// on disk: a failed or killed build leaves the previous files as they were.
+// the debug text. Every output is written to a file without a name (or, where the file system
+// cannot do that, a hidden temporary one) in the destination folder, and takes its real name
+// only once it is complete and on disk: a failed or killed build leaves the previous files as
+// they were.
 #pragma once
 
 #include <cstdint>
