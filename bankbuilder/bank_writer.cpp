@@ -1,5 +1,6 @@
 #include "bankbuilder/bank_writer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -15,9 +16,96 @@
 namespace {
 bool put(BankFiles& files, std::FILE* f, const std::string& path, const void* data, size_t n) {
     if (n == 0) return true;
-    if (std::fwrite(data, 1, n, f) == n) return true;
+    if (f == files.bank && files.data_start > 0 && std::ftell(f) + int64_t(n) > files.data_start) {
+        // The headers would run into the sample data: the reservation was too small.
+        if (files.failed_path.empty()) files.failed_path = path;
+        return false;
+    }
+    if (std::fwrite(data, 1, n, f) == n) {
+        if (f == files.bank)
+            files.headers_end = std::max<int64_t>(files.headers_end, std::ftell(f));
+        return true;
+    }
     if (files.failed_path.empty()) files.failed_path = path;
     return false;
+}
+
+// The sample data inside the bank: a stream whose positions count from `start` in the bank's
+// file, so that the encoders write it as they would a file of its own.
+struct DataRegion {
+    int fd;
+    int64_t start;
+    int64_t pos = 0;
+};
+
+ssize_t region_read(void* cookie, char* buf, size_t n) {
+    auto* r = static_cast<DataRegion*>(cookie);
+    ssize_t got = ::pread(r->fd, buf, n, r->start + r->pos);
+    if (got > 0) r->pos += got;
+    return got;
+}
+
+ssize_t region_write(void* cookie, const char* buf, size_t n) {
+    auto* r = static_cast<DataRegion*>(cookie);
+    size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::pwrite(r->fd, buf + done, n - done, r->start + r->pos);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return done > 0 ? ssize_t(done) : -1;
+        done += size_t(w);
+        r->pos += w;
+    }
+    return ssize_t(done);
+}
+
+int region_seek(void* cookie, off64_t* offset, int whence) {
+    auto* r = static_cast<DataRegion*>(cookie);
+    int64_t base = 0;
+    if (whence == SEEK_CUR) {
+        base = r->pos;
+    } else if (whence == SEEK_END) {
+        struct stat st {};
+        if (::fstat(r->fd, &st) != 0) return -1;
+        base = std::max<int64_t>(0, st.st_size - r->start);
+    }
+    if (base + *offset < 0) return -1;
+    r->pos = base + *offset;
+    *offset = r->pos;
+    return 0;
+}
+
+int region_close(void* cookie) {
+    delete static_cast<DataRegion*>(cookie);
+    return 0;
+}
+
+// Moves up to size bytes of the data at data_start down to the end of the headers, in pieces
+// (the two ranges may overlap; moving down front to back never reads what it has overwritten).
+// Returns the bytes moved: fewer where the data ends early.
+int64_t move_data_down(BankFiles& files, int64_t size) {
+    const int fd = fileno(files.bank);
+    std::vector<char> buffer(size_t(std::min<int64_t>(size, 1 << 20)));
+    int64_t at = 0;
+    while (at < size && files.failed_path.empty()) {
+        ssize_t got =
+            ::pread(fd, buffer.data(), size_t(std::min<int64_t>(size - at, int64_t(buffer.size()))),
+                    files.data_start + at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) files.failed_path = files.bank_path;
+        if (got <= 0) break; // past the data's end: zeros, made by the caller's truncation
+        for (ssize_t done = 0; done < got;) {
+            ssize_t w = ::pwrite(fd, buffer.data() + done, size_t(got - done),
+                                 files.headers_end + at + done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                files.failed_path = files.bank_path;
+                break;
+            }
+            done += w;
+        }
+        at += got;
+    }
+    return at;
 }
 
 bool put_text(BankFiles& files, std::FILE* f, const std::string& path, const std::string& s) {
@@ -214,6 +302,28 @@ bool begin_bank(const std::string& base_path, bool with_debug, BankFiles& files,
     return true;
 }
 
+bool place_data_in_bank(BankFiles& files, int64_t header_bytes) {
+    if (files.data_start > 0) return true;
+    if (!files.working || !files.bank || std::ftell(files.working) != 0) return false;
+    std::fseek(files.working, 0, SEEK_END);
+    if (std::ftell(files.working) != 0) {
+        std::fseek(files.working, 0, SEEK_SET);
+        return false;
+    }
+    if (std::fflush(files.bank) != 0) return false;
+    auto* region = new DataRegion{fileno(files.bank), WVC_FILE_HEADER_SIZE + header_bytes};
+    std::FILE* f = ::fopencookie(
+        region, "w+b", cookie_io_functions_t{region_read, region_write, region_seek, region_close});
+    if (!f) {
+        delete region;
+        return false;
+    }
+    std::fclose(files.working);
+    files.working = f;
+    files.data_start = region->start;
+    return true;
+}
+
 bool write_sample_header(BankFiles& files, const WvcSampleHeader& header, bool small) {
     if (small) {
         WvcSmallSampleHeader s{header.length_samples, header.length_bytes};
@@ -225,7 +335,7 @@ bool write_sample_header(BankFiles& files, const WvcSampleHeader& header, bool s
 }
 
 bool append_dsp_records(BankFiles& files, const DspAdpcmInfo* records, int channels) {
-    std::fseek(files.bank, 0, SEEK_END);
+    std::fseek(files.bank, long(files.headers_end), SEEK_SET);
     return write_dsp_records(files, records, channels);
 }
 
@@ -267,13 +377,29 @@ bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
     // Copy the sample data behind the sample headers. An interleaved bank's last frame may end
     // before data_size when its final channel positions belong to a shorter file: those bytes
     // are zeros.
-    std::fseek(files.bank, 0, SEEK_END);
     if (std::fflush(files.working) != 0 && files.failed_path.empty())
         files.failed_path = files.bank_path;
     if (std::fflush(files.bank) != 0 && files.failed_path.empty())
         files.failed_path = files.bank_path;
     int64_t left = header.data_size > 0 ? header.data_size : 0;
-    if (files.failed_path.empty()) left = copy_in_kernel(files, left);
+    if (files.data_start > 0) {
+        // The data is in the bank already: where the headers took less room than was kept for
+        // them it moves down, and the file ends where the data does (zeros up to there).
+        const int fd = fileno(files.bank);
+        if (files.failed_path.empty() && files.headers_end < files.data_start) {
+            // What lies past the moved data is left over from before the move: cut it off.
+            const int64_t moved = move_data_down(files, left);
+            if (::ftruncate(fd, off_t(files.headers_end + moved)) != 0)
+                files.failed_path = files.bank_path;
+        }
+        if (files.failed_path.empty() && ::ftruncate(fd, off_t(files.headers_end + left)) != 0)
+            files.failed_path = files.bank_path;
+        // From here on the bank is written as one file: padding goes after the data.
+        files.data_start = 0;
+        left = 0;
+    }
+    std::fseek(files.bank, 0, SEEK_END);
+    if (left > 0 && files.failed_path.empty()) left = copy_in_kernel(files, left);
     std::fseek(files.working, long(header.data_size - left), SEEK_SET);
     std::vector<char> buffer(size_t(std::min<int64_t>(left, 1 << 20)));
     bool source_ended = false;

@@ -1,8 +1,10 @@
-// Writes one WVC bank: the working file that collects sample data, the bank with its headers,
-// the C header with one #define per sample, and for GameCube DSP ADPCM the debug text. Every
-// output is written to a file without a name (or, where the file system cannot do that, a hidden
-// temporary one) in the destination folder, and takes its real name only once it is complete and
-// on disk: a failed or killed build leaves the previous files as they were.
+// Writes one WVC bank: the working file that collects sample data (or, once the room for the
+// headers is known, the data's own place in the bank, so that it is written only once), the
+// bank with its headers, the C header with one #define per sample, and for GameCube DSP ADPCM
+// the debug text. Every output is written to a file without a name (or, where the file system
+// cannot do that, a hidden temporary one) in the destination folder, and takes its real name
+// only once it is complete and on disk: a failed or killed build leaves the previous files as
+// they were.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,11 @@ struct BankFiles {
     std::string failed_path;
     // Macro names the C header defines so far, its guard included.
     std::set<std::string> macro_names;
+    // Where the sample headers written so far end in the bank.
+    int64_t headers_end = WVC_FILE_HEADER_SIZE;
+    // Where the working data starts inside the bank once place_data_in_bank has moved it there;
+    // 0 while it has a file of its own.
+    int64_t data_start = 0;
 };
 
 // Opens the four files of the bank at base_path (the debug file only when with_debug) and
@@ -37,9 +44,16 @@ struct BankFiles {
 bool begin_bank(const std::string& base_path, bool with_debug, BankFiles& files,
                 std::string& message);
 
+// Lets the sample data go straight to its place in the bank, header_bytes after the file header,
+// instead of into a working file of its own that is appended at the end: working then writes
+// there (its positions still count from the start of the data). header_bytes must be at least
+// what the sample headers will take; where they take less, the data is moved down to them at
+// the end. Does nothing once data has been written. False when the bank cannot take it.
+bool place_data_in_bank(BankFiles& files, int64_t header_bytes);
+
 // Writes 64 bytes (or 8 for a small header) at the bank's current position.
 bool write_sample_header(BankFiles& files, const WvcSampleHeader& header, bool small);
-// Appends 46 bytes per channel at the end of the bank.
+// Appends 46 bytes per channel after the last sample header.
 bool append_dsp_records(BankFiles& files, const DspAdpcmInfo* records, int channels);
 // Writes the #define line of one sample. A name the header already defines gets "_2", "_3" ...
 // so that every sample keeps a name of its own.

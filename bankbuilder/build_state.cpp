@@ -2,5 +2,3 @@
 
 BuildState build_state;
 BuildSettings build_settings;
-std::FILE* dsp_debug_file = nullptr;
-std::vector<DspAdpcmInfo> dsp_adpcm_records;

@@ -4,7 +4,7 @@
 
 #include "bankbuilder/encoder.h"
 
-bool copy_source(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* working, uint32_t& bytes,
+bool copy_source(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample, uint32_t& bytes,
                  uint32_t& frames, std::vector<std::string>& warnings) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -23,7 +23,7 @@ bool copy_source(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* worki
     }
     // Copied in pieces rather than read whole: a large source needs no buffer of its size.
     std::vector<char> buffer(1 << 20);
-    std::fseek(working, 0, SEEK_END);
+    std::fseek(bank.working, 0, SEEK_END);
     int64_t left = st.st_size;
     while (left > 0) {
         size_t want = size_t(std::min<int64_t>(left, int64_t(buffer.size())));
@@ -33,7 +33,7 @@ bool copy_source(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* worki
             warnings.push_back(path + " - ERROR!  Trouble reading file");
             return false;
         }
-        if (std::fwrite(buffer.data(), 1, got, working) != got) {
+        if (std::fwrite(buffer.data(), 1, got, bank.working) != got) {
             std::fclose(in);
             warnings.push_back(path + " - ERROR!  Trouble writing to output file");
             return false;

@@ -8,32 +8,55 @@
 #include <string>
 #include <vector>
 
+#include "bankbuilder/wvc_format.h"
 #include "soundlib/zelvo.h"
 
-// Encodes one loaded sample into the working file (positioned at its end on entry).
+// What the encoders share with the pipeline while one bank is built.
+struct BankContext {
+    // The bank's sample data; positions count from its start.
+    std::FILE* working = nullptr;
+    // Interleaved mode: every file's channels share each frame of the data.
+    bool interleaved = false;
+    // Channels in one frame of the data being written: the current file's channel count, or
+    // in interleaved mode the total of all files of the bank.
+    int32_t interleave_channels = 0;
+    // Channel position of the current file inside that frame (0 outside interleaved mode).
+    int32_t interleave_offset = 0;
+    // Open only while a GameCube DSP ADPCM bank is being built: the encoder writes each
+    // channel's parameter block to it (debug_block_text of bank_writer.h) and flushes it.
+    std::FILE* dsp_debug_file = nullptr;
+    // DSP ADPCM parameter records of the sample just encoded, indexed by channel position:
+    // outside interleaved mode channel k of the sample is entry k; in interleaved mode it is
+    // entry interleave_offset + k, so after the last file the vector holds every channel of the
+    // bank. The encoder resizes it as needed.
+    std::vector<DspAdpcmInfo> dsp_adpcm_records;
+};
+
+// Encodes one loaded sample into bank.working (positioned at its end on entry).
 // On success sets bytes and frames (for the sample header) and returns true. On failure adds
 // one message (the source path in place of "%s") to warnings and returns false, having
 // released its buffers and the sample's lock. Encoders read and update the interleaving state
-// of build_state (build_state.h) and poll build_state.cancel_requested where they can.
-// A write error on the working file is left in the stream's error flag (ferror); the
+// of the bank and poll build_state.cancel_requested (build_state.h) where they can. They may
+// reorder the sample's decoded data in place: the pipeline only frees it afterwards.
+// A write error on the working data is left in the stream's error flag (ferror); the
 // pipeline checks it after every encoder and ends the build.
-using EncoderFunction = bool (*)(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* working,
+using EncoderFunction = bool (*)(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample,
                                  uint32_t& bytes, uint32_t& frames,
                                  std::vector<std::string>& warnings);
 
 // The builder's own two encoders (bankbuilder/).
-bool encode_pcm(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* working, uint32_t& bytes,
+bool encode_pcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample, uint32_t& bytes,
                 uint32_t& frames, std::vector<std::string>& warnings);
-bool copy_source(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* working, uint32_t& bytes,
+bool copy_source(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample, uint32_t& bytes,
                  uint32_t& frames, std::vector<std::string>& warnings);
 
 // The codec encoders and the vendor libraries (bankbuilder/encode/, library target wc_encode).
 // load_encoder_libraries sets encoder_libraries (settings.h), including xdk_set from "XDK".
-bool encode_vag(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* working, uint32_t& bytes,
+bool encode_vag(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample, uint32_t& bytes,
                 uint32_t& frames, std::vector<std::string>& warnings);
-bool encode_dsp_adpcm(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* working,
+bool encode_dsp_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample,
                       uint32_t& bytes, uint32_t& frames, std::vector<std::string>& warnings);
-bool encode_ima_adpcm(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* working,
+bool encode_ima_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample,
                       uint32_t& bytes, uint32_t& frames, std::vector<std::string>& warnings);
 void load_encoder_libraries();
 void unload_encoder_libraries();

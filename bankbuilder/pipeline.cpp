@@ -45,13 +45,38 @@ void show_memory_budget(Reporter& reporter, int32_t platform, int32_t format) {
 }
 
 namespace {
-// Values of the first file that loads in a bank: the mixing checks compare against them, and an
-// interleaved bank's header takes its attributes from them.
-struct FirstFile {
+// A source loaded through the sound library, freed when it goes.
+class LoadedSample {
+  public:
+    explicit LoadedSample(const std::string& path)
+        : sample_(ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0)) {}
+    ~LoadedSample() {
+        if (sample_) ZVOICE_Sample_Free(sample_);
+    }
+    LoadedSample(const LoadedSample&) = delete;
+    LoadedSample& operator=(const LoadedSample&) = delete;
+
+    ZVOICE_SAMPLE get() const { return sample_; }
+    explicit operator bool() const { return sample_ != 0; }
+
+  private:
+    ZVOICE_SAMPLE sample_;
+};
+
+// What a sample header takes from a source besides its lengths.
+struct Attributes {
     bool set = false;
     uint32_t mode = 0;
     int frequency = 0, volume = 0, pan = 0, priority = 0;
 };
+
+Attributes attributes_of(ZVOICE_SAMPLE sample) {
+    Attributes a;
+    a.set = true;
+    a.mode = ZVOICE_Sample_GetMode(sample);
+    ZVOICE_Sample_GetDefaults(sample, &a.frequency, &a.volume, &a.pan, &a.priority);
+    return a;
+}
 
 int channels_of(uint32_t mode) {
     return (mode & WVC_MODE_STEREO) ? 2 : (mode & WVC_MODE_MONO) ? 1 : 0;
@@ -128,234 +153,242 @@ bool encoder_refuses(uint32_t sample_mode, uint32_t length) {
 }
 
 // The per-file checks against the first file that loaded: the text of the refusal, or empty.
-std::string mixing_refusal(const std::string& path, uint32_t sample_mode, int frequency,
-                           const FirstFile& first) {
-    if (bool(sample_mode & WVC_MODE_8BITS) != bool(first.mode & WVC_MODE_8BITS))
+std::string mixing_refusal(const std::string& path, const Attributes& file,
+                           const Attributes& first) {
+    if (bool(file.mode & WVC_MODE_8BITS) != bool(first.mode & WVC_MODE_8BITS))
         return path + " - ERROR! - cannot mix 8 and 16bit files in an WVC file";
-    if (building_interleaved() && frequency != first.frequency)
+    if (build_settings.build_mode == BUILD_INTERLEAVED && file.frequency != first.frequency)
         return path + " - ERROR! - cannot mix sample rates (ie 44khz,22khz,11khz) an interleaved "
                       "WVC file!";
     return "";
 }
 
-// The interleaved pre-pass: which entries the bank will hold and their total channel count. It
-// loads every entry and applies the same checks as the encoding pass, so a file that is left out
-// takes no channel.
-int32_t count_interleave_channels(const EncoderTable& encoders,
-                                  const std::vector<std::string>& list, int first, int count,
-                                  std::vector<bool>& accepted) {
-    accepted.assign(list.size(), false);
-    bool skip_silently = false;
-    if (!choose_encoder(encoders, skip_silently)) return 0;
-    int32_t total = 0;
-    FirstFile first_file;
-    for (int k = first; k < first + count && k < int(list.size()); ++k) {
-        if (build_state.cancel_requested) break;
-        ZVOICE_SAMPLE sample = ZVOICE_Sample_Load(-1, list[size_t(k)].c_str(), 0, 0, 0);
-        if (!sample) continue;
-        uint32_t mode = ZVOICE_Sample_GetMode(sample);
-        int frequency = 0;
-        ZVOICE_Sample_GetDefaults(sample, &frequency, nullptr, nullptr, nullptr);
-        if (!first_file.set) first_file = FirstFile{true, mode, frequency, 0, 0, 0};
-        bool ok = mixing_refusal("", mode, frequency, first_file).empty() &&
-                  !encoder_refuses(mode, ZVOICE_Sample_GetLength(sample));
-        ZVOICE_Sample_Free(sample);
-        if (!ok) continue;
-        accepted[size_t(k)] = true;
-        total += (mode & WVC_MODE_STEREO) ? 2 : 1;
+// One bank in the making: encodes list entries into its files and accumulates its header.
+class BankBuild {
+  public:
+    BankBuild(Reporter& reporter, const EncoderTable& encoders, BankFiles& files,
+              WvcFileHeader& header, std::vector<std::string>& warnings)
+        : reporter_(reporter), encoders_(encoders), files_(files), header_(header),
+          warnings_(warnings) {
+        bank_.interleaved = interleaved_;
+        bank_.dsp_debug_file = files.debug;
     }
-    return total;
-}
-} // namespace
 
-bool process_files(Reporter& reporter, const EncoderTable& encoders,
-                   const std::vector<std::string>& list, int first, int count, BankFiles& files,
-                   WvcFileHeader& header, std::vector<std::string>& warnings,
-                   std::string& message) {
-    const int32_t mode = build_settings.build_mode;
-    const bool interleaved = mode == BUILD_INTERLEAVED;
-    const bool dsp = is_dsp_build();
-    std::vector<bool> accepted;
-    if (interleaved) {
-        build_state.interleave_channels =
-            count_interleave_channels(encoders, list, first, count, accepted);
-        build_state.interleave_offset = 0;
-        if (build_state.cancel_requested) return true;
-        // The sample header's size field is 16 bits wide.
-        if (dsp &&
-            WVC_SAMPLE_HEADER_SIZE + WVC_DSP_INFO_SIZE * int64_t(build_state.interleave_channels) >
-                UINT16_MAX) {
-            message = "An interleaved GameCube bank holds at most " +
-                      std::to_string((UINT16_MAX - WVC_SAMPLE_HEADER_SIZE) / WVC_DSP_INFO_SIZE) +
-                      " channels; these files have " +
-                      std::to_string(build_state.interleave_channels);
-            return false;
+    // Adds list entries first .. first + count - 1. Per-file problems go to the warnings.
+    // False on a build-level error (message()); the bank is then incomplete.
+    bool add(const std::vector<std::string>& list, int first, int count) {
+        const int end = int(std::min<size_t>(size_t(first + count), list.size()));
+        std::vector<bool> accepted;
+        if (interleaved_) {
+            count_interleave_channels(list, first, end, accepted);
+            if (build_state.cancel_requested) return true;
+            // The sample header's size field is 16 bits wide.
+            const int32_t channels = bank_.interleave_channels;
+            if (dsp_ &&
+                WVC_SAMPLE_HEADER_SIZE + WVC_DSP_INFO_SIZE * int64_t(channels) > UINT16_MAX) {
+                message_ =
+                    "An interleaved GameCube bank holds at most " +
+                    std::to_string((UINT16_MAX - WVC_SAMPLE_HEADER_SIZE) / WVC_DSP_INFO_SIZE) +
+                    " channels; these files have " + std::to_string(channels);
+                return false;
+            }
         }
+        reporter_.set_current_size_text(kb_text(0));
+        data_size_ = header_.data_size;
+        for (int k = first; k < end; ++k) {
+            if (build_state.cancel_requested) break;
+            reporter_.select_file(k);
+            if (!add_file(list[size_t(k)], interleaved_ && accepted[size_t(k)], end - k - 1))
+                return false;
+        }
+        return true;
     }
-    dsp_adpcm_records.assign(interleaved ? size_t(std::max(build_state.interleave_channels, 0)) : 0,
-                             DspAdpcmInfo{});
-    WvcSampleHeader record{};
-    reporter.set_current_size_text(kb_text(0));
 
-    FirstFile first_file, head;
-    bool any_encoded = false;
-    int64_t data_size = header.data_size;
-    uint32_t longest = 0;
+    const std::string& message() const { return message_; }
 
-    for (int k = first; k < first + count && k < int(list.size()); ++k) {
-        if (build_state.cancel_requested) break;
-        const std::string& path = list[size_t(k)];
-        reporter.select_file(k);
-        ZVOICE_SAMPLE sample = ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0);
+  private:
+    // The interleaved pre-pass: which entries the bank will hold and their total channel
+    // count. It loads every entry and applies the same checks as the encoding pass, so a file
+    // that is left out takes no channel.
+    void count_interleave_channels(const std::vector<std::string>& list, int first, int end,
+                                   std::vector<bool>& accepted) {
+        accepted.assign(list.size(), false);
+        bool skip_silently = false;
+        const bool encodes = choose_encoder(encoders_, skip_silently) != nullptr;
+        int32_t total = 0;
+        Attributes first_file;
+        for (int k = first; encodes && k < end; ++k) {
+            if (build_state.cancel_requested) break;
+            const LoadedSample sample(list[size_t(k)]);
+            if (!sample) continue;
+            const Attributes file = attributes_of(sample.get());
+            if (!first_file.set) first_file = file;
+            if (!mixing_refusal("", file, first_file).empty() ||
+                encoder_refuses(file.mode, ZVOICE_Sample_GetLength(sample.get())))
+                continue;
+            accepted[size_t(k)] = true;
+            total += (file.mode & WVC_MODE_STEREO) ? 2 : 1;
+        }
+        bank_.interleave_channels = total;
+        bank_.interleave_offset = 0;
+        bank_.dsp_adpcm_records.assign(size_t(total), DspAdpcmInfo{});
+    }
+
+    // Loads, checks, encodes and records one file; later is the number of list entries after
+    // it. False on a build-level error.
+    bool add_file(const std::string& path, bool accepted, int later) {
+        const LoadedSample sample(path);
         if (!sample) {
-            warnings.push_back(load_failure_text(path));
-            ZVOICE_Sample_Free(sample);
-            continue;
+            warnings_.push_back(load_failure_text(path));
+            return true;
         }
         // A small header only ever follows a full one: the reader takes every attribute of
         // the later samples from the first header of the bank.
-        bool small = build_settings.basic_headers && mode == BUILD_SINGLE && any_encoded;
+        const bool small = build_settings.basic_headers && mode_ == BUILD_SINGLE && any_encoded_;
         int header_size = small ? WVC_SMALL_SAMPLE_HEADER_SIZE : WVC_SAMPLE_HEADER_SIZE;
 
-        uint32_t sample_mode = ZVOICE_Sample_GetMode(sample);
-        int frequency = 0, volume = 0, pan = 0, priority = 0, loop_start = 0, loop_end = 0;
-        ZVOICE_Sample_GetDefaults(sample, &frequency, &volume, &pan, &priority);
-        ZVOICE_Sample_GetLoopPoints(sample, &loop_start, &loop_end);
-        if (!first_file.set)
-            first_file = FirstFile{true, sample_mode, frequency, volume, pan, priority};
-
-        bool stereo = sample_mode & WVC_MODE_STEREO,
-             first_stereo = first_file.mode & WVC_MODE_STEREO;
-        if (mode == BUILD_SINGLE && stereo != first_stereo)
-            warnings.push_back(path +
-                               " - ERROR! - cannot mix stereo and mono files in an WVC file");
-        std::string refusal = mixing_refusal(path, sample_mode, frequency, first_file);
+        const Attributes file = attributes_of(sample.get());
+        int loop_start = 0, loop_end = 0;
+        ZVOICE_Sample_GetLoopPoints(sample.get(), &loop_start, &loop_end);
+        if (!first_file_.set) first_file_ = file;
+        if (mode_ == BUILD_SINGLE &&
+            bool(file.mode & WVC_MODE_STEREO) != bool(first_file_.mode & WVC_MODE_STEREO))
+            warnings_.push_back(path +
+                                " - ERROR! - cannot mix stereo and mono files in an WVC file");
+        const std::string refusal = mixing_refusal(path, file, first_file_);
         if (!refusal.empty()) {
-            warnings.push_back(refusal);
-            ZVOICE_Sample_Free(sample);
-            continue;
+            warnings_.push_back(refusal);
+            return true;
         }
-
         bool skip_silently = false;
-        EncoderFunction encode = choose_encoder(encoders, skip_silently);
+        const EncoderFunction encode = choose_encoder(encoders_, skip_silently);
         if (!encode) {
             if (!skip_silently)
-                warnings.push_back(path + " - ERROR! - Format not supported on this platform yet!");
-            ZVOICE_Sample_Free(sample);
-            continue;
+                warnings_.push_back(path +
+                                    " - ERROR! - Format not supported on this platform yet!");
+            return true;
         }
         // Each channel of a DSP ADPCM sample carries its parameter record after the header.
         int dsp_channels = 0;
-        if (dsp) {
-            dsp_channels = interleaved ? build_state.interleave_channels
-                                       : std::max(channels_of(sample_mode), 1);
+        if (dsp_) {
+            dsp_channels =
+                interleaved_ ? bank_.interleave_channels : std::max(channels_of(file.mode), 1);
             header_size += WVC_DSP_INFO_SIZE * dsp_channels;
-            if (!interleaved) dsp_adpcm_records.assign(size_t(dsp_channels), DspAdpcmInfo{});
+            if (!interleaved_) bank_.dsp_adpcm_records.assign(size_t(dsp_channels), DspAdpcmInfo{});
+        }
+        if (!any_encoded_) {
+            // The data goes straight to its place in the bank, behind room for the headers:
+            // this file's and, after it, the largest any later file can have.
+            const int64_t later_size = (build_settings.basic_headers && mode_ == BUILD_SINGLE
+                                            ? WVC_SMALL_SAMPLE_HEADER_SIZE
+                                            : WVC_SAMPLE_HEADER_SIZE) +
+                                       (dsp_ ? 2 * WVC_DSP_INFO_SIZE : 0);
+            place_data_in_bank(files_, header_size + (interleaved_ ? 0 : later * later_size));
         }
 
         // The file's first channel inside an interleaved frame: its index in the bank.
-        const int32_t first_channel = build_state.interleave_offset;
+        const int32_t first_channel = bank_.interleave_offset;
+        bank_.working = files_.working;
         uint32_t bytes = 0, frames = 0;
-        bool encoded = encode(path, sample, files.working, bytes, frames, warnings);
-        if (std::ferror(files.working)) {
-            message = write_error_message(files.bank_path);
-            ZVOICE_Sample_Free(sample);
+        const bool encoded = encode(bank_, path, sample.get(), bytes, frames, warnings_);
+        if (std::ferror(files_.working)) {
+            message_ = write_error_message(files_.bank_path);
             return false;
         }
-        if (interleaved && encoded != bool(accepted[size_t(k)]) && !build_state.cancel_requested) {
+        if (interleaved_ && encoded != accepted && !build_state.cancel_requested) {
             // The channels were counted in the pre-pass; a file that took or lost its place
             // since would shift every channel after it.
-            message = "\"" + path +
-                      "\" could not be encoded into the interleaved bank after its "
-                      "channels were counted; the bank was not written";
-            ZVOICE_Sample_Free(sample);
+            message_ = "\"" + path +
+                       "\" could not be encoded into the interleaved bank after its "
+                       "channels were counted; the bank was not written";
             return false;
         }
-        if (!encoded) {
-            ZVOICE_Sample_Free(sample);
-            continue;
-        }
+        if (!encoded) return true;
 
-        if (interleaved) {
-            header.num_samples = 1;
-            if (!any_encoded) header.sample_headers_size = header_size;
-            data_size = std::max<int64_t>(data_size, bytes);
+        if (interleaved_) {
+            header_.num_samples = 1;
+            if (!any_encoded_) header_.sample_headers_size = header_size;
+            data_size_ = std::max<int64_t>(data_size_, bytes);
         } else {
-            header.num_samples += 1;
-            header.sample_headers_size += header_size;
-            data_size += bytes;
+            header_.num_samples += 1;
+            header_.sample_headers_size += header_size;
+            data_size_ += bytes;
         }
-        if (data_size > INT32_MAX) {
-            message = "The bank's sample data would exceed 2 GB: \"" + path + "\" was not added";
-            ZVOICE_Sample_Free(sample);
+        if (data_size_ > INT32_MAX) {
+            message_ = "The bank's sample data would exceed 2 GB: \"" + path + "\" was not added";
             return false;
         }
-        header.data_size = int32_t(data_size);
-        reporter.set_current_size_text(kb_text(header.data_size / 1024));
+        header_.data_size = int32_t(data_size_);
+        reporter_.set_current_size_text(kb_text(header_.data_size / 1024));
         if (build_state.memory_budget > 0)
-            reporter.set_memory_bar(header.data_size, header.data_size > build_state.memory_budget);
+            reporter_.set_memory_bar(header_.data_size,
+                                     header_.data_size > build_state.memory_budget);
 
-        // The loop lies inside what the encoder kept (VAG drops the frames past the last whole
-        // block).
-        uint32_t loop_end_kept = std::min(uint32_t(std::max(loop_end, 0)), frames);
-        uint32_t loop_start_kept = std::min(uint32_t(std::max(loop_start, 0)), loop_end_kept);
-
-        fill_name_field(record.name, path_file_name(path));
-        if (interleaved) {
-            // The bank's attributes come from its first encoded file.
-            if (!any_encoded) head = FirstFile{true, sample_mode, frequency, volume, pan, priority};
-            record.size = uint16_t(header_size);
-            record.mode =
-                bank_mode_word(head.mode, build_settings.platform, build_settings.format, true);
-            record.default_frequency = head.frequency;
-            record.default_volume = uint16_t(head.volume);
-            record.default_pan = int16_t(head.pan);
-            record.default_priority = uint16_t(head.priority);
-            record.num_channels = uint16_t(build_state.interleave_channels);
-            if (!any_encoded || frames > longest) {
-                longest = frames;
-                record.length_samples = frames;
-                record.length_bytes = bytes;
-                record.loop_start = loop_start_kept;
-                record.loop_end = loop_end_kept;
-            }
-            std::fseek(files.bank, WVC_FILE_HEADER_SIZE, SEEK_SET);
-            write_sample_header(files, record, false);
-            if (dsp)
-                write_dsp_records(files, dsp_adpcm_records.data(),
-                                  std::min<int>(dsp_channels, int(dsp_adpcm_records.size())));
-        } else {
-            record.size = uint16_t(header_size);
-            record.length_samples = frames;
-            record.length_bytes = bytes;
-            record.loop_start = loop_start_kept;
-            record.loop_end = loop_end_kept;
-            record.mode =
-                bank_mode_word(sample_mode, build_settings.platform, build_settings.format, false);
-            record.default_frequency = frequency;
-            record.default_volume = uint16_t(volume);
-            record.default_pan = int16_t(pan);
-            record.default_priority = uint16_t(priority);
-            record.num_channels = uint16_t(channels_of(sample_mode));
-            write_sample_header(files, record, small);
-            if (dsp) {
-                if (dsp_adpcm_records.size() < size_t(dsp_channels))
-                    dsp_adpcm_records.resize(size_t(dsp_channels));
-                append_dsp_records(files, dsp_adpcm_records.data(), dsp_channels);
-            }
+        if (!any_encoded_) head_ = file;
+        fill_record(path, interleaved_ ? head_ : file, header_size, bytes, frames, loop_start,
+                    loop_end);
+        // An interleaved bank has one header, rewritten after every file with all the
+        // channels' records.
+        if (interleaved_) std::fseek(files_.bank, WVC_FILE_HEADER_SIZE, SEEK_SET);
+        write_sample_header(files_, record_, small);
+        if (dsp_) {
+            if (bank_.dsp_adpcm_records.size() < size_t(dsp_channels))
+                bank_.dsp_adpcm_records.resize(size_t(dsp_channels));
+            write_dsp_records(files_, bank_.dsp_adpcm_records.data(), dsp_channels);
         }
         // The value is where the sample is in the bank: its index, or in an interleaved bank
         // its first channel.
-        write_define(files, record.name, interleaved ? first_channel : header.num_samples - 1);
-        any_encoded = true;
-        ZVOICE_Sample_Free(sample);
-        if (!files.failed_path.empty()) {
-            message = write_error_message(files.failed_path);
+        write_define(files_, record_.name, interleaved_ ? first_channel : header_.num_samples - 1);
+        any_encoded_ = true;
+        if (!files_.failed_path.empty()) {
+            message_ = write_error_message(files_.failed_path);
             return false;
         }
+        return true;
     }
-    return true;
-}
+
+    // The sample header of a file: its attributes (in an interleaved bank, those of its first
+    // file) and, unless an interleaved bank already holds a longer file, its lengths and loop.
+    void fill_record(const std::string& path, const Attributes& from, int header_size,
+                     uint32_t bytes, uint32_t frames, int loop_start, int loop_end) {
+        fill_name_field(record_.name, path_file_name(path));
+        record_.size = uint16_t(header_size);
+        record_.mode =
+            bank_mode_word(from.mode, build_settings.platform, build_settings.format, interleaved_);
+        record_.default_frequency = from.frequency;
+        record_.default_volume = uint16_t(from.volume);
+        record_.default_pan = int16_t(from.pan);
+        record_.default_priority = uint16_t(from.priority);
+        record_.num_channels =
+            uint16_t(interleaved_ ? bank_.interleave_channels : channels_of(from.mode));
+        if (interleaved_ && any_encoded_ && frames <= longest_) return;
+        longest_ = frames;
+        // The loop lies inside what the encoder kept (VAG drops the frames past the last whole
+        // block).
+        record_.length_samples = frames;
+        record_.length_bytes = bytes;
+        record_.loop_end = std::min(uint32_t(std::max(loop_end, 0)), frames);
+        record_.loop_start = std::min(uint32_t(std::max(loop_start, 0)), record_.loop_end);
+    }
+
+    Reporter& reporter_;
+    const EncoderTable& encoders_;
+    BankFiles& files_;
+    WvcFileHeader& header_;
+    std::vector<std::string>& warnings_;
+    std::string message_;
+    BankContext bank_;
+    const int32_t mode_ = build_settings.build_mode;
+    const bool interleaved_ = mode_ == BUILD_INTERLEAVED;
+    const bool dsp_ = is_dsp_build();
+    Attributes first_file_; // the first file that loaded: the mixing checks compare with it
+    Attributes head_;       // the first file encoded: an interleaved bank's attributes
+    bool any_encoded_ = false;
+    int64_t data_size_ = 0;
+    uint32_t longest_ = 0;
+    WvcSampleHeader record_;
+};
+} // namespace
 
 namespace {
 bool is_regular_file(const std::string& path) {
@@ -482,7 +515,6 @@ int run_build(Reporter& reporter, const EncoderTable& encoders) {
             reporter.warning_box(ERROR_CAPTION, message);
             return end_build();
         }
-        dsp_debug_file = files.debug;
 
         WvcFileHeader header{};
         std::copy_n("WVC3", 4, header.id);
@@ -490,10 +522,10 @@ int run_build(Reporter& reporter, const EncoderTable& encoders) {
         std::vector<std::string> bank_warnings;
         std::vector<std::string>& warnings =
             mode == BUILD_MULTIPLE ? build_warnings : bank_warnings;
-        bool ok = process_files(reporter, encoders, list, mode == BUILD_MULTIPLE ? i : 0,
-                                mode == BUILD_MULTIPLE ? 1 : int(list.size()), files, header,
-                                warnings, message);
-        dsp_debug_file = nullptr;
+        BankBuild bank(reporter, encoders, files, header, warnings);
+        const bool ok = bank.add(list, mode == BUILD_MULTIPLE ? i : 0,
+                                 mode == BUILD_MULTIPLE ? 1 : int(list.size()));
+        message = bank.message();
         if (!ok) {
             discard_bank(files);
             if (mode != BUILD_MULTIPLE) show_warning_window(reporter, bank_warnings);

@@ -24,10 +24,3 @@ std::string kb_text(int value);
 // The worker's body: builds every bank of build_settings. Returns 0 when every bank was written,
 // 1 when a build-level error (its message already shown) or a cancel ended the build.
 int run_build(Reporter& reporter, const EncoderTable& encoders);
-
-// Encodes list entries first .. first + count - 1 into one open bank, accumulating into
-// header. Per-file problems are added to warnings. Returns false on a build-level error (the
-// message in message); the bank is then incomplete.
-bool process_files(Reporter& reporter, const EncoderTable& encoders,
-                   const std::vector<std::string>& list, int first, int count, BankFiles& files,
-                   WvcFileHeader& header, std::vector<std::string>& warnings, std::string& message);

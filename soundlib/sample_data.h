@@ -4,15 +4,30 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace zelvo {
 
+// An allocator whose resize leaves the new bytes as they are: the decoder writes them at once,
+// so clearing them first would only cost a pass over the whole sample.
+template <typename T> struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U> struct rebind { using other = UninitialisedAllocator<U>; };
+    UninitialisedAllocator() = default;
+    template <typename U> UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using SampleBytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+
 struct SampleData {
-    std::vector<uint8_t> bytes; // interleaved frames, int8_t or int16_t (native byte order)
-    int channels = 0;           // 1 or 2
-    int bits = 0;               // 8 or 16
-    int rate = 0;               // frames per second of the source
+    SampleBytes bytes; // interleaved frames, int8_t or int16_t (native byte order)
+    int channels = 0;  // 1 or 2
+    int bits = 0;      // 8 or 16
+    int rate = 0;      // frames per second of the source
     uint32_t frames = 0;
     uint32_t loop_start = 0;
     uint32_t loop_end = 0; // exclusive

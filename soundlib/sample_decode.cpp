@@ -115,33 +115,56 @@ int decode_source(ByteSource& source, SampleData& out) {
     const bool floating = sub == SF_FORMAT_FLOAT || sub == SF_FORMAT_DOUBLE;
 
     // The header's frame count is only a hint: truncated files hold fewer, and some formats do
-    // not know it. Read in blocks until the decoder stops, within the memory bound.
-    const uint64_t max_frames = MAX_DECODED_BYTES / uint64_t(out_channels * bits / 8);
-    std::vector<int16_t> decoded;
+    // not know it. Read in blocks until the decoder stops, within the memory bound. The values
+    // go straight into the sample's one buffer, in the width it keeps.
+    const size_t frame_bytes = size_t(out_channels * bits / 8);
+    const uint64_t max_frames = MAX_DECODED_BYTES / frame_bytes;
+    constexpr sf_count_t BLOCK_FRAMES = 16384;
+    SampleBytes bytes;
     try {
-        // The header's count sizes the first allocation only up to a modest cap: a few bytes
+        // Reserved memory costs nothing until it is written, so the header's count sizes the
+        // buffer where the file is large enough to hold that much (compressed sources decode
+        // to many times their size); otherwise the first allocation stays modest: a few bytes
         // of file must not be able to claim a gigabyte up front.
-        if (info.frames > 0)
-            decoded.reserve(size_t(std::min<int64_t>(info.frames, 1 << 20)) * out_channels);
-        std::vector<int16_t> block(size_t(4096) * in_channels);
+        if (info.frames > 0) {
+            uint64_t frames = std::min<uint64_t>(uint64_t(info.frames), max_frames);
+            if (frames * frame_bytes > uint64_t(source.size) * 16)
+                frames = std::min<uint64_t>(frames, 1 << 20);
+            bytes.reserve(size_t(frames) * frame_bytes);
+        }
+        std::vector<int16_t> block(size_t(BLOCK_FRAMES) * in_channels);
         std::vector<double> float_block(floating ? block.size() : 0);
+        std::vector<uint8_t> piece(size_t(BLOCK_FRAMES) * frame_bytes);
         uint64_t total = 0;
+        // 16-bit mono or stereo values are read straight into the buffer's end while it has
+        // room (growing it for a read that may find nothing would double it for nothing).
+        const bool direct = !floating && bits == 16 && in_channels <= 2;
         for (;;) {
-            sf_count_t got = floating ? sf_readf_double(sf, float_block.data(), 4096)
-                                      : sf_readf_short(sf, block.data(), 4096);
+            const size_t before = bytes.size();
+            const size_t room = (bytes.capacity() - before) / frame_bytes;
+            const bool into_buffer = direct && room > 0;
+            const sf_count_t want =
+                into_buffer ? std::min<sf_count_t>(BLOCK_FRAMES, sf_count_t(room)) : BLOCK_FRAMES;
+            if (into_buffer) bytes.resize(before + size_t(want) * frame_bytes);
+            sf_count_t got =
+                into_buffer
+                    ? sf_readf_short(sf, reinterpret_cast<short*>(bytes.data() + before), want)
+                : floating ? sf_readf_double(sf, float_block.data(), want)
+                           : sf_readf_short(sf, block.data(), want);
+            if (into_buffer)
+                bytes.resize(before + size_t(std::max<sf_count_t>(got, 0)) * frame_bytes);
             if (got <= 0) break;
+            const size_t values = size_t(got) * size_t(in_channels);
             if (floating)
-                for (size_t i = 0; i < size_t(got) * size_t(in_channels); ++i)
+                for (size_t i = 0; i < values; ++i)
                     block[i] = float_to_16bit(float_block[i]);
             if (total + uint64_t(got) > max_frames) return ZVOICE_ERR_MEMORY;
             total += uint64_t(got);
-            for (sf_count_t f = 0; f < got; ++f) {
-                const int16_t* in = &block[size_t(f) * in_channels];
-                if (in_channels <= 2) {
-                    decoded.push_back(in[0]);
-                    if (in_channels == 2) decoded.push_back(in[1]);
-                } else {
-                    // Fold surround into stereo: even channels left, odd ones right, averaged.
+            const int16_t* frames = block.data();
+            if (in_channels > 2) {
+                // Fold surround into stereo: even channels left, odd ones right, averaged.
+                for (sf_count_t f = 0; f < got; ++f) {
+                    const int16_t* in = &block[size_t(f) * in_channels];
                     int32_t left = 0, right = 0, nl = 0, nr = 0;
                     for (int c = 0; c < in_channels; ++c) {
                         if (c % 2 == 0)
@@ -149,9 +172,20 @@ int decode_source(ByteSource& source, SampleData& out) {
                         else
                             right += in[c], ++nr;
                     }
-                    decoded.push_back(int16_t(left / nl));
-                    decoded.push_back(int16_t(right / nr));
+                    block[size_t(f) * 2] = int16_t(left / nl);
+                    block[size_t(f) * 2 + 1] = int16_t(right / nr);
                 }
+            }
+            const size_t out_values = size_t(got) * size_t(out_channels);
+            if (into_buffer) continue;
+            if (bits == 16) {
+                const auto* p = reinterpret_cast<const uint8_t*>(frames);
+                bytes.insert(bytes.end(), p, p + out_values * 2);
+            } else {
+                // libsndfile widens 8-bit data by a shift, so the top byte is the source value.
+                for (size_t i = 0; i < out_values; ++i)
+                    piece[i] = uint8_t(int8_t(frames[i] >> 8));
+                bytes.insert(bytes.end(), piece.data(), piece.data() + out_values);
             }
         }
         if (total == 0) return ZVOICE_ERR_FILE_LOAD;
@@ -160,15 +194,7 @@ int decode_source(ByteSource& source, SampleData& out) {
         out.bits = bits;
         out.rate = info.samplerate;
         out.frames = uint32_t(total);
-        if (bits == 16) {
-            out.bytes.resize(decoded.size() * 2);
-            std::memcpy(out.bytes.data(), decoded.data(), out.bytes.size());
-        } else {
-            // libsndfile widens 8-bit data by a shift, so the top byte is the source value.
-            out.bytes.resize(decoded.size());
-            for (size_t i = 0; i < decoded.size(); ++i)
-                out.bytes[i] = uint8_t(int8_t(decoded[i] >> 8));
-        }
+        out.bytes = std::move(bytes);
     } catch (const std::bad_alloc&) {
         return ZVOICE_ERR_MEMORY;
     }

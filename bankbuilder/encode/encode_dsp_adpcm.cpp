@@ -13,7 +13,7 @@
 #include "bankbuilder/encode/sample_access.h"
 #include "bankbuilder/encoder.h"
 
-bool encode_dsp_adpcm(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* working,
+bool encode_dsp_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample,
                       uint32_t& bytes, uint32_t& frames, std::vector<std::string>& warnings) {
     const SampleLayout layout = sample_layout(sample);
     if (layout.value_bytes == 1) {
@@ -27,34 +27,36 @@ bool encode_dsp_adpcm(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* 
         return false;
     }
     const uint32_t size = fn.dsp_bytes(layout.length);
-    const int stride_estimate = std::max({build_state.interleave_channels, layout.channels, 1});
+    const int stride_estimate = std::max({bank.interleave_channels, layout.channels, 1});
     if (uint64_t{size} * stride_estimate > INT32_MAX) {
         warnings.push_back(path + " - ERROR!  File is too long for a bank");
         return false;
     }
     std::vector<uint8_t> adpcm;
-    std::vector<std::vector<int16_t>> channels;
     try {
         adpcm.resize(size);
-        channels.reserve(static_cast<size_t>(layout.channels));
     } catch (const std::bad_alloc&) {
         char text[64];
         std::snprintf(text, sizeof text, "%ld", static_cast<long>(size / 1024));
         warnings.push_back(path + " - ERROR!  Memory allocation failure (" + text + " kb)");
         return false;
     }
-    if (!read_channels(sample, layout, channels)) {
+    // The library codes a whole channel at once: the sample's own data, its channels put one
+    // after the other in place, rather than a copy of it.
+    SampleReader reader(sample);
+    if (!reader.ok()) {
         warnings.push_back(path + " - ERROR!  Couldn't read the decoded sample");
         return false;
     }
+    int16_t* values = reader.separate_channels(); // null for an empty sample
 
-    const bool interleaved = building_interleaved();
+    const bool interleaved = bank.interleaved;
     long start = 0;
     if (!interleaved) {
-        build_state.interleave_channels = layout.channels;
-        build_state.interleave_offset = 0;
-        std::fseek(working, 0, SEEK_END);
-        start = std::ftell(working);
+        bank.interleave_channels = layout.channels;
+        bank.interleave_offset = 0;
+        std::fseek(bank.working, 0, SEEK_END);
+        start = std::ftell(bank.working);
     }
     int loop_start = 0, loop_end = 0;
     ZVOICE_Sample_GetLoopPoints(sample, &loop_start, &loop_end);
@@ -63,23 +65,24 @@ bool encode_dsp_adpcm(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* 
     const uint32_t loop_at =
         loop_start > 0 && static_cast<uint32_t>(loop_start) < layout.length ? loop_start : 0;
 
-    const int stride = std::max(build_state.interleave_channels, 1);
+    const int stride = std::max(bank.interleave_channels, 1);
     for (int k = 0; k < layout.channels && !build_state.cancel_requested; ++k) {
-        const size_t slot = interleaved ? static_cast<size_t>(build_state.interleave_offset) : k;
-        if (dsp_adpcm_records.size() <= slot) dsp_adpcm_records.resize(slot + 1);
-        DspAdpcmInfo& record = dsp_adpcm_records[slot];
+        const size_t slot = interleaved ? static_cast<size_t>(bank.interleave_offset) : k;
+        if (bank.dsp_adpcm_records.size() <= slot) bank.dsp_adpcm_records.resize(slot + 1);
+        DspAdpcmInfo& record = bank.dsp_adpcm_records[slot];
         record = DspAdpcmInfo{};
-        fn.dsp_encode(channels[k].data(), adpcm.data(), &record, layout.length);
+        fn.dsp_encode(values ? values + size_t{layout.length} * k : nullptr, adpcm.data(), &record,
+                      layout.length);
         if (layout.length > 0) fn.dsp_loop_context(adpcm.data(), &record, loop_at);
-        if (dsp_debug_file) {
-            std::fputs(debug_block_text(path, record).c_str(), dsp_debug_file);
-            std::fflush(dsp_debug_file);
+        if (bank.dsp_debug_file) {
+            std::fputs(debug_block_text(path, record).c_str(), bank.dsp_debug_file);
+            std::fflush(bank.dsp_debug_file);
         }
-        write_pieces(working, start, adpcm.data(), size / 2, 2, stride,
-                     build_state.interleave_offset);
-        build_state.interleave_offset += 1;
+        write_pieces(bank.working, start, adpcm.data(), size / 2, 2, stride,
+                     bank.interleave_offset);
+        bank.interleave_offset += 1;
     }
-    std::fseek(working, 0, SEEK_END);
+    std::fseek(bank.working, 0, SEEK_END);
     bytes = static_cast<uint32_t>(stride) * size;
     frames = layout.length;
     return !build_state.cancel_requested;

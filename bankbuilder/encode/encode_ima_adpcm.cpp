@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <new>
 #include <vector>
 
 #include "bankbuilder/build_state.h"
@@ -13,64 +12,79 @@
 #include "bankbuilder/encode/sample_access.h"
 #include "bankbuilder/encoder.h"
 
-bool encode_ima_adpcm(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* working,
+namespace {
+// Blocks coded at a time: 64 frames each.
+constexpr size_t CHUNK_BLOCKS = 1024;
+} // namespace
+
+bool encode_ima_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample,
                       uint32_t& bytes, uint32_t& frames, std::vector<std::string>& warnings) {
     const SampleLayout layout = sample_layout(sample);
     const size_t blocks = (size_t{layout.length} + IMA_BLOCK_FRAMES - 1) / IMA_BLOCK_FRAMES;
     const size_t padded = blocks * IMA_BLOCK_FRAMES;
     const int c = layout.channels;
-    if (uint64_t{blocks} * IMA_BLOCK_BYTES * std::max({build_state.interleave_channels, c, 1}) >
+    if (uint64_t{blocks} * IMA_BLOCK_BYTES * std::max({bank.interleave_channels, c, 1}) >
         INT32_MAX) {
         warnings.push_back(path + " - ERROR!  File is too long for a bank");
         return false;
     }
-    std::vector<std::vector<int16_t>> channels;
-    if (!read_channels(sample, layout, channels)) {
+    const SampleReader reader(sample);
+    if (!reader.ok()) {
         warnings.push_back(path + " - ERROR!  Couldn't read the decoded sample");
         return false;
     }
-    std::vector<int16_t> buffer;
-    std::vector<uint8_t> coded;
-    try {
-        // The last block is padded with silence.
-        buffer.assign(padded * (building_interleaved() ? 1 : c), 0);
-        coded.resize(blocks * IMA_BLOCK_BYTES * (building_interleaved() ? 1 : c));
-    } catch (const std::bad_alloc&) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%ld",
-                      static_cast<long>(padded * c * sizeof(int16_t) / 1024));
-        warnings.push_back(path + " - ERROR!  Memory allocation failure (" + text + " kb)");
-        return false;
-    }
+    // A stretch of blocks at a time: read, padded with silence after the last frame, coded and
+    // written.
+    const bool interleaved = bank.interleaved;
+    const int coded_channels = interleaved ? 1 : c;
+    std::vector<int16_t> values(CHUNK_BLOCKS * IMA_BLOCK_FRAMES * coded_channels);
+    std::vector<uint8_t> coded(CHUNK_BLOCKS * IMA_BLOCK_BYTES * coded_channels);
+    // Reads the frames of blocks [b0, b0 + n) of channel k (every channel outside interleaved
+    // mode) into values.
+    auto read_blocks = [&](size_t b0, size_t n, int k) {
+        const size_t first = b0 * IMA_BLOCK_FRAMES;
+        const size_t have = std::min(n * IMA_BLOCK_FRAMES, size_t{layout.length} - first);
+        if (interleaved)
+            reader.channel(k, static_cast<uint32_t>(first), static_cast<uint32_t>(have),
+                           values.data());
+        else
+            reader.frames(static_cast<uint32_t>(first), static_cast<uint32_t>(have), values.data());
+        std::fill(values.begin() + static_cast<long>(have * coded_channels), values.end(), 0);
+    };
 
-    if (!building_interleaved()) {
-        build_state.interleave_channels = c;
-        build_state.interleave_offset = 0;
-        for (uint32_t f = 0; f < layout.length; ++f)
-            for (int k = 0; k < c; ++k)
-                buffer[size_t{f} * c + k] = channels[k][f];
-        if (c == 1) {
-            int index = 0;
-            ima_encode_mono(buffer.data(), blocks, index, coded.data());
-        } else {
-            int index[2] = {0, 0};
-            ima_encode_stereo(buffer.data(), blocks, index, coded.data());
+    if (!interleaved) {
+        bank.interleave_channels = c;
+        bank.interleave_offset = 0;
+        std::fseek(bank.working, 0, SEEK_END);
+        int index[2] = {0, 0};
+        for (size_t b0 = 0; b0 < blocks; b0 += CHUNK_BLOCKS) {
+            const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
+            read_blocks(b0, n, 0);
+            if (c == 1)
+                ima_encode_mono(values.data(), n, index[0], coded.data());
+            else
+                ima_encode_stereo(values.data(), n, index, coded.data());
+            const size_t size = n * IMA_BLOCK_BYTES * c;
+            // A failed write stays in the stream's error flag for the pipeline.
+            if (std::fwrite(coded.data(), 1, size, bank.working) != size) break;
         }
-        std::fseek(working, 0, SEEK_END);
-        const bool ok = std::fwrite(coded.data(), 1, coded.size(), working) == coded.size();
-        (void)ok; // a failed write stays in the stream's error flag for the pipeline
         bytes = static_cast<uint32_t>(blocks * IMA_BLOCK_BYTES * c);
     } else {
         for (int k = 0; k < c; ++k) {
-            std::copy(channels[k].begin(), channels[k].end(), buffer.begin());
             int index = 0;
-            ima_encode_mono(buffer.data(), blocks, index, coded.data());
-            write_pieces(working, 0, coded.data(), coded.size() / 2, 2,
-                         build_state.interleave_channels, build_state.interleave_offset);
-            build_state.interleave_offset += 1;
+            for (size_t b0 = 0; b0 < blocks; b0 += CHUNK_BLOCKS) {
+                const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
+                read_blocks(b0, n, k);
+                ima_encode_mono(values.data(), n, index, coded.data());
+                write_pieces(bank.working,
+                             static_cast<long>(b0 * IMA_BLOCK_BYTES) * bank.interleave_channels,
+                             coded.data(), n * IMA_BLOCK_BYTES / 2, 2, bank.interleave_channels,
+                             bank.interleave_offset);
+            }
+            bank.interleave_offset += 1;
         }
-        std::fseek(working, 0, SEEK_END);
-        bytes = static_cast<uint32_t>(IMA_BLOCK_BYTES * blocks * build_state.interleave_channels);
+        std::fseek(bank.working, 0, SEEK_END);
+        bytes = static_cast<uint32_t>(IMA_BLOCK_BYTES * blocks * bank.interleave_channels);
     }
     frames = static_cast<uint32_t>(padded);
     return true;

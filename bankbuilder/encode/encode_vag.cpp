@@ -16,9 +16,11 @@ constexpr uint32_t VAG_FRAMES = 28;
 constexpr size_t VAG_BYTES = 16;
 constexpr int VAG_ATTRIBUTE_BODY = 3;
 constexpr int VAG_ATTRIBUTE_LAST = 4;
+// Blocks read and coded at a time: 28 frames each.
+constexpr size_t CHUNK_BLOCKS = 4096;
 } // namespace
 
-bool encode_vag(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* working, uint32_t& bytes,
+bool encode_vag(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample, uint32_t& bytes,
                 uint32_t& frames, std::vector<std::string>& warnings) {
     const SampleLayout layout = sample_layout(sample);
     const uint32_t rounded = layout.length / VAG_FRAMES * VAG_FRAMES;
@@ -35,40 +37,47 @@ bool encode_vag(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* workin
         return false;
     }
     const size_t blocks = rounded / VAG_FRAMES;
-    const int stride_estimate = std::max({build_state.interleave_channels, layout.channels, 1});
+    const int stride_estimate = std::max({bank.interleave_channels, layout.channels, 1});
     if (uint64_t{blocks} * VAG_BYTES * stride_estimate > INT32_MAX) {
         warnings.push_back(path + " - ERROR!  File is too long for a bank");
         return false;
     }
-    std::vector<std::vector<int16_t>> channels;
-    if (!read_channels(sample, layout, channels)) {
+    const SampleReader reader(sample);
+    if (!reader.ok()) {
         warnings.push_back(path + " - ERROR!  Couldn't read the decoded sample");
         return false;
     }
 
     long start = 0;
-    if (!building_interleaved()) {
-        build_state.interleave_channels = layout.channels;
-        build_state.interleave_offset = 0;
-        std::fseek(working, 0, SEEK_END);
-        start = std::ftell(working);
+    if (!bank.interleaved) {
+        bank.interleave_channels = layout.channels;
+        bank.interleave_offset = 0;
+        std::fseek(bank.working, 0, SEEK_END);
+        start = std::ftell(bank.working);
     }
-    const int stride = std::max(build_state.interleave_channels, 1);
-    std::vector<uint8_t> coded(blocks * VAG_BYTES);
+    const int stride = std::max(bank.interleave_channels, 1);
+    // Each channel is read, coded and placed a stretch of blocks at a time.
+    std::vector<int16_t> values(CHUNK_BLOCKS * VAG_FRAMES);
+    std::vector<uint8_t> coded(CHUNK_BLOCKS * VAG_BYTES);
     for (int k = 0; k < layout.channels && !build_state.cancel_requested; ++k) {
         encoder_functions.enc_vag_init(1);
-        for (size_t i = 0; i < blocks; ++i) {
-            if (build_state.cancel_requested) break;
-            encoder_functions.enc_vag(channels[k].data() + i * VAG_FRAMES,
-                                      coded.data() + i * VAG_BYTES,
-                                      i + 1 == blocks ? VAG_ATTRIBUTE_LAST : VAG_ATTRIBUTE_BODY);
+        for (size_t b0 = 0; b0 < blocks && !build_state.cancel_requested; b0 += CHUNK_BLOCKS) {
+            const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
+            reader.channel(k, static_cast<uint32_t>(b0 * VAG_FRAMES),
+                           static_cast<uint32_t>(n * VAG_FRAMES), values.data());
+            size_t i = 0;
+            for (; i < n && !build_state.cancel_requested; ++i)
+                encoder_functions.enc_vag(
+                    values.data() + i * VAG_FRAMES, coded.data() + i * VAG_BYTES,
+                    b0 + i + 1 == blocks ? VAG_ATTRIBUTE_LAST : VAG_ATTRIBUTE_BODY);
+            if (i < n) break;
+            write_pieces(bank.working, start + static_cast<long>(b0 * VAG_BYTES * stride),
+                         coded.data(), n, VAG_BYTES, stride, bank.interleave_offset);
         }
         if (build_state.cancel_requested) break;
-        write_pieces(working, start, coded.data(), blocks, VAG_BYTES, stride,
-                     build_state.interleave_offset);
-        build_state.interleave_offset += 1;
+        bank.interleave_offset += 1;
     }
-    std::fseek(working, 0, SEEK_END);
+    std::fseek(bank.working, 0, SEEK_END);
     bytes = static_cast<uint32_t>(static_cast<size_t>(stride) * blocks * VAG_BYTES);
     frames = rounded;
     return !build_state.cancel_requested;

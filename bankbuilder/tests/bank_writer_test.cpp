@@ -187,6 +187,44 @@ TEST(BankFilesTest, WholeBankWithPaddingAndZeroFill) {
     }
 }
 
+// Data written straight into the bank behind room kept for the headers: where the headers take
+// less, the data moves down to them (by less than its length, or more); where it ends early,
+// zeros follow; where they would take more, the bank is not written.
+TEST(BankFilesTest, DataPlacedInTheBank) {
+    wc_test::TempDir tmp;
+    const struct {
+        int reserve;
+        bool ok;
+    } cases[] = {{64 + 8, true}, {64 + 8 + 3, true}, {64 + 8 + 300, true}, {64 + 8 - 1, false}};
+    for (const auto& c : cases) {
+        BankFiles files;
+        std::string message;
+        ASSERT_TRUE(begin_bank(tmp / "p", false, files, message)) << message;
+        ASSERT_TRUE(place_data_in_bank(files, c.reserve));
+        std::fwrite("\x01\x02\x03\x04\x05\x06", 1, 6, files.working);
+        std::fseek(files.working, 0, SEEK_END);
+        EXPECT_EQ(std::ftell(files.working), 6) << "positions count from the data's start";
+        WvcSampleHeader h;
+        h.length_bytes = 10;
+        write_sample_header(files, h, false);
+        write_sample_header(files, h, true);
+        EXPECT_EQ(finish_bank(files, file_header(2, 64 + 8, 10), false, message), c.ok)
+            << c.reserve << ": " << message;
+        if (!c.ok) {
+            EXPECT_FALSE(std::filesystem::exists(tmp / "p.wvc"));
+            continue;
+        }
+        auto b = wc_test::read_bytes(tmp / "p.wvc");
+        ASSERT_EQ(b.size(), 24u + 64 + 8 + 10) << c.reserve;
+        EXPECT_EQ(le32(b, 24 + 64 + 4), 10u) << "small header: length_bytes";
+        EXPECT_EQ(std::vector<uint8_t>(b.begin() + 96, b.end()),
+                  (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 0, 0, 0, 0}))
+            << c.reserve;
+        std::filesystem::remove(tmp / "p.wvc");
+        std::filesystem::remove(tmp / "p.h");
+    }
+}
+
 TEST(BankFilesTest, GameCubeBankAlreadyAlignedGetsNoPadding) {
     wc_test::TempDir tmp;
     BankFiles files;

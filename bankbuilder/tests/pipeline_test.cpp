@@ -277,22 +277,23 @@ TEST_F(Pipeline, MemoryBudgets) {
 
 // Stands in for the GameCube codec: per channel it gives a parameter record (gain = channel
 // position + 1) and 8 bytes of data, and writes the record's block to the debug text.
-bool stand_in_dsp(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* working,
-                  uint32_t& bytes, uint32_t& frames, std::vector<std::string>&) {
+bool stand_in_dsp(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample, uint32_t& bytes,
+                  uint32_t& frames, std::vector<std::string>&) {
     int channels = (ZVOICE_Sample_GetMode(sample) & 0x40) ? 2 : 1;
-    if (!building_interleaved()) {
-        build_state.interleave_channels = channels;
-        build_state.interleave_offset = 0;
+    if (!bank.interleaved) {
+        bank.interleave_channels = channels;
+        bank.interleave_offset = 0;
     }
     for (int k = 0; k < channels; ++k) {
-        size_t at = size_t(build_state.interleave_offset);
-        if (dsp_adpcm_records.size() <= at) dsp_adpcm_records.resize(at + 1);
-        dsp_adpcm_records[at].gain = uint16_t(at + 1);
-        std::fputs(debug_block_text(path, dsp_adpcm_records[at]).c_str(), dsp_debug_file);
-        ++build_state.interleave_offset;
+        size_t at = size_t(bank.interleave_offset);
+        if (bank.dsp_adpcm_records.size() <= at) bank.dsp_adpcm_records.resize(at + 1);
+        bank.dsp_adpcm_records[at].gain = uint16_t(at + 1);
+        std::fputs(debug_block_text(path, bank.dsp_adpcm_records[at]).c_str(), bank.dsp_debug_file);
+        ++bank.interleave_offset;
     }
-    std::fseek(working, 0, SEEK_END);
-    std::fwrite(std::string(size_t(8 * channels), '\xAB').data(), 1, size_t(8 * channels), working);
+    std::fseek(bank.working, 0, SEEK_END);
+    std::fwrite(std::string(size_t(8 * channels), '\xAB').data(), 1, size_t(8 * channels),
+                bank.working);
     bytes = uint32_t(8 * channels);
     frames = ZVOICE_Sample_GetLength(sample);
     return true;

@@ -105,4 +105,46 @@ TEST_F(CliBanks, EveryCodecWritesTheSameBankOnEveryRun) {
     }
 }
 
+// The bytes of every codec's bank, C header and debug text, pinned: a change in how the data is
+// read, encoded or written in pieces shows here even where the decoded sound stays close. The
+// files are long enough to span many of the builder's pieces; the stereo one has odd lengths.
+TEST(CliBankBytes, EveryFormatWritesTheBytesItAlwaysHas) {
+    wc_test::TempDir tmp;
+    wc_test::make_wav(tmp / "s16/a.wav", 150001, 1, 16, 22050, "sine 60-9000");
+    wc_test::make_wav(tmp / "s16/b.wav", 90001, 2, 16, 44100, "pinknoise");
+    wc_test::make_wav(tmp / "s8/c.wav", 70001, 2, 8, 22050, "sawtooth 200:300");
+    const struct {
+        const char *folder, *args;
+        uint64_t hash;
+    } cases[] = {
+        {"s16", "-p cross -f pcm", 0xddf051eaaa060266ull},
+        {"s16", "-p cross -f pcm -m i", 0x0d7d4bc9368bc829ull},
+        {"s16", "-p cross -f source", 0xf76cd042638f6b47ull},
+        {"s16", "-p cross -f adpcm", 0xa0c7578bbf5bc2d4ull},
+        {"s16", "-p ps2 -f vag", 0x326a276225bd626eull},
+        {"s16", "-p ps2 -f vag -m i", 0xea27e1ef1bc4c7fbull},
+        {"s16", "-p gc -f gcadpcm", 0x6dcf71ced08decb3ull},
+        {"s16", "-p gc -f gcadpcm -m i", 0x282e3234aa4f662eull},
+        {"s16", "-p xbox -f xadpcm", 0x34524268f0e71dfcull},
+        {"s16", "-p xbox -f xadpcm -m i", 0xe6e2e93b4f2755efull},
+        {"s8", "-p cross -f pcm", 0x8ec72ea6a7867291ull},
+        {"s8", "-p ps2 -f vag -m i", 0x2be5a91f1bf2065dull},
+        {"s8", "-p xbox -f xadpcm", 0xb1bb04aa63638fecull},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(tmp / "out");
+        std::filesystem::create_directories(tmp / "out");
+        ASSERT_EQ(wc_test::run_wavecrate(tmp.path(), std::string("-o out/bank.wvc ") + c.folder +
+                                                         " " + c.args + " -h"),
+                  0)
+            << c.args << ": " << wc_test::read_text(tmp / "log.txt");
+        // FNV-1a over the outputs in turn (the debug text is there for GameCube only).
+        uint64_t hash = 14695981039346656037ull;
+        for (const char* name : {"bank.wvc", "bank.h", "bank.txt"})
+            for (uint8_t byte : wc_test::read_bytes(tmp / ("out/" + std::string(name))))
+                hash = (hash ^ byte) * 1099511628211ull;
+        EXPECT_EQ(hash, c.hash) << c.folder << " " << c.args << std::hex << " 0x" << hash;
+    }
+}
+
 } // namespace

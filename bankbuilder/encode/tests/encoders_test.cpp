@@ -30,6 +30,7 @@ class Encoders : public ::testing::Test {
   protected:
     wc_test::TempDir tmp;
     std::FILE* working = nullptr;
+    BankContext bank;
 
     static void SetUpTestSuite() {
         setenv("ZELVO_OUTPUT", "null", 1);
@@ -40,9 +41,7 @@ class Encoders : public ::testing::Test {
     void SetUp() override {
         build_settings = BuildSettings{};
         build_state.cancel_requested = false;
-        build_state.interleave_channels = 0;
-        build_state.interleave_offset = 0;
-        dsp_adpcm_records.clear();
+        bank = BankContext{};
         load_encoder_libraries();
         ASSERT_TRUE(encoder_libraries.vag_loaded && encoder_libraries.dsp_loaded);
         working = std::fopen((tmp / "work.000").c_str(), "w+b");
@@ -67,7 +66,9 @@ class Encoders : public ::testing::Test {
         const ZVOICE_SAMPLE s = ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0);
         EXPECT_NE(s, 0u) << path;
         if (!s) return r;
-        r.ok = f(path, s, working, r.bytes, r.frames, r.warnings);
+        bank.working = working;
+        bank.interleaved = build_settings.build_mode == BUILD_INTERLEAVED;
+        r.ok = f(bank, path, s, r.bytes, r.frames, r.warnings);
         ZVOICE_Sample_Free(s);
         std::fflush(working);
         return r;
@@ -193,28 +194,28 @@ TEST_F(Encoders, ImaAdpcmBlocksAndPadding) {
 TEST_F(Encoders, DspAdpcmRecordsPiecesAndDebugText) {
     const std::string path = wav("st.wav", 1000, 2);
     std::FILE* debug = std::fopen((tmp / "bank.txt").c_str(), "w+");
-    dsp_debug_file = debug;
+    bank.dsp_debug_file = debug;
     const Result r = encode(encode_dsp_adpcm, path);
-    dsp_debug_file = nullptr;
+    bank.dsp_debug_file = nullptr;
     std::fclose(debug);
     ASSERT_TRUE(r.ok);
     const uint32_t size = encoder_functions.dsp_bytes(1000);
     EXPECT_EQ(r.bytes, 2 * size);
     EXPECT_EQ(r.frames, 1000u);
-    ASSERT_EQ(dsp_adpcm_records.size(), 2u);
+    ASSERT_EQ(bank.dsp_adpcm_records.size(), 2u);
     EXPECT_EQ(wc_test::read_text(tmp / "bank.txt"),
-              debug_block_text(path, dsp_adpcm_records[0]) +
-                  debug_block_text(path, dsp_adpcm_records[1]));
+              debug_block_text(path, bank.dsp_adpcm_records[0]) +
+                  debug_block_text(path, bank.dsp_adpcm_records[1]));
 
     const std::vector<uint8_t> d = data();
     ASSERT_EQ(d.size(), 2 * size);
     const auto src = source(path, 2);
     for (int k = 0; k < 2; ++k) {
         const std::vector<uint8_t> ch = pieces_of(d, 2, 2, k, size / 2);
-        EXPECT_EQ(dsp_adpcm_records[k].pred_scale, ch[0]);
+        EXPECT_EQ(bank.dsp_adpcm_records[k].pred_scale, ch[0]);
         int16_t coefs[16];
         for (int i = 0; i < 16; ++i)
-            coefs[i] = static_cast<int16_t>(dsp_adpcm_records[k].coef[i]);
+            coefs[i] = static_cast<int16_t>(bank.dsp_adpcm_records[k].coef[i]);
         std::vector<int16_t> out(1000);
         DspHistory h;
         dsp_decode_stream(coefs, h, ch.data(), ch.size(), 1000, out.data());
@@ -237,13 +238,13 @@ TEST_F(Encoders, InterleavedMonoThenStereoForEveryCodec) {
         SCOPED_TRACE(c.name);
         std::freopen((tmp / "work.000").c_str(), "w+b", working);
         build_settings.build_mode = BUILD_INTERLEAVED;
-        build_state.interleave_channels = 3;
-        build_state.interleave_offset = 0;
-        dsp_adpcm_records.clear();
+        bank.interleave_channels = 3;
+        bank.interleave_offset = 0;
+        bank.dsp_adpcm_records.clear();
         const Result a = encode(c.f, mono);
         const Result b = encode(c.f, stereo);
         ASSERT_TRUE(a.ok && b.ok);
-        EXPECT_EQ(build_state.interleave_offset, 3);
+        EXPECT_EQ(bank.interleave_offset, 3);
         const std::vector<uint8_t> d = data();
         EXPECT_EQ(d.size(), b.bytes);
 

@@ -25,9 +25,9 @@ std::atomic<int> gate_at{-1};
 std::atomic<bool> at_gate{false};
 std::atomic<bool> release{false};
 
-bool gated_pcm(const std::string& path, ZVOICE_SAMPLE sample, std::FILE* working, uint32_t& bytes,
+bool gated_pcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample, uint32_t& bytes,
                uint32_t& frames, std::vector<std::string>& warnings) {
-    bool ok = encode_pcm(path, sample, working, bytes, frames, warnings);
+    bool ok = encode_pcm(bank, path, sample, bytes, frames, warnings);
     if (++encoded == gate_at) {
         at_gate = true;
         while (!build_state.cancel_requested && !release)

@@ -1,0 +1,52 @@
+// What the bank benchmarks share: WAV files of repeatable noise, and the real wavecrate run
+// from its command line without a display.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace wc_bench {
+
+// A 16-bit stereo 44.1 kHz WAV of `frames` frames of noise from rng; returns its size.
+inline uint64_t write_wav(const std::string& path, uint32_t frames, std::mt19937& rng) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    auto put = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            std::fputc(int(v >> (8 * i)) & 0xFF, f);
+    };
+    const uint32_t rate = 44100, data = frames * 4;
+    std::fputs("RIFF", f);
+    put(36 + data, 4);
+    std::fputs("WAVEfmt ", f);
+    put(16, 4), put(1, 2), put(2, 2), put(rate, 4), put(rate * 4, 4), put(4, 2), put(16, 2);
+    std::fputs("data", f);
+    put(data, 4);
+    std::vector<int16_t> piece(1 << 16);
+    for (uint32_t done = 0; done < frames * 2;) {
+        const uint32_t n = std::min<uint32_t>(uint32_t(piece.size()), frames * 2 - done);
+        for (uint32_t i = 0; i < n; ++i)
+            piece[i] = int16_t(int32_t(rng() % 40000) - 20000);
+        std::fwrite(piece.data(), 2, n, f);
+        done += n;
+    }
+    std::fclose(f);
+    return 44 + uint64_t(data);
+}
+
+// The shell command that runs wavecrate in `dir` with `args`, hidden and quiet.
+inline std::string wavecrate_command(const std::string& dir, const std::string& args) {
+    return "cd '" + dir + "' && env -u DISPLAY XDG_CONFIG_HOME='" + dir +
+           "/config' QT_QPA_PLATFORM=offscreen ZELVO_OUTPUT=null XDK=1 '" DH_BUILD_DIR
+           "/bin/wavecrate' " +
+           args + " -h >/dev/null 2>&1";
+}
+
+} // namespace wc_bench
