@@ -50,30 +50,36 @@ Pair solve(const FrameStats& s) {
     return p;
 }
 
-std::vector<FrameStats> frame_statistics(const int16_t* x, size_t n) {
-    std::vector<FrameStats> frames;
-    frames.reserve(n / DSP_FRAME_SAMPLES + 1);
-    for (size_t start = 0; start < n; start += DSP_FRAME_SAMPLES) {
-        const size_t end = std::min(n, start + DSP_FRAME_SAMPLES);
-        FrameStats s;
-        double p1 = start >= 1 ? x[start - 1] : 0.0;
-        double p2 = start >= 2 ? x[start - 2] : 0.0;
-        for (size_t i = start; i < end; ++i) {
-            const double v = x[i];
-            s.e00 += v * v, s.e01 += v * p1, s.e02 += v * p2;
-            s.e11 += p1 * p1, s.e12 += p1 * p2, s.e22 += p2 * p2;
-            p2 = p1, p1 = v;
-        }
-        // Silent frames cost nothing whatever the predictor; leave them out of the design.
-        if (s.e00 > 0) frames.push_back(s);
+// The statistics of the frame that begins at `start`.
+FrameStats frame_stats_at(const int16_t* x, size_t n, size_t start) {
+    const size_t end = std::min(n, start + DSP_FRAME_SAMPLES);
+    FrameStats s;
+    double p1 = start >= 1 ? x[start - 1] : 0.0;
+    double p2 = start >= 2 ? x[start - 2] : 0.0;
+    for (size_t i = start; i < end; ++i) {
+        const double v = x[i];
+        s.e00 += v * v, s.e01 += v * p1, s.e02 += v * p2;
+        s.e11 += p1 * p1, s.e12 += p1 * p2, s.e22 += p2 * p2;
+        p2 = p1, p1 = v;
     }
-    return frames;
+    return s;
+}
+
+// Calls visit with the statistics of every frame in order, computed afresh each time: kept for
+// a whole channel they would take more memory than its samples. Silent frames cost nothing
+// whatever the predictor, so they are left out of the design.
+template <typename Visit> void for_each_frame(const int16_t* x, size_t n, Visit visit) {
+    for (size_t start = 0; start < n; start += DSP_FRAME_SAMPLES) {
+        const FrameStats s = frame_stats_at(x, n, start);
+        if (s.e00 > 0) visit(s);
+    }
 }
 
 // Lloyd iterations: assign each frame to the predictor that costs it least, then re-solve each
 // predictor over its frames. An emptied predictor is re-seeded with the own optimum of the
 // frame that is currently served worst.
-double lloyd(const std::vector<FrameStats>& frames, std::vector<Pair>& pairs, int iterations) {
+// frames(visit) calls visit with the statistics of every frame of the design, in order.
+template <typename Frames> double lloyd(Frames frames, std::vector<Pair>& pairs, int iterations) {
     double total = 0;
     const size_t m = pairs.size();
     for (int it = 0; it < iterations; ++it) {
@@ -86,9 +92,10 @@ double lloyd(const std::vector<FrameStats>& frames, std::vector<Pair>& pairs, in
         std::vector<FrameStats> sums(m);
         std::vector<size_t> counts(m, 0);
         double new_total = 0, worst_cost = -1;
-        size_t worst = 0;
-        for (size_t f = 0; f < frames.size(); ++f) {
-            const FrameStats& s = frames[f];
+        FrameStats worst;
+        bool any = false;
+        frames([&](const FrameStats& s) {
+            any = true;
             double best = std::numeric_limits<double>::max();
             size_t bi = 0;
             for (size_t k = 0; k < m; ++k) {
@@ -100,13 +107,13 @@ double lloyd(const std::vector<FrameStats>& frames, std::vector<Pair>& pairs, in
             sums[bi].add(s);
             ++counts[bi];
             new_total += best;
-            if (best > worst_cost) worst_cost = best, worst = f;
-        }
+            if (best > worst_cost) worst_cost = best, worst = s;
+        });
         for (size_t k = 0; k < m; ++k) {
             if (counts[k]) {
                 pairs[k] = solve(sums[k]);
-            } else if (!frames.empty()) {
-                pairs[k] = solve(frames[worst]);
+            } else if (any) {
+                pairs[k] = solve(worst);
             }
         }
         const bool settled = it > 0 && total - new_total <= 1e-5 * total;
@@ -272,17 +279,26 @@ size_t dsp_bytes_for_samples(size_t samples) {
 }
 
 void dsp_design_coefficients(const int16_t* x, size_t n, int16_t* coefs) {
-    const std::vector<FrameStats> frames = frame_statistics(x, n);
+    const auto frames = [x, n](auto visit) { for_each_frame(x, n, visit); };
     FrameStats all;
-    for (const auto& f : frames)
+    size_t frame_count = 0;
+    frames([&](const FrameStats& f) {
         all.add(f);
+        ++frame_count;
+    });
     // The codebook is grown and refined on an evenly spread subset of at most DSP_SKETCH_FRAMES
     // frames, which holds the broad shape of the statistics; a few passes over all frames
     // finish it (more passes lower this open-loop measure but not the coded error).
     std::vector<FrameStats> sketch;
-    const size_t stride = frames.size() / DSP_SKETCH_FRAMES + 1;
-    for (size_t f = 0; f < frames.size(); f += stride)
-        sketch.push_back(frames[f]);
+    const size_t stride = frame_count / DSP_SKETCH_FRAMES + 1;
+    size_t index = 0;
+    frames([&](const FrameStats& f) {
+        if (index++ % stride == 0) sketch.push_back(f);
+    });
+    const auto sketch_frames = [&sketch](auto visit) {
+        for (const FrameStats& f : sketch)
+            visit(f);
+    };
     // Grow the codebook by splitting: 1, 2, 4, then 8 predictors, refining after each split.
     std::vector<Pair> pairs{solve(all)};
     while (pairs.size() < DSP_PREDICTORS) {
@@ -292,7 +308,7 @@ void dsp_design_coefficients(const int16_t* x, size_t n, int16_t* coefs) {
             split.push_back({p.a1 * 0.98 - 0.01, p.a2 * 0.98 + 0.01});
         }
         pairs = split;
-        lloyd(sketch, pairs, 8);
+        lloyd(sketch_frames, pairs, 8);
         if (pairs.size() == DSP_PREDICTORS) lloyd(frames, pairs, 3);
     }
     for (int k = 0; k < DSP_PREDICTORS; ++k) {
