@@ -3,10 +3,10 @@
 #include "game/play/collision.h"
 #include "game/play/movement.h"
 #include "game/shell/tick.h"
-#include "game/shell/timing.h"
 #include "game/shell/toggles.h"
 #include "game/world/scene.h"
 #include "platform/clock.h"
+#include "platform/frame_timing.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ int64_t fake_now = 0;
 const PerfClockSource fake{[] { return int64_t{1000000}; }, [] { return fake_now; }};
 
 class Collision : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         set_perf_clock_source(&fake);
         fake_now = 0;
@@ -74,9 +74,9 @@ TEST_F(Collision, QuadPushesOnlyWhereTheSphereCutsItsFace) {
         Vec3 centre;
         float expected_y;
     } cases[] = {
-        {{0, 0.5f, 0}, 0.5f},   // cuts the face: out to the front by r - d
-        {{0, -0.5f, 0}, 1.5f},  // behind but within r: out to the front by r + |d|
-        {{0, 1.0f, 0}, 0.0f},   // just touching: not cutting
+        {{0, 0.5f, 0}, 0.5f},    // cuts the face: out to the front by r - d
+        {{0, -0.5f, 0}, 1.5f},   // behind but within r: out to the front by r + |d|
+        {{0, 1.0f, 0}, 0.0f},    // just touching: not cutting
         {{1.5f, 0.5f, 0}, 0.0f}, // over the edge: only the face counts
     };
     for (const Case& c : cases) {
@@ -112,10 +112,12 @@ TEST_F(Collision, LandingOnLavaOrRiverMarksTheGroundUntilTheNextLanding) {
     ticks(5);
     EXPECT_EQ(hero.state[ST_ON_LAVA], 0);
     move_keys = MOVE_FORWARD;
-    while (hero.position.z > -5) ticks(1);
+    while (hero.position.z > -5)
+        ticks(1);
     EXPECT_EQ(hero.state[ST_ON_LAVA], 1);
     EXPECT_EQ(hero.state[ST_ON_RIVER], 0);
-    while (hero.position.z > -15) ticks(1);
+    while (hero.position.z > -15)
+        ticks(1);
     EXPECT_EQ(hero.state[ST_ON_LAVA], 0);
     EXPECT_EQ(hero.state[ST_ON_RIVER], 1);
 }

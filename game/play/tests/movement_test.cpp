@@ -1,7 +1,6 @@
 // The hero's jump, fall, walking, turning and head bob, tick by tick at a fixed frame rate.
 #include "game/play/movement.h"
-#include "game/shell/timing.h"
-#include "game/shell/toggles.h"
+#include "platform/frame_timing.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +10,7 @@
 namespace {
 
 class Movement : public testing::Test {
-protected:
+  protected:
     Hero h;
     void SetUp() override {
         frames_per_second = 100;
@@ -20,7 +19,8 @@ protected:
     }
     // Walks for one second with the given movement-key mask.
     void walk_one_second(int mask) {
-        for (int i = 0; i < frames_per_second; ++i) hero_move(h, direction_table[mask], 1.0f);
+        for (int i = 0; i < frames_per_second; ++i)
+            hero_move(h, direction_table[mask], 1.0f);
     }
 };
 
@@ -30,10 +30,8 @@ TEST_F(Movement, WalkingCoversWalkSpeedPerSecondAndDiagonalsSplitIt) {
         float yaw;
         float dx, dz;
     } cases[] = {
-        {MOVE_FORWARD, 0, 0, -5},
-        {MOVE_FORWARD | MOVE_LEFT, 0, -2.5f, -2.5f},
-        {MOVE_BACKWARD, 0, 0, 5},
-        {MOVE_RIGHT, 0, 5, 0},
+        {MOVE_FORWARD, 0, 0, -5},  {MOVE_FORWARD | MOVE_LEFT, 0, -2.5f, -2.5f},
+        {MOVE_BACKWARD, 0, 0, 5},  {MOVE_RIGHT, 0, 5, 0},
         {MOVE_FORWARD, 90, -5, 0}, // a positive yaw turns left
     };
     for (const Case& c : cases) {
