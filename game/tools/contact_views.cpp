@@ -76,9 +76,9 @@ void figure_views(const FigureShown& f, const std::string& out) {
                 const float back = a == ANIM_DEATH ? 1.2f : 0.78f;
                 camera(TILE, f.distance * back, f.height * 0.62f, f.height * 0.42f);
                 draw_figure(m);
-                save_frame(out + "/fig_" + f.model->name + "_" + names[a] + "_" + std::to_string(moment) +
-                         "_" + std::to_string(side) + ".ppm",
-                     TILE, TILE);
+                save_frame(out + "/fig_" + f.model->name + "_" + names[a] + "_" +
+                               std::to_string(moment) + "_" + std::to_string(side) + ".ppm",
+                           TILE, TILE);
             }
         }
     }
