@@ -68,7 +68,7 @@ level-map: build
 CONTACT_OUT ?= $(BUILD)/contact_sheet
 contact-sheet: build
 	cmake --build $(BUILD) --target dh_contact_views dh_image_assets
-	bash game/shell/tests/contact_sheet.sh $(BUILD) $(CONTACT_OUT)
+	bash game/tools/contact_sheet.sh $(BUILD) $(CONTACT_OUT)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,13 +1,5 @@
 # Project-wide helpers for tests, data generators and fuzz targets.
 
-# The game's subsystem libraries refer to each other's globals, so they are linked as one
-# rescanned group through the interface target dh_game (completed at the end of the top level).
-set_property(GLOBAL PROPERTY DH_GAME_LIBS "")
-add_library(dh_game INTERFACE)
-function(dh_game_library name)
-    add_library(${name} STATIC ${ARGN})
-    set_property(GLOBAL APPEND PROPERTY DH_GAME_LIBS ${name})
-endfunction()
 # All fuzz targets, to build them alone (make fuzz builds only this target).
 function(dh_finish_fuzz_targets)
     get_property(targets GLOBAL PROPERTY DH_FUZZ_TARGETS)
@@ -17,25 +9,14 @@ function(dh_finish_fuzz_targets)
     endif()
 endfunction()
 
-function(dh_finish_game_group)
-    get_property(libs GLOBAL PROPERTY DH_GAME_LIBS)
-    if(libs)
-        list(JOIN libs "," joined)
-        target_link_libraries(dh_game INTERFACE "$<LINK_GROUP:RESCAN,${joined}>")
-    endif()
-endfunction()
-
-# dh_add_test(NAME name SOURCES ... LIBS ... [GAME] [LABELS label] [ENV VAR=value ...])
-# A GoogleTest program in build/tests; GAME links all game libraries; ENV sets variables for
+# dh_add_test(NAME name SOURCES ... LIBS ... [LABELS label] [ENV VAR=value ...])
+# A GoogleTest program in build/tests; ENV sets variables for
 # every test of the program. One label only: the discovered tests' properties are a flat list.
 function(dh_add_test)
-    cmake_parse_arguments(T "GAME" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+    cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${DH_TEST_DIR})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-    if(T_GAME)
-        target_link_libraries(${T_NAME} PRIVATE dh_game)
-    endif()
     target_compile_definitions(${T_NAME} PRIVATE DH_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         DH_BUILD_DIR="${CMAKE_BINARY_DIR}")
     set(environment "")

@@ -1,7 +1,5 @@
 #include "game/image/textures.h"
 
-#include "game/shell/toggles.h"
-
 GLint mipmap_min_filter(int32_t filter_mode) {
     switch (filter_mode) {
     case 1:
@@ -21,8 +19,4 @@ void bind_surface_texture_with(GLuint texture, GLuint texture_mipmapped, int32_t
     } else {
         glBindTexture(GL_TEXTURE_2D, texture);
     }
-}
-
-void bind_surface_texture(GLuint texture, GLuint texture_mipmapped) {
-    bind_surface_texture_with(texture, texture_mipmapped, mipmapping, mipmap_filter_mode);
 }

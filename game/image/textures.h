@@ -101,11 +101,8 @@ void load_texture_list();
 // cannot be read.
 bool upload_menu_picture(const std::string& file_name, TextureId id);
 
-// Binds a surface's texture: its mipmapped name with the MIN filter of mipmap_filter_mode when
-// mipmapping is on and the object has one, otherwise its plain name with no parameter changed.
-void bind_surface_texture(GLuint texture, GLuint texture_mipmapped);
-
-// The same rule with the two settings passed in (bind_surface_texture reads the display toggles).
+// Binds a surface's texture: its mipmapped name with the MIN filter of filter_mode when
+// mipmapping_on and the object has one, otherwise its plain name with no parameter changed.
 void bind_surface_texture_with(GLuint texture, GLuint texture_mipmapped, int32_t mipmapping_on,
                                int32_t filter_mode);
 

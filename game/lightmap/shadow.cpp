@@ -1,7 +1,7 @@
 #include "game/lightmap/shadow.h"
 
-#include "game/play/collision.h"
 #include "game/world/scene.h"
+#include "game/world/vec3.h"
 
 #include <algorithm>
 #include <cmath>

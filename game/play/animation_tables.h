@@ -2,7 +2,7 @@
 // eleven body parts (format in animation_tables.cpp).
 #pragma once
 
-#include "game/play/figure.h"
+#include "game/world/figure.h"
 
 constexpr float ANIMATION_END_MARK = 2000000.0f;
 constexpr float TABLE_END_MARK = 1000000.0f;

@@ -1,20 +1,14 @@
 #include "game/play/collision.h"
 
+#include "game/play/message_queue.h"
 #include "game/play/movement.h"
-#include "game/play/weapon.h"
-#include "game/shell/overlay/message_queue.h"
+#include "game/render/release.h"
 #include "game/sound/sound.h"
 #include "game/world/scene.h"
+#include "game/world/weapon.h"
 
 #include <cmath>
 #include <iostream>
-
-bool point_in_polygon(Vec3 p, const Vec3* corners, int n) {
-    double sum = 0;
-    for (int i = 0; i < n; ++i)
-        sum += angle_between(corners[i] - p, corners[(i + 1) % n] - p);
-    return sum >= 6.276902121872407;
-}
 
 SphereClass classify_sphere(Vec3 c, Vec3 n, Vec3 p0, float r) {
     const float d = dot(n, c) - dot(n, p0);
@@ -32,12 +26,6 @@ Vec3 sphere_quad_push(Vec3 c, Vec3 n, const Vec3* corners, float r) {
 
 bool spheres_overlap(Vec3 c1, Vec3 c2, float r1, float r2) {
     return distance(c1, c2) <= r1 + r2;
-}
-
-Vec3 transform_point(const float* m, Vec3 p) {
-    return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-            m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
 }
 
 Vec3 front_sphere_center(const Figure& figure) {

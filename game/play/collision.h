@@ -2,13 +2,9 @@
 // (walls; floors and ceilings), the push out of monsters and the touch of items and props.
 #pragma once
 
-#include "game/play/hero.h"
+#include "game/world/hero.h"
 
 struct Scene;
-
-// Whether p, lying in the plane of the polygon v[0..n-1], is inside it: the angles the edges
-// subtend at p add up to (almost) a full turn.
-bool point_in_polygon(Vec3 p, const Vec3* corners, int n);
 
 struct SphereClass {
     int klass; // 0 behind, 1 cutting the plane, 2 in front
@@ -21,9 +17,6 @@ SphereClass classify_sphere(Vec3 c, Vec3 n, Vec3 p0, float r);
 Vec3 sphere_quad_push(Vec3 c, Vec3 n, const Vec3* corners, float r);
 
 bool spheres_overlap(Vec3 c1, Vec3 c2, float r1, float r2);
-
-// The column-major 4x4 matrix m applied to (p, 1).
-Vec3 transform_point(const float* m, Vec3 p);
 
 // The front sphere's centre: its offset turned by the yaw, at the figure's position.
 Vec3 front_sphere_center(const Figure& figure);

@@ -1,13 +1,13 @@
 #include "game/play/combat.h"
 
 #include "game/play/dice.h"
+#include "game/play/message_queue.h"
 #include "game/play/monsters.h"
 #include "game/play/weapons.h"
 #include "game/render/render_state.h"
-#include "game/shell/overlay/message_queue.h"
-#include "game/shell/timing.h"
 #include "game/sound/sound.h"
 #include "game/world/scene.h"
+#include "platform/frame_timing.h"
 
 #include <cmath>
 #include <iostream>

@@ -3,8 +3,8 @@
 // and the held weapon's resting place in view.
 #pragma once
 
-#include "game/play/hero.h"
-#include "game/play/monster.h"
+#include "game/world/hero.h"
+#include "game/world/monster.h"
 
 // Whether the figure's weapon is the Deathbringer (its name contains the whole weapon name).
 bool wields_deathbringer(const Figure& figure);

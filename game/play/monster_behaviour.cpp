@@ -4,13 +4,14 @@
 #include "game/play/monsters.h"
 #include "game/play/movement.h"
 #include "game/play/weapons.h"
-#include "game/shell/timing.h"
-#include "game/world/level.h"
+#include "game/render/release.h"
 #include "game/world/scene.h"
+#include "platform/frame_timing.h"
 
 #include <algorithm>
 #include <cmath>
 
+uint32_t fuerst_id = 0;
 void (*game_won_handler)() = nullptr;
 
 namespace {

@@ -2,8 +2,8 @@
 // reach), the loader of the keyframe tables, and starting animations and actions.
 #pragma once
 
-#include "game/play/monster.h"
 #include "game/play/stats.h"
+#include "game/world/monster.h"
 
 struct Scene;
 
@@ -58,6 +58,10 @@ void monster_patrol(Monster& monster);
 void monster_movement_pass(Scene& scene);
 // Every figure's step; figures whose death has ended leave the scene after the walk.
 void monster_step_pass(Scene& scene);
+
+// id of "fuerstdf" in the current level, set by the level builder: the end of its death
+// animation wins the game.
+extern uint32_t fuerst_id;
 
 // Called when the Fuerst's death animation ends: the game is won. The shell installs the end of
 // the game here.

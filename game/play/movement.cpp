@@ -1,10 +1,13 @@
 #include "game/play/movement.h"
 
-#include "game/shell/timing.h"
 #include "game/sound/sound.h"
+#include "platform/frame_timing.h"
 
 #include <algorithm>
 #include <cmath>
+
+const float direction_table[16] = {-1, 90, 270, -1, 180, 135, 225, -1,
+                                   0,  45, 315, -1, -1,  -1,  -1,  -1};
 
 void hero_vertical_motion(Figure& figure, double t) {
     int16_t& air = figure.state[ST_AIR];
@@ -105,19 +108,6 @@ void set_hit_points(Figure& figure, int32_t value) {
 void set_speeds(Figure& figure, float turn, float walk) {
     figure.turn_speed = turn;
     figure.walk_speed = walk;
-}
-
-void set_position(WorldObject& object, float x, float y, float z) {
-    object.position = {x, y, z};
-}
-
-Vec3 get_position(const WorldObject& object) {
-    return object.position;
-}
-
-void figure_init(Figure& figure, float x, float y, float z, float rot_x, float rot_y, float rot_z) {
-    figure = Figure{};
-    world_object_init(figure, x, y, z, rot_x, rot_y, rot_z);
 }
 
 void hero_init(Hero& h, float x, float y, float z, float rot_x, float rot_y, float rot_z,

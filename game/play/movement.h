@@ -3,10 +3,19 @@
 // level builder use.
 #pragma once
 
-#include "game/play/hero.h"
+#include "game/world/hero.h"
 
 constexpr double HALF_PI = 1.5707963267948966;
 constexpr float FALL_SPEED = 6.0f;
+
+// Movement-key mask bits.
+constexpr int32_t MOVE_LEFT = 1;     // "a"
+constexpr int32_t MOVE_RIGHT = 2;    // "d"
+constexpr int32_t MOVE_BACKWARD = 4; // "s"
+constexpr int32_t MOVE_FORWARD = 8;  // "w"
+
+// Heading offset in degrees for each mask value, or -1 where the keys cancel out.
+extern const float direction_table[16];
 
 // One tick of jump or fall; t is 4 x seconds since movement_timer.
 void hero_vertical_motion(Figure& figure, double t);
@@ -24,11 +33,7 @@ int16_t figure_state(const Figure& figure, int index);
 void figure_set_state(Figure& figure, int index, int16_t value);
 void set_hit_points(Figure& figure, int32_t value);
 void set_speeds(Figure& figure, float turn, float walk);
-void set_position(WorldObject& object, float x, float y, float z);
-Vec3 get_position(const WorldObject& object);
 
-// A figure at a place, every state 0 and no keys, waypoints or spheres yet.
-void figure_init(Figure& figure, float x, float y, float z, float rot_x, float rot_y, float rot_z);
 // The hero at a place with its eye height, bob and three spheres.
 void hero_init(Hero& hero, float x, float y, float z, float rot_x, float rot_y, float rot_z,
                float eye_height);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/play/dice.h"
-#include "game/play/figure.h"
+#include "game/world/figure.h"
 
 struct StatSheet {
     int32_t strength;

@@ -2,7 +2,7 @@
 // never rebuilt (a restart only moves them back to the origin).
 #pragma once
 
-#include "game/play/weapon.h"
+#include "game/world/weapon.h"
 
 extern Weapon short_sword;  // weapon_list[0], the hero's at start
 extern Weapon gauntlet;     // weapon_list[1], teletubbies and the princess

@@ -1,7 +1,7 @@
 #include "game/render/buffers.h"
 
-#include "game/play/weapon.h"
 #include "game/render/gl_entry_points.h"
+#include "game/world/weapon.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

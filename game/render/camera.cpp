@@ -1,8 +1,8 @@
 #include "game/render/camera.h"
 
-#include "game/play/weapon.h"
 #include "game/render/draw_objects.h"
 #include "game/render/render_state.h"
+#include "game/world/weapon.h"
 
 #include <GL/gl.h>
 

@@ -1,12 +1,11 @@
 #include "game/render/draw_objects.h"
 
 #include "game/image/textures.h"
-#include "game/play/weapon.h"
 #include "game/render/draw_paths.h"
 #include "game/render/frustum.h"
 #include "game/render/render_state.h"
 #include "game/render/transparency.h"
-#include "game/shell/toggles.h"
+#include "game/world/weapon.h"
 
 #include <GL/gl.h>
 

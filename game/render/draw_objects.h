@@ -2,7 +2,7 @@
 // by part, and the whole scene in its fixed order.
 #pragma once
 
-#include "game/play/figure.h"
+#include "game/world/figure.h"
 #include "game/world/scene.h"
 
 // Items, the weapons lying in the world and the held weapon. Weapons are never culled.

@@ -3,7 +3,6 @@
 #include "game/image/textures.h"
 #include "game/render/gl_entry_points.h"
 #include "game/render/render_state.h"
-#include "game/shell/toggles.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -244,13 +243,13 @@ void draw_with_path(const WorldObject& object) {
         return;
     }
     switch (render_path) {
-    case RENDER_VERTEX_ARRAYS:
+    case DRAW_VERTEX_ARRAYS:
         draw_vertex_arrays(object);
         break;
-    case RENDER_IMMEDIATE:
+    case DRAW_IMMEDIATE:
         draw_immediate(object);
         break;
-    case RENDER_VERTEX_BUFFERS:
+    case DRAW_BUFFERS:
         draw_buffers(object);
         break;
     default:

@@ -1,9 +1,13 @@
 #include "game/render/release.h"
 
 #include "game/render/buffers.h"
-#include "game/shell/toggles.h"
+#include "game/render/render_state.h"
 
 #include <GL/gl.h>
+
+void scene_retire(const WorldObject& object) {
+    scene.retired.push_back({object, render_path == DRAW_BUFFERS});
+}
 
 void release_gl_objects(WorldObject& object, bool buffers_live) {
     for (uint32_t list : object.display_lists)
@@ -18,7 +22,7 @@ void release_gl_objects(WorldObject& object, bool buffers_live) {
 
 void scene_release_gl(Scene& scene) {
     // Buffers exist only while their path is selected; otherwise they were deleted already.
-    const bool live = render_path == RENDER_VERTEX_BUFFERS;
+    const bool live = render_path == DRAW_BUFFERS;
     for (Monster& figure : scene.figures)
         release_gl_objects(figure, live);
     for (Surface& surface : scene.surfaces)

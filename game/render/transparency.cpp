@@ -1,8 +1,8 @@
 #include "game/render/transparency.h"
 
-#include "game/play/hero.h"
 #include "game/render/draw_paths.h"
-#include "game/shell/toggles.h"
+#include "game/render/render_state.h"
+#include "game/world/hero.h"
 
 #include <GL/gl.h>
 

@@ -1,14 +1,15 @@
 #include "game/shell/input.h"
 
 #include "game/image/textures.h"
+#include "game/overlay/menu.h"
+#include "game/overlay/screens.h"
+#include "game/play/message_queue.h"
 #include "game/play/movement.h"
 #include "game/render/buffers.h"
+#include "game/render/render_state.h"
+#include "game/shell/game_flow.h"
 #include "game/shell/modes.h"
-#include "game/shell/overlay/menu.h"
-#include "game/shell/overlay/message_queue.h"
-#include "game/shell/overlay/screens.h"
 #include "game/shell/startup.h"
-#include "game/shell/tick.h"
 #include "game/shell/toggles.h"
 #include "game/sound/sound.h"
 #include "game/world/scene.h"
@@ -84,9 +85,9 @@ void apply_toggle_side_effect(const int32_t* value) {
         }
     } else if (value == &render_path) {
         // Vertex buffers exist only while their path is selected.
-        if (render_path == RENDER_VERTEX_ARRAYS)
+        if (render_path == DRAW_VERTEX_ARRAYS)
             scene_delete_buffers(scene);
-        else if (render_path == RENDER_VERTEX_BUFFERS)
+        else if (render_path == DRAW_BUFFERS)
             scene_create_buffers(scene);
     }
 }
@@ -95,20 +96,10 @@ void advance_help_toggle() {
     help_toggle = (help_toggle + 1) % 2;
 }
 
-void back_to_main_menu_or_game() {
-    if (start_menu.return_to_game == 0)
-        show_screen(SCREEN_MAIN);
-    else
-        set_game_mode(MODE_GAME);
-}
-
 void press_button(int index) {
     switch (index) {
     case 0: // Start
-        start_menu.return_to_game = 1000;
-        ZTUNE_StopSong(menu_song);
-        set_game_mode(MODE_GAME);
-        ZTUNE_PlaySong(game_song);
+        start_game();
         break;
     case 1: // Story
         show_screen(SCREEN_STORY);
@@ -121,11 +112,7 @@ void press_button(int index) {
         back_to_main_menu_or_game();
         break;
     case 4: // Back from the end screen
-        rebuild_level();
-        ZTUNE_StopSong(win_song);
-        start_menu.background = texture_names_plain[TEX_ANFANG_MENU];
-        show_screen(SCREEN_MAIN);
-        ZTUNE_PlaySong(menu_song);
+        leave_end_screen();
         break;
     default:
         break;
@@ -151,7 +138,7 @@ int movement_bit(unsigned char key) {
 
 void menu_key(unsigned char key, int, int) {
     if (key == KEY_ENTER || key == KEY_SPACE)
-        set_game_mode(MODE_GAME);
+        enter_game();
     else if (key == KEY_ESCAPE)
         quit_game();
 }
@@ -177,7 +164,7 @@ void menu_mouse(int button, int state, int, int) {
 }
 
 void menu_pointer_motion(int x, int y) {
-    start_menu.hover(x, y);
+    start_menu.hover(x, y, window_width, window_height);
 }
 
 void game_key(unsigned char key, int, int) {
@@ -210,12 +197,10 @@ void game_key_up(unsigned char key, int, int) {
 void game_special_key(int key, int, int) {
     if (key == GLUT_KEY_F1) {
         advance_help_toggle();
-        if (help_toggle == 1) {
-            show_screen(SCREEN_CONTROLS);
-            set_game_mode(MODE_MENU);
-        } else {
-            set_game_mode(MODE_GAME);
-        }
+        if (help_toggle == 1)
+            show_controls_from_game();
+        else
+            enter_game();
         return;
     }
     for (const ToggleKey& t : toggle_keys) {

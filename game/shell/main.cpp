@@ -1,16 +1,16 @@
 // The game's entry: GLUT, the configuration file, the full-screen window, the start-up routine,
 // the level and the menu, then the GLUT main loop, or a demo recorded or replayed over it.
+#include "game/level/level.h"
+#include "game/overlay/menu.h"
+#include "game/overlay/screens.h"
 #include "game/render/buffers.h"
+#include "game/render/render_state.h"
 #include "game/shell/config.h"
 #include "game/shell/demo/demo.h"
 #include "game/shell/modes.h"
-#include "game/shell/overlay/menu.h"
-#include "game/shell/overlay/screens.h"
 #include "game/shell/startup.h"
-#include "game/shell/toggles.h"
 #include "game/shell/window.h"
 #include "game/sound/sound.h"
-#include "game/world/level.h"
 #include "platform/clock.h"
 #include "platform/pointer.h"
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     if (demo_options.render_path >= 0) {
         render_path = demo_options.render_path;
         use_display_lists = demo_options.display_lists;
-        if (render_path == RENDER_VERTEX_BUFFERS) scene_create_buffers(scene);
+        if (render_path == DRAW_BUFFERS) scene_create_buffers(scene);
     }
     show_screen(SCREEN_MAIN);
     set_game_mode(MODE_MENU);

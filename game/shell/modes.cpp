@@ -1,20 +1,21 @@
 #include "game/shell/modes.h"
 
-#include "game/play/hero.h"
+#include "game/overlay/font.h"
+#include "game/overlay/hud.h"
+#include "game/overlay/menu.h"
+#include "game/play/message_queue.h"
 #include "game/render/camera.h"
 #include "game/render/draw_objects.h"
 #include "game/render/frustum.h"
+#include "game/render/render_state.h"
 #include "game/shell/demo/demo.h"
+#include "game/shell/game_flow.h"
 #include "game/shell/input.h"
-#include "game/shell/overlay/font.h"
-#include "game/shell/overlay/hud.h"
-#include "game/shell/overlay/menu.h"
-#include "game/shell/overlay/message_queue.h"
 #include "game/shell/startup.h"
-#include "game/shell/tick.h"
 #include "game/shell/timing.h"
 #include "game/shell/toggles.h"
 #include "game/sound/sound.h"
+#include "game/world/hero.h"
 #include "game/world/scene.h"
 #include "platform/clock.h"
 #include "platform/pointer.h"
@@ -77,8 +78,8 @@ void menu_display() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     start_menu.draw_buttons(window_width, window_height);
-    message_queue.draw(hud_font);
-    alert_queue.draw(hud_font);
+    draw_front_message(message_queue, hud_font, window_width, window_height);
+    draw_front_message(alert_queue, hud_font, window_width, window_height);
     glPopAttrib();
     glutSwapBuffers();
 }
@@ -147,11 +148,7 @@ void draw_game_view() {
     glPushAttrib(GL_LIGHTING_BIT | GL_POLYGON_BIT);
     glDisable(GL_LIGHTING);
     glPolygonMode(GL_FRONT, GL_FILL);
-    draw_hud();
+    draw_hud_with(hud_font, show_fps == 1, frames_per_second, hero.hit_points, window_width,
+                  window_height);
     glPopAttrib();
-}
-
-void game_tick() {
-    run_game_tick();
-    glutPostRedisplay();
 }

@@ -1,6 +1,6 @@
 // The two modes of the game, each a complete set of GLUT callbacks, and the frame loops of both:
 // display, reshape and idle. The menu mode shows the start menu and text screens; the game mode
-// runs the level through game_tick.
+// runs the level through game_tick (game_flow).
 #pragma once
 
 #include <cstdint>
@@ -42,7 +42,6 @@ void game_display();
 // The game's picture of one frame, from the projection to the HUD (game_display without the
 // clearing, the measuring and the swap).
 void draw_game_view();
-void game_tick();
 void game_reshape(int width, int height);
 
 // Sends the positions of the five lights again (after the camera transform, so they stay put in

@@ -1,9 +1,9 @@
 #include "game/shell/startup.h"
 
 #include "game/image/textures.h"
+#include "game/overlay/overlay_start_up.h"
 #include "game/play/weapons.h"
 #include "game/render/gl_entry_points.h"
-#include "game/shell/overlay/overlay_start_up.h"
 #include "game/shell/timing.h"
 #include "game/sound/sound.h"
 

@@ -1,30 +1,17 @@
 #include "game/shell/tick.h"
 
-#include "game/image/textures.h"
 #include "game/play/collision.h"
 #include "game/play/combat.h"
+#include "game/play/message_queue.h"
 #include "game/play/monsters.h"
 #include "game/play/movement.h"
-#include "game/render/release.h"
-#include "game/shell/modes.h"
-#include "game/shell/overlay/menu.h"
-#include "game/shell/overlay/message_queue.h"
-#include "game/shell/overlay/screens.h"
-#include "game/shell/timing.h"
 #include "game/shell/toggles.h"
 #include "game/sound/sound.h"
-#include "game/world/level.h"
 #include "game/world/scene.h"
-
 #include "platform/clock.h"
-#include <GL/gl.h>
+#include "platform/frame_timing.h"
 
-namespace {
-// The Fuerst's death animation ends inside the figures' step; the end of the game is ours.
-const bool won_handler_installed = (game_won_handler = end_of_game, true);
-} // namespace
-
-void run_game_tick() {
+bool run_game_tick() {
     // 1. Jump or fall, on the clock of the current jump.
     last_interval = seconds_since(movement_timer, perf_counter_now());
     hero_vertical_motion(hero, 4.0 * last_interval);
@@ -83,10 +70,7 @@ void run_game_tick() {
         }
     } else if (hero.state[ST_DEATH] == 2) {
         last_interval = seconds_since(end_timer, perf_counter_now());
-        if (last_interval > 5.0) {
-            restart_after_death();
-            return;
-        }
+        if (last_interval > 5.0) return true;
     }
 
     // 11.-12. The figures walk, then play their animations, strike and finish dying.
@@ -99,33 +83,5 @@ void run_game_tick() {
         hero.state[ST_DEATH] = 1;
         end_timer = perf_counter_now();
     }
-}
-
-void restart_after_death() {
-    ZTUNE_StopSong(game_song);
-    set_game_mode(MODE_MENU);
-    start_menu.background = texture_names_plain[TEX_ANFANG_MENU];
-    show_screen(SCREEN_MAIN);
-    ZTUNE_PlaySong(menu_song);
-    rebuild_level();
-}
-
-void rebuild_level() {
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    send_light_positions();
-    // The old level's lists, lightmaps and buffers go with it.
-    scene_release_gl(scene);
-    reset_level();
-    build_level();
-    glPopMatrix();
-}
-
-void end_of_game() {
-    ZTUNE_StopSong(game_song);
-    start_menu.background = texture_names_plain[TEX_ENDE_MENU];
-    show_screen(SCREEN_END);
-    set_game_mode(MODE_MENU);
-    ZTUNE_PlaySong(win_song);
+    return false;
 }

@@ -34,3 +34,10 @@ double signed_cos_sq(double deg) {
     const double sq = std::pow(c, 2);
     return c < 0 ? -sq : sq;
 }
+
+bool point_in_polygon(Vec3 p, const Vec3* corners, int n) {
+    double sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += angle_between(corners[i] - p, corners[(i + 1) % n] - p);
+    return sum >= 6.276902121872407;
+}

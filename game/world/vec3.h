@@ -40,3 +40,7 @@ float angle_between(Vec3 a, Vec3 b);
 // facing of a yaw as the game measures it (a diagonal splits the step evenly between the axes).
 double signed_sin_sq(double deg);
 double signed_cos_sq(double deg);
+
+// Whether p, lying in the plane of the polygon v[0..n-1], is inside it: the angles the edges
+// subtend at p add up to (almost) a full turn.
+bool point_in_polygon(Vec3 p, const Vec3* corners, int n);

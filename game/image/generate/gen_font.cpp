@@ -5,7 +5,7 @@
 #include "canvas.h"
 #include "text.h"
 
-#include "game/shell/overlay/glyph_table.h"
+#include "game/image/glyph_table.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "noise.h"
 
-#include "game/world/skin_layout.h"
+#include "game/image/skin_layout.h"
 
 #include <cmath>
 

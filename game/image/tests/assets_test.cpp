@@ -2,9 +2,9 @@
 // must read every one and see the same pixels as our readers, with the sides, depths and
 // layouts the game relies on.
 #include "game/image/bmp.h"
+#include "game/image/glyph_table.h"
 #include "game/image/textures.h"
 #include "game/image/tga.h"
-#include "game/shell/overlay/glyph_table.h"
 
 #include <gtest/gtest.h>
 

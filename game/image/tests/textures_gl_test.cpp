@@ -3,7 +3,6 @@
 
 #include "bmp_builder.h"
 #include "game/image/tga.h"
-#include "game/shell/toggles.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -227,17 +226,13 @@ TEST_F(TexturesGl, BindingRule) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
         const Case& c = cases[i];
-        mipmapping = c.mipmapping;
-        mipmap_filter_mode = c.mode;
         glBindTexture(GL_TEXTURE_2D, 0);
-        bind_surface_texture(plain, c.texture_mipmapped);
+        bind_surface_texture_with(plain, c.texture_mipmapped, c.mipmapping, c.mode);
         EXPECT_EQ(bound(), c.expect_bound);
         EXPECT_EQ(param(mip, GL_TEXTURE_MIN_FILTER), c.expect_mip_min);
         EXPECT_EQ(param(plain, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
         EXPECT_EQ(param(mip, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
     }
-    mipmapping = 0;
-    mipmap_filter_mode = 0;
 }
 
 TEST_F(TexturesGl, MenuPicturesGoUpAsRgbWhateverTheirDepth) {

@@ -10,7 +10,8 @@
 #include "game/world/scene.h"
 
 #ifdef DH_HAVE_LEVEL
-#include "game/world/level.h"
+#include "game/level/level.h"
+#include "game/level/scene_build.h"
 #endif
 
 #include <GL/freeglut.h>

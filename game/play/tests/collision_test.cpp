@@ -3,10 +3,10 @@
 #include "game/play/collision.h"
 #include "game/play/movement.h"
 #include "game/shell/tick.h"
-#include "game/shell/timing.h"
 #include "game/shell/toggles.h"
 #include "game/world/scene.h"
 #include "platform/clock.h"
+#include "platform/frame_timing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
 // Combat, the monsters' passes and the hero's interactions, on a scene built in the test (no GL):
 // dice through a fake calendar, the frame rate set by hand, and every sample played recorded.
+#include "game/level/level.h"
 #include "game/play/collision.h"
 #include "game/play/combat.h"
 #include "game/play/dice.h"
+#include "game/play/message_queue.h"
 #include "game/play/monsters.h"
 #include "game/play/movement.h"
 #include "game/play/weapons.h"
 #include "game/render/render_state.h"
-#include "game/shell/overlay/message_queue.h"
-#include "game/shell/timing.h"
 #include "game/sound/sound.h"
-#include "game/world/level.h"
 #include "game/world/models.h"
 #include "game/world/scene.h"
 #include "platform/clock.h"
+#include "platform/frame_timing.h"
 
 #include <gtest/gtest.h>
 

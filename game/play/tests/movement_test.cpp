@@ -1,7 +1,6 @@
 // The hero's jump, fall, walking, turning and head bob, tick by tick at a fixed frame rate.
 #include "game/play/movement.h"
-#include "game/shell/timing.h"
-#include "game/shell/toggles.h"
+#include "platform/frame_timing.h"
 
 #include <gtest/gtest.h>
 

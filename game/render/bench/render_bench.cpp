@@ -7,7 +7,7 @@
 #include "game/render/buffers.h"
 #include "game/render/camera.h"
 #include "game/render/draw_objects.h"
-#include "game/shell/toggles.h"
+#include "game/render/render_state.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>

@@ -4,13 +4,13 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "test_scene.h"
 
+#include "game/level/scene_build.h"
 #include "game/render/buffers.h"
 #include "game/render/camera.h"
 #include "game/render/draw_objects.h"
 #include "game/render/frustum.h"
 #include "game/render/render_state.h"
 #include "game/render/transparency.h"
-#include "game/shell/toggles.h"
 #include "game/world/models.h"
 
 #include <GL/freeglut.h>
@@ -214,7 +214,7 @@ TEST_F(RenderGl, BuffersExistOnlyWhileTheBufferPathIsSelected) {
 }
 
 TEST_F(RenderGl, AnObjectEnteringWhileBuffersAreOnGetsItsOwn) {
-    render_path = RENDER_VERTEX_BUFFERS;
+    render_path = DRAW_BUFFERS;
     Item pizza;
     item_init(pizza, "Pizza2", pizza_uv, 0, 0, 3, 0, 0, 0, 0.7f);
     scene_add_item(pizza);

@@ -3,14 +3,15 @@
 #include "game/image/bmp.h"
 #include "game/image/textures.h"
 #include "game/image/tga.h"
+#include "game/level/scene_build.h"
 #include "game/render/camera.h"
 #include "game/render/display_lists.h"
 #include "game/render/draw_objects.h"
 #include "game/render/frustum.h"
-#include "game/shell/timing.h"
-#include "game/shell/toggles.h"
+#include "game/render/render_state.h"
 #include "game/world/body_pivots.h"
 #include "game/world/models.h"
+#include "platform/frame_timing.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>

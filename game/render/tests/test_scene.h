@@ -3,10 +3,12 @@
 // the display case, a sword lying on the floor and one in the hero's hand.
 #pragma once
 
-#include "game/play/hero.h"
 #include "game/play/monsters.h"
-#include "game/play/weapon.h"
+#include "game/world/hero.h"
 #include "game/world/scene.h"
+#include "game/world/weapon.h"
+
+#include <GL/gl.h>
 
 #include <cstdint>
 #include <string>

@@ -1,12 +1,11 @@
 #include "game/shell/demo/autopilot.h"
 
+#include "game/overlay/menu.h"
 #include "game/play/combat.h"
 #include "game/play/movement.h"
 #include "game/play/weapons.h"
 #include "game/shell/modes.h"
-#include "game/shell/overlay/menu.h"
 #include "game/shell/timing.h"
-#include "game/shell/toggles.h"
 #include "game/world/scene.h"
 
 #include <GL/freeglut.h>

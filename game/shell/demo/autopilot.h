@@ -4,8 +4,8 @@
 // second of game time.
 #pragma once
 
+#include "game/level/level_route.h"
 #include "game/shell/demo/demo_file.h"
-#include "game/world/tools/level_route.h"
 
 #include <functional>
 #include <string>

@@ -1,10 +1,10 @@
 #include "game/shell/demo/demo.h"
 
-#include "game/play/hero.h"
-#include "game/shell/overlay/menu.h"
+#include "game/overlay/menu.h"
+#include "game/render/render_state.h"
 #include "game/shell/startup.h"
 #include "game/shell/timing.h"
-#include "game/shell/toggles.h"
+#include "game/world/hero.h"
 #include "game/world/scene.h"
 #include "platform/clock.h"
 
@@ -148,7 +148,7 @@ bool parse_demo_options(int argc, char** argv, DemoOptions& o, std::string& erro
                 return false;
             }
             const int index = static_cast<int>(at - std::begin(paths));
-            o.render_path = index == 3 ? RENDER_VERTEX_ARRAYS : index;
+            o.render_path = index == 3 ? DRAW_VERTEX_ARRAYS : index;
             o.display_lists = index == 3 ? 1 : 0;
         } else {
             o.play = value;

@@ -1,6 +1,6 @@
 #include "game/shell/demo/demo_file.h"
 
-#include "game/world/level.h"
+#include "game/level/level.h"
 
 #include <cstring>
 

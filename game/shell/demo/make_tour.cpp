@@ -3,13 +3,13 @@
 // teletubbies' room while they walk). The clocks are the script's own (60 frames a second from a
 // fixed day), so the same level always gives the same files.
 //   make_tour <game's working folder> tour|watch <demo file>
+#include "game/level/level.h"
+#include "game/overlay/menu.h"
+#include "game/overlay/screens.h"
 #include "game/shell/demo/autopilot.h"
 #include "game/shell/demo/demo.h"
 #include "game/shell/modes.h"
-#include "game/shell/overlay/menu.h"
-#include "game/shell/overlay/screens.h"
 #include "game/shell/startup.h"
-#include "game/world/level.h"
 
 #include <GL/freeglut.h>
 

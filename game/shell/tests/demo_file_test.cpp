@@ -1,8 +1,8 @@
 // Demo files: every kind of event survives the round trip, and each kind of damage is refused
 // with its reason; and the game's demo options on its command line.
+#include "game/render/render_state.h"
 #include "game/shell/demo/demo.h"
 #include "game/shell/demo/demo_file.h"
-#include "game/shell/toggles.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ TEST(DemoOptions, OursAreReadTheRestIsLeftAsItWas) {
          "t.dem",
          "",
          true,
-         RENDER_VERTEX_ARRAYS,
+         DRAW_VERTEX_ARRAYS,
          1},
         {{"-renderpath", "buffers", "-record", "r.dem"},
          true,
@@ -108,7 +108,7 @@ TEST(DemoOptions, OursAreReadTheRestIsLeftAsItWas) {
          "",
          "r.dem",
          false,
-         RENDER_VERTEX_BUFFERS,
+         DRAW_BUFFERS,
          0},
         {{"-playdemo"}, false, "option -playdemo needs a value", "", "", false, -1, -1},
         {{"-renderpath", "fast"}, false, "unknown render path \"fast\"", "", "", false, -1, -1},

@@ -1,11 +1,12 @@
 // The game mode's keys and mouse: display toggles with their notices, jump, god mode, the swing,
 // and the head bob reset. (The real binary's Escape and the menu's buttons are tested from
 // outside.)
-#include "game/play/hero.h"
+#include "game/play/message_queue.h"
 #include "game/play/movement.h"
+#include "game/render/render_state.h"
 #include "game/shell/input.h"
-#include "game/shell/overlay/message_queue.h"
 #include "game/shell/toggles.h"
+#include "game/world/hero.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // rectangle. Winding always follows the normals, so every face is front-facing from outside.
 #pragma once
 
-#include "game/world/skin_layout.h"
+#include "game/image/skin_layout.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,0 +1,95 @@
+#include "game/shell/game_flow.h"
+
+#include "game/image/textures.h"
+#include "game/level/level.h"
+#include "game/overlay/menu.h"
+#include "game/overlay/screens.h"
+#include "game/play/monsters.h"
+#include "game/render/release.h"
+#include "game/shell/modes.h"
+#include "game/shell/tick.h"
+#include "game/sound/sound.h"
+#include "game/world/scene.h"
+
+#include <GL/freeglut.h>
+
+namespace {
+
+// The Fuerst's death animation ends inside the figures' step; the end of the game follows the
+// tick.
+bool game_won = false;
+const bool won_handler_installed = (
+    game_won_handler = [] { game_won = true; }, true);
+
+// The start menu's main screen with the menu song.
+void open_start_menu() {
+    start_menu.background = texture_names_plain[TEX_ANFANG_MENU];
+    show_screen(SCREEN_MAIN);
+    ZTUNE_PlaySong(menu_song);
+}
+
+} // namespace
+
+void enter_game() {
+    set_game_mode(MODE_GAME);
+}
+
+void start_game() {
+    ZTUNE_StopSong(menu_song);
+    enter_game();
+    ZTUNE_PlaySong(game_song);
+}
+
+void show_controls_from_game() {
+    show_screen(SCREEN_CONTROLS);
+    set_game_mode(MODE_MENU);
+}
+
+void back_to_main_menu_or_game() {
+    if (start_menu.return_to_game == 0)
+        show_screen(SCREEN_MAIN);
+    else
+        enter_game();
+}
+
+void restart_after_death() {
+    ZTUNE_StopSong(game_song);
+    set_game_mode(MODE_MENU);
+    open_start_menu();
+    rebuild_level();
+}
+
+void end_of_game() {
+    ZTUNE_StopSong(game_song);
+    start_menu.background = texture_names_plain[TEX_ENDE_MENU];
+    show_screen(SCREEN_END);
+    set_game_mode(MODE_MENU);
+    ZTUNE_PlaySong(win_song);
+}
+
+void leave_end_screen() {
+    rebuild_level();
+    ZTUNE_StopSong(win_song);
+    open_start_menu();
+}
+
+void rebuild_level() {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    send_light_positions();
+    // The old level's lists, lightmaps and buffers go with it.
+    scene_release_gl(scene);
+    reset_level();
+    build_level();
+    glPopMatrix();
+}
+
+void game_tick() {
+    game_won = false;
+    if (run_game_tick())
+        restart_after_death();
+    else if (game_won)
+        end_of_game();
+    glutPostRedisplay();
+}

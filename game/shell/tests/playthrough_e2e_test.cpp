@@ -1,0 +1,171 @@
+// Whole games, played in-process as the program plays them: the real start-up, the level with
+// its cached lightmaps, and the scripted player sending its keys, mouse turns, clicks and frames
+// through the demo dispatcher to the mode's callbacks, on its own steady clocks. One game is won,
+// one is lost on the lava.
+#include "game/image/textures.h"
+#include "game/level/level.h"
+#include "game/overlay/menu.h"
+#include "game/overlay/screens.h"
+#include "game/play/message_queue.h"
+#include "game/play/movement.h"
+#include "game/play/weapons.h"
+#include "game/shell/demo/autopilot.h"
+#include "game/shell/demo/demo.h"
+#include "game/shell/game_flow.h"
+#include "game/shell/modes.h"
+#include "game/shell/startup.h"
+#include "game/shell/timing.h"
+#include "game/shell/toggles.h"
+#include "game/sound/sound.h"
+#include "game/world/scene.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int FPS = Autopilot::FPS;
+constexpr int W = 320, H = 240;
+constexpr int64_t DAY = 1700000000;
+
+std::vector<int> played;
+
+bool door_closed() {
+    for (const Surface& s : scene.surfaces)
+        if (s.name == "wand32_2holztuerzu") return true;
+    return false;
+}
+
+class Playthrough : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        int argc = 1;
+        char name[] = "playthrough_e2e_test";
+        char* argv[] = {name, nullptr};
+        glutInit(&argc, argv);
+        glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+        glutInitWindowSize(W, H);
+        glutCreateWindow("playthrough");
+        // The game's data and the lightmap cache the end-to-end tests start from.
+        ASSERT_EQ(chdir(DH_BUILD_DIR "/tests/warm_run"), 0);
+        setenv("ZELVO_OUTPUT", "null", 1);
+        set_sample_listener([](int slot) { played.push_back(slot); });
+        initialise_game();
+        build_level();
+    }
+
+    Autopilot pilot{dispatch_demo_event, DAY};
+
+    void SetUp() override {
+        // After a test that stopped half-way, back to the menu with a new level.
+        if (game_mode != MODE_MENU) restart_after_death();
+        show_screen(SCREEN_MAIN);
+        set_game_mode(MODE_MENU);
+        move_keys = move_keys_latched = 0;
+        begin_demo_clocks(0, DAY, Autopilot::FREQUENCY);
+        dispatch_demo_event({DEMO_RESHAPE, W, H, 0});
+    }
+
+    // The level as a new build has it.
+    void expect_whole_level() {
+        EXPECT_EQ(scene.figures.size(), 7u);
+        EXPECT_EQ(scene.items.size(), 13u);
+        EXPECT_TRUE(door_closed());
+        for (const Prop& p : scene.props)
+            if (p.name == "hebel1") {
+                EXPECT_EQ(p.active, 1);
+            }
+        EXPECT_EQ(hero.hit_points, 16);
+        EXPECT_EQ(hero.weapon, &short_sword);
+        EXPECT_EQ(carry_state(deathbringer), 1);
+    }
+};
+
+TEST_F(Playthrough, WonFromTheTeletubbiesSwordThroughTheDoorToTheFuerst) {
+    played.clear();
+    std::string failure;
+    ASSERT_TRUE(play_winning_tour(pilot, failure)) << failure;
+    // On the way: the Deathbringer taken, the door opened with its sound.
+    EXPECT_EQ(hero.weapon, &deathbringer);
+    EXPECT_FALSE(door_closed());
+    EXPECT_NE(std::find(played.begin(), played.end(), SND_DOOR), played.end());
+
+    // Won: the end screen in the menu mode; the Fuerst lies dead in the scene.
+    ASSERT_EQ(game_mode, MODE_MENU);
+    EXPECT_EQ(start_menu.screen, SCREEN_END);
+    EXPECT_EQ(start_menu.background, texture_names_plain[TEX_ENDE_MENU]);
+    const Monster* fuerst = nullptr;
+    for (const Monster& m : scene.figures)
+        if (m.name == "fuerstdf") fuerst = &m;
+    ASSERT_NE(fuerst, nullptr);
+    EXPECT_EQ(fuerst->state[ST_DEATH], 1);
+
+    // Its Back button builds a whole new level.
+    const MenuButton& back = start_menu.buttons[start_menu.first_shown_button()];
+    pilot.menu_click(back.x, back.y);
+    EXPECT_EQ(start_menu.screen, SCREEN_MAIN);
+    expect_whole_level();
+    EXPECT_NE(scene.surfaces.front().lightmap_texture, 0u);
+}
+
+TEST_F(Playthrough, LostOnTheLava) {
+    pilot.frames(FPS);
+    pilot.key(13); // Enter
+    ASSERT_EQ(game_mode, MODE_GAME);
+    pilot.frames(FPS / 2);
+    // God mode against the cave orcs and the Fuerst on the way; off once in the lava. The
+    // Fuerst is left alone: killing him would win the game.
+    pilot.key('g');
+    pilot.spared = "fuerstdf";
+    std::string stuck;
+    ASSERT_TRUE(pilot.walk(WEST_WALK, 1, 9, stuck)) << stuck;
+    ASSERT_TRUE(pilot.walk_to(37, -17, 0.5f))
+        << "stuck at " << hero.position.x << ", " << hero.position.y << ", " << hero.position.z
+        << " in mode " << game_mode << " with " << hero.hit_points << " hit points";
+    pilot.frames(FPS);
+    ASSERT_EQ(hero.state[ST_ON_LAVA], 1);
+    pilot.key('g');
+    ASSERT_EQ(hero.state[ST_GOD_MODE], 0);
+
+    // One point each full second, down to below 0.
+    const double entered = pilot.seconds();
+    int hit_points = hero.hit_points;
+    double last_burn = -1;
+    while (hero.state[ST_DEATH] == 0 && pilot.seconds() - entered < 30) {
+        pilot.frame();
+        if (hero.hit_points == hit_points) continue;
+        EXPECT_EQ(hero.hit_points, hit_points - 1);
+        if (last_burn >= 0) {
+            EXPECT_GT(pilot.seconds() - last_burn, 1.0);
+            EXPECT_LE(pilot.seconds() - last_burn, 1.0 + 1.5 / FPS);
+        }
+        last_burn = pilot.seconds();
+        hit_points = hero.hit_points;
+    }
+    ASSERT_EQ(hero.state[ST_DEATH], 1);
+    EXPECT_EQ(hero.hit_points, -1);
+    const double died = pilot.seconds();
+
+    // "You are dead!" after more than 2 s, the menu more than 5 s later.
+    while (hero.state[ST_DEATH] == 1)
+        pilot.frame();
+    EXPECT_NEAR(pilot.seconds() - died, 2.0, 2.0 / FPS);
+    ASSERT_FALSE(alert_queue.empty());
+    EXPECT_EQ(alert_queue.back().text, "You are dead!");
+    const double shown = pilot.seconds();
+    while (game_mode == MODE_GAME && pilot.seconds() - shown < 10)
+        pilot.frame();
+    EXPECT_NEAR(pilot.seconds() - shown, 5.0, 2.0 / FPS);
+    ASSERT_EQ(game_mode, MODE_MENU);
+    EXPECT_EQ(start_menu.screen, SCREEN_MAIN);
+    EXPECT_EQ(start_menu.background, texture_names_plain[TEX_ANFANG_MENU]);
+    expect_whole_level();
+    EXPECT_FLOAT_EQ(hero.position.z, 7);
+}
+
+} // namespace
