@@ -92,7 +92,7 @@ bool culling_back_faces() {
     return glIsEnabled(GL_CULL_FACE) && mode == GL_BACK && front == GL_CCW;
 }
 
-// Surfaces are opaque and never meet at equal depth, so their order does not change the picture;
+// Surfaces are opaque and do not overlap one another, so their order does not change the picture;
 // nearest first lets the depth test reject what lies behind before it is textured. Those the
 // GL would cull as back faces are not sent at all.
 void draw_surfaces_nearest_first(const std::vector<Surface>& surfaces) {
