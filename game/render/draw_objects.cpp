@@ -9,6 +9,11 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 namespace {
 
 bool culled_by_sphere(const WorldObject& object) {
@@ -31,6 +36,76 @@ void place(const WorldObject& object) {
 
 // Lights 2 and 3 are the red lights at x = 29; fixtures far from them stay unlit by them.
 constexpr float RED_LIGHTS_WEST_LIMIT = 20.0f;
+
+// The eye of the current model-view matrix (a rotation and a translation) in world space.
+Vec3 eye_position() {
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    return {-(m[0] * m[12] + m[1] * m[13] + m[2] * m[14]),
+            -(m[4] * m[12] + m[5] * m[13] + m[6] * m[14]),
+            -(m[8] * m[12] + m[9] * m[13] + m[10] * m[14])};
+}
+
+// Squared distance from p to the box around a surface's four corners.
+float squared_distance(const Surface& surface, const Vec3& p) {
+    float sum = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        float low = surface.own_vertices[axis], high = low;
+        for (int i = 1; i < 4; ++i) {
+            low = std::min(low, surface.own_vertices[3 * i + axis]);
+            high = std::max(high, surface.own_vertices[3 * i + axis]);
+        }
+        const float q = p[axis];
+        const float d = q < low ? low - q : (q > high ? q - high : 0.0f);
+        sum += d * d;
+    }
+    return sum;
+}
+
+// True when every triangle of the surface turns its back to the eye by more than a centimetre,
+// so that back-face culling would discard all of it.
+bool faces_away(const Surface& surface, const Vec3& eye) {
+    if (surface.mesh_count == 0) return false;
+    const float* v = surface.vertices[0];
+    const uint32_t* index = surface.indices[0];
+    for (uint32_t k = 0; k + 2 < surface.index_counts[0]; k += 3) {
+        const float* a = v + 3 * index[k];
+        const float* b = v + 3 * index[k + 1];
+        const float* c = v + 3 * index[k + 2];
+        const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const float w[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        const float n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
+                            u[0] * w[1] - u[1] * w[0]};
+        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        const float side = n[0] * (eye.x - a[0]) + n[1] * (eye.y - a[1]) + n[2] * (eye.z - a[2]);
+        if (!(side < -0.01f * length)) return false;
+    }
+    return true;
+}
+
+// Is the GL discarding back faces (counter-clockwise fronts) right now? Not in wireframe mode.
+bool culling_back_faces() {
+    GLint mode = 0, front = 0;
+    glGetIntegerv(GL_CULL_FACE_MODE, &mode);
+    glGetIntegerv(GL_FRONT_FACE, &front);
+    return glIsEnabled(GL_CULL_FACE) && mode == GL_BACK && front == GL_CCW;
+}
+
+// Surfaces are opaque and do not overlap one another, so their order does not change the picture;
+// nearest first lets the depth test reject what lies behind before it is textured. Those the
+// GL would cull as back faces are not sent at all.
+void draw_surfaces_nearest_first(const std::vector<Surface>& surfaces) {
+    static std::vector<std::pair<float, uint32_t>> order;
+    order.clear();
+    const Vec3 eye = eye_position();
+    const bool skip_back_faces = culling_back_faces();
+    for (uint32_t i = 0; i < surfaces.size(); ++i)
+        if (!skip_back_faces || !faces_away(surfaces[i], eye))
+            order.push_back({squared_distance(surfaces[i], eye), i});
+    std::sort(order.begin(), order.end());
+    for (const auto& [distance, i] : order)
+        draw_surface(surfaces[i]);
+}
 
 } // namespace
 
@@ -137,8 +212,7 @@ void draw_scene(const Scene& scene) {
         draw_item(item);
     for (const Monster& figure : scene.figures)
         draw_figure(figure);
-    for (const Surface& surface : scene.surfaces)
-        draw_surface(surface);
+    draw_surfaces_nearest_first(scene.surfaces);
     for (const Weapon* weapon : weapon_list) {
         if (!weapon) break;
         if (weapon->visible == 1 && carry_state(*weapon) == 0) draw_item(*weapon);

@@ -46,22 +46,6 @@ void emit_triangles(const WorldObject& object, uint32_t mesh) {
         emit_vertex(object, mesh, indices[k]);
 }
 
-// The lightmapped triangle list of mesh 0 with both texture units' coordinates.
-void emit_lightmapped_triangles(const WorldObject& object) {
-    const uint32_t* indices = object.indices[0];
-    for (uint32_t k = 0; k < object.index_counts[0]; ++k) {
-        const uint32_t i = indices[k];
-        const float* t = object.texcoords[0] + 2 * i;
-        const float* l = object.lightmap_texcoords + 2 * i;
-        const float* n = object.normals[0] + 3 * i;
-        const float* v = object.vertices[0] + 3 * i;
-        gl_entry_points.glMultiTexCoord2f(GL_TEXTURE0, t[0], t[1]);
-        gl_entry_points.glMultiTexCoord2f(GL_TEXTURE1, l[0], l[1]);
-        glNormal3f(n[0], n[1], n[2]);
-        glVertex3f(v[0], v[1], v[2]);
-    }
-}
-
 // Client-array pointers are offsets while a buffer is bound, so the client-array path makes
 // sure none is, whatever the buffer path drew last.
 void unbind_array_buffer() {
@@ -73,6 +57,32 @@ void bind_object_texture(const WorldObject& object) {
 }
 
 } // namespace
+
+void draw_lightmapped_immediate(const WorldObject& object, uint32_t mesh) {
+    gl_entry_points.glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    gl_entry_points.glActiveTexture(GL_TEXTURE1);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, object.lightmap_texture);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBegin(GL_TRIANGLES);
+    const uint32_t* indices = object.indices[mesh];
+    for (uint32_t k = 0; k < object.index_counts[mesh]; ++k) {
+        const uint32_t i = indices[k];
+        const float* t = object.texcoords[mesh] + 2 * i;
+        const float* l = object.lightmap_texcoords + 2 * i;
+        const float* n = object.normals[mesh] + 3 * i;
+        const float* v = object.vertices[mesh] + 3 * i;
+        gl_entry_points.glMultiTexCoord2f(GL_TEXTURE0, t[0], t[1]);
+        gl_entry_points.glMultiTexCoord2f(GL_TEXTURE1, l[0], l[1]);
+        glNormal3f(n[0], n[1], n[2]);
+        glVertex3f(v[0], v[1], v[2]);
+    }
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    gl_entry_points.glActiveTexture(GL_TEXTURE0);
+}
 
 void enable_mesh_arrays(int mode) {
     if (mode == DRAW_VERTEX_ARRAYS) {
@@ -216,18 +226,7 @@ void draw_immediate(const WorldObject& object) {
         emit_triangles(object, 0);
         glEnd();
     } else {
-        gl_entry_points.glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_TEXTURE_2D);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        gl_entry_points.glActiveTexture(GL_TEXTURE1);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, object.lightmap_texture);
-        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glBegin(GL_TRIANGLES);
-        emit_lightmapped_triangles(object);
-        glEnd();
-        glDisable(GL_TEXTURE_2D);
-        gl_entry_points.glActiveTexture(GL_TEXTURE0);
+        draw_lightmapped_immediate(object, 0);
     }
 }
 

@@ -18,6 +18,11 @@ void draw_with_path(const WorldObject& object);
 // caller has enabled the vertex, normal and texture-coordinate arrays.
 void draw_mesh(const WorldObject& object, uint32_t mesh, int mode);
 
+// Mesh `mesh` between glBegin and glEnd with the base texture on unit 0 replacing the lit colour
+// and the object's lightmap on unit 1 modulating it; the base texture is bound by the caller.
+// Leaves unit 1 disabled and unit 0 active. The immediate path and the display lists share it.
+void draw_lightmapped_immediate(const WorldObject& object, uint32_t mesh);
+
 // Client arrays on or off for modes 0 and 2; modes 1 and 3 need none.
 void enable_mesh_arrays(int mode);
 void disable_mesh_arrays(int mode);

@@ -107,6 +107,66 @@ TEST_F(RenderGl, FourPathsDrawTheSamePicture) {
     }
 }
 
+// draw_scene sends the surfaces nearest first and leaves out those turned away from the eye
+// while back faces are culled: from inside the room, from outside its walls and from above its
+// ceiling, with culling on and off, every path draws what the scene's own order with every
+// surface sent draws.
+TEST_F(RenderGl, SurfaceOrderAndSkippedBackFacesLeaveThePictureAlone) {
+    hero.weapon = nullptr;
+    auto in_list_order = [] {
+        for (const Item& item : scene.items)
+            draw_item(item);
+        for (const Monster& figure : scene.figures)
+            draw_figure(figure);
+        for (const Surface& surface : scene.surfaces)
+            draw_surface(surface);
+        for (const Weapon* weapon : weapon_list)
+            if (weapon && weapon->visible == 1 && carry_state(*weapon) == 0) draw_item(*weapon);
+        for (const Prop& prop : scene.props)
+            draw_prop(prop);
+    };
+    struct View {
+        const char* where;
+        Vec3 position, rotation;
+        bool sees_back_faces;
+    };
+    const View views[] = {
+        {"inside, looking at the far wall", {0, 0, 6.5f}, {-10, 0, 0}, false},
+        {"inside, looking back", {1, 0, -5}, {-5, 160, 0}, false},
+        {"inside, looking at a side wall", {-2, 0, 2}, {0, 260, 0}, false},
+        {"outside the left wall", {-11, 0, 1}, {-5, 270, 0}, true},
+        {"above the ceiling", {0, 7.5f, 10}, {-40, 0, 0}, true},
+    };
+    for (const View& view : views) {
+        for (int path = 0; path < 4; ++path) {
+            std::vector<uint8_t> culled;
+            for (bool cull : {true, false}) {
+                use_display_lists = path == 3 ? 1 : 0;
+                render_path = path == 3 ? 0 : path;
+                if (path == 2) scene_create_buffers(scene);
+                hero.position = view.position;
+                hero.rotation = view.rotation;
+                if (!cull) glDisable(GL_CULL_FACE);
+                const std::vector<uint8_t> drawn = render_frame(W, H);
+                const std::vector<uint8_t> reference = render_frame(W, H, in_list_order);
+                glEnable(GL_CULL_FACE);
+                if (path == 2) scene_delete_buffers(scene);
+                ASSERT_GT(lit_pixels(reference), W * H / 10) << view.where;
+                const Difference d = compare(reference, drawn);
+                EXPECT_EQ(d.pixels, 0) << view.where << ", " << PATH_NAMES[path]
+                                       << (cull ? "" : ", culling off") << ": largest channel "
+                                       << "difference " << d.largest;
+                if (cull) {
+                    culled = drawn;
+                } else if (view.sees_back_faces) {
+                    EXPECT_GT(compare(culled, drawn).pixels, 1000)
+                        << view.where << ": back faces in view";
+                }
+            }
+        }
+    }
+}
+
 TEST_F(RenderGl, ThePoseIsDrawnInEveryPath) {
     std::vector<uint8_t> posed[4];
     for (int path = 0; path < 4; ++path)

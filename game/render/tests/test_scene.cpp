@@ -290,7 +290,7 @@ void pose_figure(Figure& figure) {
     figure.foot_lift = 0.03;
 }
 
-std::vector<uint8_t> render_frame(int width, int height) {
+std::vector<uint8_t> render_frame(int width, int height, const std::function<void()>& draw) {
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_PROJECTION);
@@ -303,7 +303,10 @@ std::vector<uint8_t> render_frame(int width, int height) {
     glLightfv(GL_LIGHT0, GL_POSITION, light0);
     glLightfv(GL_LIGHT2, GL_POSITION, light2);
     if (frustum_culling == 1) extract_frustum();
-    draw_scene(scene);
+    if (draw)
+        draw();
+    else
+        draw_scene(scene);
     glFinish();
     std::vector<uint8_t> rgb(size_t(width) * height * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,8 @@ void build_test_scene(TestScene& test);
 void clear_test_scene();
 
 // One frame: projection, camera_apply(hero), light positions, extract_frustum when culling is
-// on, draw_scene. Reads the frame back as RGB rows, bottom row first.
-std::vector<uint8_t> render_frame(int width, int height);
+// on, then `draw` (draw_scene when empty). Reads the frame back as RGB rows, bottom row first.
+std::vector<uint8_t> render_frame(int width, int height, const std::function<void()>& draw = {});
 
 // Writes RGB rows (bottom row first) as a binary PPM, top row first.
 bool write_ppm(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height);
