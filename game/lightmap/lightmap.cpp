@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #ifndef GL_CLAMP_TO_EDGE
@@ -87,13 +88,25 @@ void build_lightmap(Surface& surface, const GLenum* lights, int count, int light
     float ambient[3] = {};
     read_global_ambient(ambient);
 
-    TexelGrid grid =
-        compute_lightmap_texels(scene, surface, records, count, ambient, texels_per_unit,
-                                [&](int percent) { progress_line(surface.name, percent); });
-    // Darkness is no light at all: a texel that faces away from a light that faces the surface
-    // at its origin corner comes out below zero, which the byte conversion must not wrap.
-    for (float& v : grid.rgb)
-        v = std::max(v, 0.0f);
+    // gluScaleImage turns every float it is given into 65535 * v, truncated, before it filters.
+    // The workers hand it those shorts instead: the same bytes come out, and the main thread is
+    // spared a pass over the floats. Darkness is no light at all: a texel that faces away from a
+    // light that faces the surface at its origin corner comes out below zero, which the
+    // conversion must not wrap.
+    const LightmapFrame frame = lightmap_frame(surface);
+    const int width = lightmap_extent(frame.a, frame.b, texels_per_unit);
+    const int height = lightmap_extent(frame.a, frame.c, texels_per_unit);
+    const size_t row_values = static_cast<size_t>(width) * 3;
+    // Not value-initialised: every row is written once, by the worker that lights it.
+    std::unique_ptr<uint16_t[]> texels(new uint16_t[row_values * static_cast<size_t>(height)]);
+    light_lightmap_texels(
+        scene, surface, records, count, ambient, texels_per_unit,
+        [&](int r, const float* rgb) {
+            uint16_t* out = texels.get() + static_cast<size_t>(r) * row_values;
+            for (size_t i = 0; i < row_values; ++i)
+                out[i] = rgb[i] > 0.0f ? static_cast<uint16_t>(65535.0f * rgb[i]) : 0;
+        },
+        [&](int percent) { progress_line(surface.name, percent); });
 
     glGenTextures(1, &surface.lightmap_texture);
     glBindTexture(GL_TEXTURE_2D, surface.lightmap_texture);
@@ -106,7 +119,7 @@ void build_lightmap(Surface& surface, const GLenum* lights, int count, int light
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gluScaleImage(GL_RGB, grid.width, grid.height, GL_FLOAT, grid.rgb.data(), size, size,
+    gluScaleImage(GL_RGB, width, height, GL_UNSIGNED_SHORT, texels.get(), size, size,
                   GL_UNSIGNED_BYTE, scaled.data());
     gluBuild2DMipmaps(GL_TEXTURE_2D, 3, size, size, GL_RGB, GL_UNSIGNED_BYTE, scaled.data());
     glPopClientAttrib();

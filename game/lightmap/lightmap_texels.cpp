@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -79,9 +80,13 @@ struct SurfaceJob {
     Vec3 eu, ev, normal;
     int w = 0, h = 0;
     std::vector<const LightRecord*> facing;
+    // Per facing light, per channel: ambient + diffuse, which shadow and attenuation scale alike.
+    std::vector<float> weight;
     std::vector<ShadowCaster> casters;
+    // A + eu * (c / W) for every column c: a texel point is its column's plus ev * (r / H).
+    std::vector<Vec3> column;
     const float* global_ambient = nullptr;
-    TexelGrid* grid = nullptr;
+    const TexelRowSink* sink = nullptr;
 };
 
 // One worker's scratch: the candidate casters per patch column and light of its current band.
@@ -89,6 +94,7 @@ struct BandScratch {
     std::vector<std::vector<const ShadowCaster*>> candidates;
     std::vector<char> in_shadow;
     std::vector<const ShadowCaster*> last_blocker;
+    std::vector<float> row;
 };
 
 int band_count(int h) {
@@ -111,6 +117,7 @@ void light_band(const SurfaceJob& job, int b, BandScratch& scratch) {
     scratch.candidates.resize(static_cast<size_t>(patches_across) * lights);
     scratch.in_shadow.assign(scratch.candidates.size(), 0);
     scratch.last_blocker.assign(lights, nullptr);
+    scratch.row.resize(static_cast<size_t>(w) * 3);
     const int top = band_top(h, b), bottom = band_bottom(h, b);
     for (int pc = 0; pc < patches_across; ++pc) {
         const int c0 = pc * PATCH, c1 = std::min(w - 1, c0 + PATCH - 1);
@@ -124,29 +131,40 @@ void light_band(const SurfaceJob& job, int b, BandScratch& scratch) {
                                                         scratch.candidates[slot]);
         }
     }
+    // The arithmetic is that of texel_point, distance, normalize and dot, in the same order,
+    // with the one square root the distance and the direction share computed once.
+    const Vec3 n = job.normal;
     for (int r = top; r >= bottom; --r) {
-        float* row = &job.grid->rgb[static_cast<size_t>(r) * static_cast<size_t>(w) * 3];
-        for (int c = 0; c < w; ++c) {
-            const Vec3 p = texel_point(job.frame, job.eu, job.ev, c, r, w, h);
-            float colour[3] = {0.0f, 0.0f, 0.0f};
-            const size_t pc = static_cast<size_t>(c / PATCH);
-            for (size_t l = 0; l < lights; ++l) {
-                const size_t slot = pc * lights + l;
-                if (scratch.in_shadow[slot]) continue; // adds nothing
-                const LightRecord& light = *job.facing[l];
-                const float d = distance(light.position, p);
-                float intensity = 0.0f;
-                if (light_reaches_point(scratch.candidates[slot], light.position, p,
-                                        scratch.last_blocker[l]))
-                    intensity = dot(normalize(light.position - p), job.normal) /
-                                (light.constant + light.linear * d + light.quadratic * d * d);
-                // The light's ambient part is attenuated and shadowed like its diffuse part.
+        const Vec3 up = job.ev * (static_cast<float>(r) / static_cast<float>(h));
+        float* out = scratch.row.data();
+        for (int pc = 0; pc < patches_across; ++pc) {
+            const int c0 = pc * PATCH, c1 = std::min(w, c0 + PATCH);
+            for (int c = c0; c < c1; ++c) {
+                const Vec3 p = job.column[static_cast<size_t>(c)] + up;
+                float colour[3] = {0.0f, 0.0f, 0.0f};
+                for (size_t l = 0; l < lights; ++l) {
+                    const size_t slot = static_cast<size_t>(pc) * lights + l;
+                    // A light that is shadowed adds nothing.
+                    if (scratch.in_shadow[slot]) continue;
+                    const std::vector<const ShadowCaster*>& candidates = scratch.candidates[slot];
+                    const LightRecord& light = *job.facing[l];
+                    if (!candidates.empty() && !light_reaches_point(candidates, light.position, p,
+                                                                    scratch.last_blocker[l]))
+                        continue;
+                    const Vec3 to_light = light.position - p;
+                    const float d = std::sqrt(dot(to_light, to_light));
+                    const float intensity =
+                        dot(to_light * (1.0f / d), n) /
+                        (light.constant + light.linear * d + light.quadratic * d * d);
+                    const float* weight = &job.weight[l * 3];
+                    for (int k = 0; k < 3; ++k)
+                        colour[k] += weight[k] * intensity;
+                }
                 for (int k = 0; k < 3; ++k)
-                    colour[k] += (light.ambient[k] + light.diffuse[k]) * intensity;
+                    out[c * 3 + k] = std::min(colour[k] + job.global_ambient[k], 1.0f);
             }
-            for (int k = 0; k < 3; ++k)
-                row[c * 3 + k] = std::min(colour[k] + job.global_ambient[k], 1.0f);
         }
+        (*job.sink)(r, out);
     }
 }
 
@@ -164,26 +182,31 @@ constexpr int BANDS_PER_WORKER = 2;
 
 } // namespace
 
-TexelGrid compute_lightmap_texels(const Scene& scene, const Surface& surface,
-                                  const LightRecord* lights, int count, const float* global_ambient,
-                                  int texels_per_unit, const LightmapProgress& progress) {
+void light_lightmap_texels(const Scene& scene, const Surface& surface, const LightRecord* lights,
+                           int count, const float* global_ambient, int texels_per_unit,
+                           const TexelRowSink& sink, const LightmapProgress& progress) {
     count = std::clamp(count, 0, LIGHTMAP_MAX_LIGHTS);
     SurfaceJob job;
     job.frame = lightmap_frame(surface);
     job.eu = job.frame.b - job.frame.a;
     job.ev = job.frame.c - job.frame.a;
     job.normal = surface.normal;
-    TexelGrid grid;
-    grid.width = job.w = lightmap_extent(job.frame.a, job.frame.b, texels_per_unit);
-    grid.height = job.h = lightmap_extent(job.frame.a, job.frame.c, texels_per_unit);
-    grid.rgb.assign(static_cast<size_t>(job.w) * static_cast<size_t>(job.h) * 3, 0.0f);
-    job.grid = &grid;
+    job.w = lightmap_extent(job.frame.a, job.frame.b, texels_per_unit);
+    job.h = lightmap_extent(job.frame.a, job.frame.c, texels_per_unit);
     job.global_ambient = global_ambient;
+    job.sink = &sink;
+    job.column.resize(static_cast<size_t>(job.w));
+    for (int c = 0; c < job.w; ++c)
+        job.column[static_cast<size_t>(c)] =
+            job.frame.a + job.eu * (static_cast<float>(c) / static_cast<float>(job.w));
 
     // A light behind the surface's plane (seen from A) adds nothing anywhere on it.
     for (int i = 0; i < count; ++i)
-        if (light_faces_surface(surface.normal, job.frame.a, lights[i].position))
+        if (light_faces_surface(surface.normal, job.frame.a, lights[i].position)) {
             job.facing.push_back(&lights[i]);
+            for (int k = 0; k < 3; ++k)
+                job.weight.push_back(lights[i].ambient[k] + lights[i].diffuse[k]);
+        }
     job.casters = shadow_casters(scene, surface.id);
 
     const int bands = band_count(job.h);
@@ -196,10 +219,10 @@ TexelGrid compute_lightmap_texels(const Scene& scene, const Surface& surface,
             report_band(job, b, progress);
             light_band(job, b, scratch);
         }
-        return grid;
+        return;
     }
 
-    // Each band writes only its own rows. The workers take bands in order from the top; this
+    // Each band hands over only its own rows. The workers take bands in order from the top; this
     // thread reports progress as the bands are finished, in the same order and with the same
     // lines as one thread lighting row after row would.
     std::atomic<int> next_band{0};
@@ -226,5 +249,22 @@ TexelGrid compute_lightmap_texels(const Scene& scene, const Surface& surface,
     }
     for (std::thread& t : pool)
         t.join();
+}
+
+TexelGrid compute_lightmap_texels(const Scene& scene, const Surface& surface,
+                                  const LightRecord* lights, int count, const float* global_ambient,
+                                  int texels_per_unit, const LightmapProgress& progress) {
+    const LightmapFrame frame = lightmap_frame(surface);
+    TexelGrid grid;
+    grid.width = lightmap_extent(frame.a, frame.b, texels_per_unit);
+    grid.height = lightmap_extent(frame.a, frame.c, texels_per_unit);
+    grid.rgb.assign(static_cast<size_t>(grid.width) * static_cast<size_t>(grid.height) * 3, 0.0f);
+    const size_t row_floats = static_cast<size_t>(grid.width) * 3;
+    light_lightmap_texels(
+        scene, surface, lights, count, global_ambient, texels_per_unit,
+        [&](int r, const float* rgb) {
+            std::copy(rgb, rgb + row_floats, grid.rgb.begin() + static_cast<long>(r * row_floats));
+        },
+        progress);
     return grid;
 }
