@@ -83,6 +83,10 @@ struct SurfaceJob {
     // Per facing light, per channel: ambient + diffuse, which shadow and attenuation scale alike.
     std::vector<float> weight;
     std::vector<ShadowCaster> casters;
+    // Per facing light, the casters that may shade some texel of the surface from it.
+    std::vector<std::vector<const ShadowCaster*>> light_casters;
+    // The colour of a texel that no light reaches.
+    float dark[3] = {};
     // A + eu * (c / W) for every column c: a texel point is its column's plus ev * (r / H).
     std::vector<Vec3> column;
     const float* global_ambient = nullptr;
@@ -127,42 +131,62 @@ void light_band(const SurfaceJob& job, int b, BandScratch& scratch) {
                                texel_point(job.frame, job.eu, job.ev, c1, top, w, h)};
         for (size_t l = 0; l < lights; ++l) {
             const size_t slot = static_cast<size_t>(pc) * lights + l;
-            scratch.in_shadow[slot] = casters_for_patch(job.casters, job.facing[l]->position, patch,
-                                                        scratch.candidates[slot]);
+            scratch.in_shadow[slot] = casters_for_patch(
+                job.light_casters[l], job.facing[l]->position, patch, scratch.candidates[slot]);
         }
     }
     // The arithmetic is that of texel_point, distance, normalize and dot, in the same order,
-    // with the one square root the distance and the direction share computed once.
+    // with the one square root the distance and the direction share computed once. A row of a
+    // patch is lit one light at a time over all its texels: the texels do not wait on each
+    // other's square roots and divisions.
     const Vec3 n = job.normal;
+    float px[PATCH], py[PATCH], pz[PATCH];
+    float colour[3][PATCH];
+    bool reaches[PATCH];
     for (int r = top; r >= bottom; --r) {
         const Vec3 up = job.ev * (static_cast<float>(r) / static_cast<float>(h));
         float* out = scratch.row.data();
         for (int pc = 0; pc < patches_across; ++pc) {
-            const int c0 = pc * PATCH, c1 = std::min(w, c0 + PATCH);
-            for (int c = c0; c < c1; ++c) {
-                const Vec3 p = job.column[static_cast<size_t>(c)] + up;
-                float colour[3] = {0.0f, 0.0f, 0.0f};
-                for (size_t l = 0; l < lights; ++l) {
-                    const size_t slot = static_cast<size_t>(pc) * lights + l;
-                    // A light that is shadowed adds nothing.
-                    if (scratch.in_shadow[slot]) continue;
-                    const std::vector<const ShadowCaster*>& candidates = scratch.candidates[slot];
-                    const LightRecord& light = *job.facing[l];
-                    if (!candidates.empty() && !light_reaches_point(candidates, light.position, p,
-                                                                    scratch.last_blocker[l]))
-                        continue;
-                    const Vec3 to_light = light.position - p;
-                    const float d = std::sqrt(dot(to_light, to_light));
-                    const float intensity =
-                        dot(to_light * (1.0f / d), n) /
-                        (light.constant + light.linear * d + light.quadratic * d * d);
-                    const float* weight = &job.weight[l * 3];
-                    for (int k = 0; k < 3; ++k)
-                        colour[k] += weight[k] * intensity;
-                }
-                for (int k = 0; k < 3; ++k)
-                    out[c * 3 + k] = std::min(colour[k] + job.global_ambient[k], 1.0f);
+            const int c0 = pc * PATCH, count = std::min(w - c0, PATCH);
+            const char* in_shadow = &scratch.in_shadow[static_cast<size_t>(pc) * lights];
+            if (std::all_of(in_shadow, in_shadow + lights, [](char dark) { return dark != 0; })) {
+                for (int i = 0; i < count; ++i)
+                    std::copy(job.dark, job.dark + 3, out + (c0 + i) * 3);
+                continue;
             }
+            for (int i = 0; i < count; ++i) {
+                const Vec3 p = job.column[static_cast<size_t>(c0 + i)] + up;
+                px[i] = p.x, py[i] = p.y, pz[i] = p.z;
+                colour[0][i] = colour[1][i] = colour[2][i] = 0.0f;
+            }
+            for (size_t l = 0; l < lights; ++l) {
+                const size_t slot = static_cast<size_t>(pc) * lights + l;
+                // A light that is shadowed adds nothing.
+                if (scratch.in_shadow[slot]) continue;
+                const std::vector<const ShadowCaster*>& candidates = scratch.candidates[slot];
+                const LightRecord& light = *job.facing[l];
+                const Vec3 at = light.position;
+                const bool all_reached = candidates.empty();
+                if (!all_reached)
+                    for (int i = 0; i < count; ++i)
+                        reaches[i] = light_reaches_point(candidates, at, {px[i], py[i], pz[i]},
+                                                         scratch.last_blocker[l]);
+                const float* weight = &job.weight[l * 3];
+                for (int i = 0; i < count; ++i) {
+                    const float x = at.x - px[i], y = at.y - py[i], z = at.z - pz[i];
+                    const float d = std::sqrt(x * x + y * y + z * z);
+                    const float inverse = 1.0f / d;
+                    const float intensity =
+                        (x * inverse * n.x + y * inverse * n.y + z * inverse * n.z) /
+                        (light.constant + light.linear * d + light.quadratic * d * d);
+                    if (all_reached || reaches[i])
+                        for (int k = 0; k < 3; ++k)
+                            colour[k][i] += weight[k] * intensity;
+                }
+            }
+            for (int i = 0; i < count; ++i)
+                for (int k = 0; k < 3; ++k)
+                    out[(c0 + i) * 3 + k] = std::min(colour[k][i] + job.global_ambient[k], 1.0f);
         }
         (*job.sink)(r, out);
     }
@@ -200,14 +224,28 @@ void light_lightmap_texels(const Scene& scene, const Surface& surface, const Lig
         job.column[static_cast<size_t>(c)] =
             job.frame.a + job.eu * (static_cast<float>(c) / static_cast<float>(job.w));
 
-    // A light behind the surface's plane (seen from A) adds nothing anywhere on it.
-    for (int i = 0; i < count; ++i)
-        if (light_faces_surface(surface.normal, job.frame.a, lights[i].position)) {
-            job.facing.push_back(&lights[i]);
-            for (int k = 0; k < 3; ++k)
-                job.weight.push_back(lights[i].ambient[k] + lights[i].diffuse[k]);
-        }
+    // A light behind the surface's plane (seen from A) adds nothing anywhere on it, nor does one
+    // that a caster hides from the whole surface.
     job.casters = shadow_casters(scene, surface.id);
+    std::vector<const ShadowCaster*> all_casters;
+    for (const ShadowCaster& c : job.casters)
+        all_casters.push_back(&c);
+    const int w = job.w, h = job.h;
+    const Vec3 whole[4] = {texel_point(job.frame, job.eu, job.ev, 0, 0, w, h),
+                           texel_point(job.frame, job.eu, job.ev, w - 1, 0, w, h),
+                           texel_point(job.frame, job.eu, job.ev, 0, h - 1, w, h),
+                           texel_point(job.frame, job.eu, job.ev, w - 1, h - 1, w, h)};
+    for (int i = 0; i < count; ++i) {
+        if (!light_faces_surface(surface.normal, job.frame.a, lights[i].position)) continue;
+        std::vector<const ShadowCaster*> list;
+        if (casters_for_patch(all_casters, lights[i].position, whole, list)) continue;
+        job.facing.push_back(&lights[i]);
+        job.light_casters.push_back(std::move(list));
+        for (int k = 0; k < 3; ++k)
+            job.weight.push_back(lights[i].ambient[k] + lights[i].diffuse[k]);
+    }
+    for (int k = 0; k < 3; ++k)
+        job.dark[k] = std::min(0.0f + global_ambient[k], 1.0f);
 
     const int bands = band_count(job.h);
     const int workers =
