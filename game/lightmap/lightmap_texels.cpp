@@ -148,7 +148,7 @@ void light_band(const SurfaceJob& job, int b, BandScratch& scratch) {
         float* out = scratch.row.data();
         for (int pc = 0; pc < patches_across; ++pc) {
             const int c0 = pc * PATCH, count = std::min(w - c0, PATCH);
-            const char* in_shadow = &scratch.in_shadow[static_cast<size_t>(pc) * lights];
+            const char* in_shadow = scratch.in_shadow.data() + static_cast<size_t>(pc) * lights;
             if (std::all_of(in_shadow, in_shadow + lights, [](char dark) { return dark != 0; })) {
                 for (int i = 0; i < count; ++i)
                     std::copy(job.dark, job.dark + 3, out + (c0 + i) * 3);

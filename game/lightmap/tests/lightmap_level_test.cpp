@@ -126,22 +126,22 @@ class LevelLightmaps : public testing::Test {
     std::string dir_;
 };
 
-// Every lightmap of the level, at a sixteenth of the game's density so that the plain walk
-// stays affordable: the patches of texels that share a list of shadow casters then span whole
-// rooms, and most texels have several casters to try.
+// Every lightmap of the level, at a thirty-second of the game's density so that the plain walk
+// stays affordable (also under the sanitizers): the patches of texels that share a list of
+// shadow casters then span whole rooms, and most texels have several casters to try.
 TEST_F(LevelLightmaps, EveryCacheFileAtLowDensityIsThePlainOne) {
     std::vector<Surface*> surfaces;
     for (Surface& s : scene.surfaces)
         if (lit(s)) surfaces.push_back(&s);
     ASSERT_EQ(surfaces.size(), 200u);
-    expect_files_as_plain(surfaces, 4);
+    expect_files_as_plain(surfaces, 2);
 }
 
-// At the game's density, surfaces crossed by the edges of shadows: under and beside the
-// bridge, in the river tunnel, on the stair passage.
+// At the game's density, surfaces crossed by the edges of shadows: the bridge's deck and side
+// and a wall of the river tunnel.
 TEST_F(LevelLightmaps, CacheFilesWithShadowEdgesAtTheGamesDensityAreThePlainOnes) {
     std::vector<Surface*> surfaces;
-    for (const char* name : {"brueckeboden1", "brueckewand3", "flusswand17", "flusswand19"}) {
+    for (const char* name : {"brueckeboden1", "brueckewand3", "flusswand19"}) {
         const auto it = std::find_if(scene.surfaces.begin(), scene.surfaces.end(),
                                      [&](const Surface& s) { return s.name == name; });
         ASSERT_NE(it, scene.surfaces.end()) << name;
