@@ -154,35 +154,34 @@ void light_band(const SurfaceJob& job, int b, BandScratch& scratch) {
                     std::copy(job.dark, job.dark + 3, out + (c0 + i) * 3);
                 continue;
             }
-            // Every lane is lit, so that the loops below have a fixed length; the lanes past the
-            // end of a short last patch repeat its last texel and are not handed over.
-            for (int i = 0; i < PATCH; ++i) {
-                const Vec3 p = job.column[static_cast<size_t>(c0 + std::min(i, count - 1))] + up;
+            for (int i = 0; i < count; ++i) {
+                const Vec3 p = job.column[static_cast<size_t>(c0 + i)] + up;
                 px[i] = p.x, py[i] = p.y, pz[i] = p.z;
                 colour[0][i] = colour[1][i] = colour[2][i] = 0.0f;
             }
             for (size_t l = 0; l < lights; ++l) {
                 const size_t slot = static_cast<size_t>(pc) * lights + l;
                 // A light that is shadowed adds nothing.
-                if (in_shadow[l]) continue;
+                if (scratch.in_shadow[slot]) continue;
                 const std::vector<const ShadowCaster*>& candidates = scratch.candidates[slot];
                 const LightRecord& light = *job.facing[l];
                 const Vec3 at = light.position;
-                for (int i = 0; i < PATCH; ++i)
-                    reaches[i] = candidates.empty() ||
-                                 light_reaches_point(candidates, at, {px[i], py[i], pz[i]},
-                                                     scratch.last_blocker[l]);
+                const bool all_reached = candidates.empty();
+                if (!all_reached)
+                    for (int i = 0; i < count; ++i)
+                        reaches[i] = light_reaches_point(candidates, at, {px[i], py[i], pz[i]},
+                                                         scratch.last_blocker[l]);
                 const float* weight = &job.weight[l * 3];
-                for (int i = 0; i < PATCH; ++i) {
+                for (int i = 0; i < count; ++i) {
                     const float x = at.x - px[i], y = at.y - py[i], z = at.z - pz[i];
                     const float d = std::sqrt(x * x + y * y + z * z);
                     const float inverse = 1.0f / d;
                     const float intensity =
                         (x * inverse * n.x + y * inverse * n.y + z * inverse * n.z) /
                         (light.constant + light.linear * d + light.quadratic * d * d);
-                    for (int k = 0; k < 3; ++k)
-                        colour[k][i] =
-                            reaches[i] ? colour[k][i] + weight[k] * intensity : colour[k][i];
+                    if (all_reached || reaches[i])
+                        for (int k = 0; k < 3; ++k)
+                            colour[k][i] += weight[k] * intensity;
                 }
             }
             for (int i = 0; i < count; ++i)
