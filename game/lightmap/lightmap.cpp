@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #ifndef GL_CLAMP_TO_EDGE
@@ -38,6 +41,117 @@ void upload_cached(Surface& surface, const Image& image) {
 void progress_line(const std::string& name, int percent) {
     std::fprintf(stderr, "\rBuilding Lightmap for \"%s\" %d%%", name.c_str(), percent);
     std::fflush(stderr);
+}
+
+// The texels of one lightmap as gluScaleImage takes them in. gluScaleImage turns every float it
+// is given into 65535 * v, truncated, before it filters; the workers hand it those shorts
+// instead: the same bytes come out, and the main thread is spared a pass over the floats.
+// Darkness is no light at all: a texel that faces away from a light that faces the surface at
+// its origin corner comes out below zero, which the conversion must not wrap.
+struct ScalerTexels {
+    int width = 0, height = 0;
+    std::unique_ptr<uint16_t[]> values;
+};
+
+ScalerTexels scaler_texels(const Scene& scene, const Surface& surface, const LightRecord* records,
+                           int count, const float* ambient, int texels_per_unit,
+                           const LightmapProgress& progress) {
+    const LightmapFrame frame = lightmap_frame(surface);
+    ScalerTexels t;
+    t.width = lightmap_extent(frame.a, frame.b, texels_per_unit);
+    t.height = lightmap_extent(frame.a, frame.c, texels_per_unit);
+    const size_t row_values = static_cast<size_t>(t.width) * 3;
+    // Not value-initialised: every row is written once, by the worker that lights it.
+    t.values.reset(new uint16_t[row_values * static_cast<size_t>(t.height)]);
+    light_lightmap_texels(
+        scene, surface, records, count, ambient, texels_per_unit,
+        [&](int r, const float* rgb) {
+            uint16_t* out = t.values.get() + static_cast<size_t>(r) * row_values;
+            for (size_t i = 0; i < row_values; ++i)
+                out[i] = rgb[i] > 0.0f ? static_cast<uint16_t>(65535.0f * rgb[i]) : 0;
+        },
+        progress);
+    return t;
+}
+
+// Everything the texels of a lightmap are computed from.
+struct TexelInputs {
+    std::vector<Surface> surfaces; // the scene's, which cast the shadows
+    size_t lit = 0;                // the one lit, among them
+    LightRecord records[LIGHTMAP_MAX_LIGHTS];
+    int count = 0;
+    float ambient[3] = {};
+    int texels_per_unit = 0;
+};
+
+bool same_floats(const float* a, const float* b, int n) {
+    return std::equal(a, a + n, b);
+}
+
+bool same_geometry(const Surface& a, const Surface& b) {
+    const float* ta = a.texcoords.empty() ? a.own_texcoords : a.texcoords[0];
+    const float* tb = b.texcoords.empty() ? b.own_texcoords : b.texcoords[0];
+    return a.id == b.id && a.name == b.name && same_floats(ta, tb, 8) &&
+           same_floats(&a.normal.x, &b.normal.x, 1) && same_floats(&a.normal.y, &b.normal.y, 1) &&
+           same_floats(&a.normal.z, &b.normal.z, 1) &&
+           std::equal(a.corners, a.corners + 4, b.corners,
+                      [](Vec3 p, Vec3 q) { return p.x == q.x && p.y == q.y && p.z == q.z; });
+}
+
+bool same_inputs(const TexelInputs& a, const TexelInputs& b) {
+    if (a.lit != b.lit || a.count != b.count || a.texels_per_unit != b.texels_per_unit ||
+        !same_floats(a.ambient, b.ambient, 3) || a.surfaces.size() != b.surfaces.size())
+        return false;
+    for (int i = 0; i < a.count; ++i) {
+        const LightRecord &p = a.records[i], &q = b.records[i];
+        if (!(p.quadratic == q.quadratic && p.linear == q.linear && p.constant == q.constant &&
+              p.position.x == q.position.x && p.position.y == q.position.y &&
+              p.position.z == q.position.z && same_floats(p.ambient, q.ambient, 3) &&
+              same_floats(p.diffuse, q.diffuse, 3)))
+            return false;
+    }
+    for (size_t i = 0; i < a.surfaces.size(); ++i)
+        if (!same_geometry(a.surfaces[i], b.surfaces[i])) return false;
+    return true;
+}
+
+// While the main thread scales, uploads and writes one lightmap (OpenGL and GLU are its alone),
+// the texels of the next surface of the scene that has none cached are computed on the side. The
+// next call takes them when they were computed from exactly its own inputs, and otherwise
+// computes its own: the texels are a function of those inputs alone, so either way they are the
+// same. Their progress lines are kept and written when that surface's turn comes.
+struct NextTexels {
+    std::thread worker;
+    TexelInputs inputs;
+    ScalerTexels texels;
+    std::vector<int> progress;
+    void wait() {
+        if (worker.joinable()) worker.join();
+    }
+    ~NextTexels() { wait(); }
+};
+NextTexels next_texels;
+
+void start_next_texels(const TexelInputs& current) {
+    const std::vector<Surface>& surfaces = current.surfaces;
+    size_t next = current.lit + 1;
+    std::error_code unknown;
+    while (next < surfaces.size() &&
+           (surfaces[next].name.find("licht") != std::string::npos ||
+            std::filesystem::exists(lightmap_cache_path(surfaces[next].name), unknown)))
+        ++next;
+    if (next >= surfaces.size()) return;
+    next_texels.inputs = current;
+    next_texels.inputs.lit = next;
+    next_texels.progress.clear();
+    next_texels.worker = std::thread([] {
+        TexelInputs& in = next_texels.inputs;
+        Scene casters;
+        casters.surfaces = in.surfaces;
+        next_texels.texels =
+            scaler_texels(casters, in.surfaces[in.lit], in.records, in.count, in.ambient,
+                          in.texels_per_unit, [](int p) { next_texels.progress.push_back(p); });
+    });
 }
 
 } // namespace
@@ -87,13 +201,30 @@ void build_lightmap(Surface& surface, const GLenum* lights, int count, int light
     float ambient[3] = {};
     read_global_ambient(ambient);
 
-    TexelGrid grid =
-        compute_lightmap_texels(scene, surface, records, count, ambient, texels_per_unit,
-                                [&](int percent) { progress_line(surface.name, percent); });
-    // Darkness is no light at all: a texel that faces away from a light that faces the surface
-    // at its origin corner comes out below zero, which the byte conversion must not wrap.
-    for (float& v : grid.rgb)
-        v = std::max(v, 0.0f);
+    TexelInputs inputs;
+    inputs.surfaces = scene.surfaces;
+    const auto lit = std::find_if(inputs.surfaces.begin(), inputs.surfaces.end(),
+                                  [&](const Surface& s) { return same_geometry(s, surface); });
+    inputs.lit = static_cast<size_t>(lit - inputs.surfaces.begin());
+    std::copy(records, records + count, inputs.records);
+    inputs.count = count;
+    std::copy(ambient, ambient + 3, inputs.ambient);
+    inputs.texels_per_unit = texels_per_unit;
+
+    next_texels.wait();
+    ScalerTexels texels;
+    if (lit != inputs.surfaces.end() && next_texels.texels.values &&
+        same_inputs(next_texels.inputs, inputs)) {
+        texels = std::move(next_texels.texels);
+        for (int percent : next_texels.progress)
+            progress_line(surface.name, percent);
+    } else {
+        texels = scaler_texels(scene, surface, records, count, ambient, texels_per_unit,
+                               [&](int percent) { progress_line(surface.name, percent); });
+    }
+    next_texels.texels = {};
+    if (lit != inputs.surfaces.end()) start_next_texels(inputs);
+    const int width = texels.width, height = texels.height;
 
     glGenTextures(1, &surface.lightmap_texture);
     glBindTexture(GL_TEXTURE_2D, surface.lightmap_texture);
@@ -106,7 +237,7 @@ void build_lightmap(Surface& surface, const GLenum* lights, int count, int light
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gluScaleImage(GL_RGB, grid.width, grid.height, GL_FLOAT, grid.rgb.data(), size, size,
+    gluScaleImage(GL_RGB, width, height, GL_UNSIGNED_SHORT, texels.values.get(), size, size,
                   GL_UNSIGNED_BYTE, scaled.data());
     gluBuild2DMipmaps(GL_TEXTURE_2D, 3, size, size, GL_RGB, GL_UNSIGNED_BYTE, scaled.data());
     glPopClientAttrib();

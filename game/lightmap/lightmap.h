@@ -11,7 +11,9 @@ struct Surface;
 // Sets the surface's lightmap coordinates and creates its lightmap_texture: from
 // data/lm_<name>.tga when that file holds a lightmap_size x lightmap_size 24-bit picture,
 // otherwise computed from the lights (at most eight) with texels_per_unit texels per unit of
-// edge, uploaded, and written to that file. Needs a current GL context.
+// edge, uploaded, and written to that file. Needs a current GL context. While it finishes a
+// computed lightmap, a background thread already computes the texels of the next surface of the
+// scene without a cache file; the next call uses them only if they came from its own inputs.
 // Set once a cache file could not be written and the console has been told (once a run).
 extern bool lightmap_cache_unwritable_said;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -79,9 +80,17 @@ struct SurfaceJob {
     Vec3 eu, ev, normal;
     int w = 0, h = 0;
     std::vector<const LightRecord*> facing;
+    // Per facing light, per channel: ambient + diffuse, which shadow and attenuation scale alike.
+    std::vector<float> weight;
     std::vector<ShadowCaster> casters;
+    // Per facing light, the casters that may shade some texel of the surface from it.
+    std::vector<std::vector<const ShadowCaster*>> light_casters;
+    // The colour of a texel that no light reaches.
+    float dark[3] = {};
+    // A + eu * (c / W) for every column c: a texel point is its column's plus ev * (r / H).
+    std::vector<Vec3> column;
     const float* global_ambient = nullptr;
-    TexelGrid* grid = nullptr;
+    const TexelRowSink* sink = nullptr;
 };
 
 // One worker's scratch: the candidate casters per patch column and light of its current band.
@@ -89,6 +98,7 @@ struct BandScratch {
     std::vector<std::vector<const ShadowCaster*>> candidates;
     std::vector<char> in_shadow;
     std::vector<const ShadowCaster*> last_blocker;
+    std::vector<float> row;
 };
 
 int band_count(int h) {
@@ -111,6 +121,7 @@ void light_band(const SurfaceJob& job, int b, BandScratch& scratch) {
     scratch.candidates.resize(static_cast<size_t>(patches_across) * lights);
     scratch.in_shadow.assign(scratch.candidates.size(), 0);
     scratch.last_blocker.assign(lights, nullptr);
+    scratch.row.resize(static_cast<size_t>(w) * 3);
     const int top = band_top(h, b), bottom = band_bottom(h, b);
     for (int pc = 0; pc < patches_across; ++pc) {
         const int c0 = pc * PATCH, c1 = std::min(w - 1, c0 + PATCH - 1);
@@ -120,33 +131,64 @@ void light_band(const SurfaceJob& job, int b, BandScratch& scratch) {
                                texel_point(job.frame, job.eu, job.ev, c1, top, w, h)};
         for (size_t l = 0; l < lights; ++l) {
             const size_t slot = static_cast<size_t>(pc) * lights + l;
-            scratch.in_shadow[slot] = casters_for_patch(job.casters, job.facing[l]->position, patch,
-                                                        scratch.candidates[slot]);
+            scratch.in_shadow[slot] = casters_for_patch(
+                job.light_casters[l], job.facing[l]->position, patch, scratch.candidates[slot]);
         }
     }
+    // The arithmetic is that of texel_point, distance, normalize and dot, in the same order,
+    // with the one square root the distance and the direction share computed once. A row of a
+    // patch is lit one light at a time over all its texels: the texels do not wait on each
+    // other's square roots and divisions.
+    const Vec3 n = job.normal;
+    float px[PATCH], py[PATCH], pz[PATCH];
+    float colour[3][PATCH];
+    bool reaches[PATCH];
     for (int r = top; r >= bottom; --r) {
-        float* row = &job.grid->rgb[static_cast<size_t>(r) * static_cast<size_t>(w) * 3];
-        for (int c = 0; c < w; ++c) {
-            const Vec3 p = texel_point(job.frame, job.eu, job.ev, c, r, w, h);
-            float colour[3] = {0.0f, 0.0f, 0.0f};
-            const size_t pc = static_cast<size_t>(c / PATCH);
-            for (size_t l = 0; l < lights; ++l) {
-                const size_t slot = pc * lights + l;
-                if (scratch.in_shadow[slot]) continue; // adds nothing
-                const LightRecord& light = *job.facing[l];
-                const float d = distance(light.position, p);
-                float intensity = 0.0f;
-                if (light_reaches_point(scratch.candidates[slot], light.position, p,
-                                        scratch.last_blocker[l]))
-                    intensity = dot(normalize(light.position - p), job.normal) /
-                                (light.constant + light.linear * d + light.quadratic * d * d);
-                // The light's ambient part is attenuated and shadowed like its diffuse part.
-                for (int k = 0; k < 3; ++k)
-                    colour[k] += (light.ambient[k] + light.diffuse[k]) * intensity;
+        const Vec3 up = job.ev * (static_cast<float>(r) / static_cast<float>(h));
+        float* out = scratch.row.data();
+        for (int pc = 0; pc < patches_across; ++pc) {
+            const int c0 = pc * PATCH, count = std::min(w - c0, PATCH);
+            const char* in_shadow = scratch.in_shadow.data() + static_cast<size_t>(pc) * lights;
+            if (std::all_of(in_shadow, in_shadow + lights, [](char dark) { return dark != 0; })) {
+                for (int i = 0; i < count; ++i)
+                    std::copy(job.dark, job.dark + 3, out + (c0 + i) * 3);
+                continue;
             }
-            for (int k = 0; k < 3; ++k)
-                row[c * 3 + k] = std::min(colour[k] + job.global_ambient[k], 1.0f);
+            for (int i = 0; i < count; ++i) {
+                const Vec3 p = job.column[static_cast<size_t>(c0 + i)] + up;
+                px[i] = p.x, py[i] = p.y, pz[i] = p.z;
+                colour[0][i] = colour[1][i] = colour[2][i] = 0.0f;
+            }
+            for (size_t l = 0; l < lights; ++l) {
+                const size_t slot = static_cast<size_t>(pc) * lights + l;
+                // A light that is shadowed adds nothing.
+                if (scratch.in_shadow[slot]) continue;
+                const std::vector<const ShadowCaster*>& candidates = scratch.candidates[slot];
+                const LightRecord& light = *job.facing[l];
+                const Vec3 at = light.position;
+                const bool all_reached = candidates.empty();
+                if (!all_reached)
+                    for (int i = 0; i < count; ++i)
+                        reaches[i] = light_reaches_point(candidates, at, {px[i], py[i], pz[i]},
+                                                         scratch.last_blocker[l]);
+                const float* weight = &job.weight[l * 3];
+                for (int i = 0; i < count; ++i) {
+                    const float x = at.x - px[i], y = at.y - py[i], z = at.z - pz[i];
+                    const float d = std::sqrt(x * x + y * y + z * z);
+                    const float inverse = 1.0f / d;
+                    const float intensity =
+                        (x * inverse * n.x + y * inverse * n.y + z * inverse * n.z) /
+                        (light.constant + light.linear * d + light.quadratic * d * d);
+                    if (all_reached || reaches[i])
+                        for (int k = 0; k < 3; ++k)
+                            colour[k][i] += weight[k] * intensity;
+                }
+            }
+            for (int i = 0; i < count; ++i)
+                for (int k = 0; k < 3; ++k)
+                    out[(c0 + i) * 3 + k] = std::min(colour[k][i] + job.global_ambient[k], 1.0f);
         }
+        (*job.sink)(r, out);
     }
 }
 
@@ -164,27 +206,46 @@ constexpr int BANDS_PER_WORKER = 2;
 
 } // namespace
 
-TexelGrid compute_lightmap_texels(const Scene& scene, const Surface& surface,
-                                  const LightRecord* lights, int count, const float* global_ambient,
-                                  int texels_per_unit, const LightmapProgress& progress) {
+void light_lightmap_texels(const Scene& scene, const Surface& surface, const LightRecord* lights,
+                           int count, const float* global_ambient, int texels_per_unit,
+                           const TexelRowSink& sink, const LightmapProgress& progress) {
     count = std::clamp(count, 0, LIGHTMAP_MAX_LIGHTS);
     SurfaceJob job;
     job.frame = lightmap_frame(surface);
     job.eu = job.frame.b - job.frame.a;
     job.ev = job.frame.c - job.frame.a;
     job.normal = surface.normal;
-    TexelGrid grid;
-    grid.width = job.w = lightmap_extent(job.frame.a, job.frame.b, texels_per_unit);
-    grid.height = job.h = lightmap_extent(job.frame.a, job.frame.c, texels_per_unit);
-    grid.rgb.assign(static_cast<size_t>(job.w) * static_cast<size_t>(job.h) * 3, 0.0f);
-    job.grid = &grid;
+    job.w = lightmap_extent(job.frame.a, job.frame.b, texels_per_unit);
+    job.h = lightmap_extent(job.frame.a, job.frame.c, texels_per_unit);
     job.global_ambient = global_ambient;
+    job.sink = &sink;
+    job.column.resize(static_cast<size_t>(job.w));
+    for (int c = 0; c < job.w; ++c)
+        job.column[static_cast<size_t>(c)] =
+            job.frame.a + job.eu * (static_cast<float>(c) / static_cast<float>(job.w));
 
-    // A light behind the surface's plane (seen from A) adds nothing anywhere on it.
-    for (int i = 0; i < count; ++i)
-        if (light_faces_surface(surface.normal, job.frame.a, lights[i].position))
-            job.facing.push_back(&lights[i]);
+    // A light behind the surface's plane (seen from A) adds nothing anywhere on it, nor does one
+    // that a caster hides from the whole surface.
     job.casters = shadow_casters(scene, surface.id);
+    std::vector<const ShadowCaster*> all_casters;
+    for (const ShadowCaster& c : job.casters)
+        all_casters.push_back(&c);
+    const int w = job.w, h = job.h;
+    const Vec3 whole[4] = {texel_point(job.frame, job.eu, job.ev, 0, 0, w, h),
+                           texel_point(job.frame, job.eu, job.ev, w - 1, 0, w, h),
+                           texel_point(job.frame, job.eu, job.ev, 0, h - 1, w, h),
+                           texel_point(job.frame, job.eu, job.ev, w - 1, h - 1, w, h)};
+    for (int i = 0; i < count; ++i) {
+        if (!light_faces_surface(surface.normal, job.frame.a, lights[i].position)) continue;
+        std::vector<const ShadowCaster*> list;
+        if (casters_for_patch(all_casters, lights[i].position, whole, list)) continue;
+        job.facing.push_back(&lights[i]);
+        job.light_casters.push_back(std::move(list));
+        for (int k = 0; k < 3; ++k)
+            job.weight.push_back(lights[i].ambient[k] + lights[i].diffuse[k]);
+    }
+    for (int k = 0; k < 3; ++k)
+        job.dark[k] = std::min(0.0f + global_ambient[k], 1.0f);
 
     const int bands = band_count(job.h);
     const int workers =
@@ -196,10 +257,10 @@ TexelGrid compute_lightmap_texels(const Scene& scene, const Surface& surface,
             report_band(job, b, progress);
             light_band(job, b, scratch);
         }
-        return grid;
+        return;
     }
 
-    // Each band writes only its own rows. The workers take bands in order from the top; this
+    // Each band hands over only its own rows. The workers take bands in order from the top; this
     // thread reports progress as the bands are finished, in the same order and with the same
     // lines as one thread lighting row after row would.
     std::atomic<int> next_band{0};
@@ -226,5 +287,22 @@ TexelGrid compute_lightmap_texels(const Scene& scene, const Surface& surface,
     }
     for (std::thread& t : pool)
         t.join();
+}
+
+TexelGrid compute_lightmap_texels(const Scene& scene, const Surface& surface,
+                                  const LightRecord* lights, int count, const float* global_ambient,
+                                  int texels_per_unit, const LightmapProgress& progress) {
+    const LightmapFrame frame = lightmap_frame(surface);
+    TexelGrid grid;
+    grid.width = lightmap_extent(frame.a, frame.b, texels_per_unit);
+    grid.height = lightmap_extent(frame.a, frame.c, texels_per_unit);
+    grid.rgb.assign(static_cast<size_t>(grid.width) * static_cast<size_t>(grid.height) * 3, 0.0f);
+    const size_t row_floats = static_cast<size_t>(grid.width) * 3;
+    light_lightmap_texels(
+        scene, surface, lights, count, global_ambient, texels_per_unit,
+        [&](int r, const float* rgb) {
+            std::copy(rgb, rgb + row_floats, grid.rgb.begin() + static_cast<long>(r * row_floats));
+        },
+        progress);
     return grid;
 }

@@ -65,9 +65,19 @@ struct TexelGrid {
 // Called before row r when r is a multiple of 10, with the percentage done so far.
 using LightmapProgress = std::function<void(int percent)>;
 
+// Takes each finished row r of the grid (W texels, three floats each). Rows come from several
+// threads at once, each row exactly once and in no particular order.
+using TexelRowSink = std::function<void(int row, const float* rgb)>;
+
 // The light of every texel of the surface: for each light that faces it and reaches the texel
 // past every other surface of the scene, (ambient + diffuse) times the cosine at the texel over
 // the distance attenuation; plus the global ambient, each channel cut at 1.0 (not below 0).
+// The grid is lightmap_extent(A, B) x lightmap_extent(A, C) texels of the surface's frame.
+void light_lightmap_texels(const Scene& scene, const Surface& surface, const LightRecord* lights,
+                           int count, const float* global_ambient, int texels_per_unit,
+                           const TexelRowSink& sink, const LightmapProgress& progress = {});
+
+// The same, gathered into one grid.
 TexelGrid compute_lightmap_texels(const Scene& scene, const Surface& surface,
                                   const LightRecord* lights, int count, const float* global_ambient,
                                   int texels_per_unit, const LightmapProgress& progress = {});

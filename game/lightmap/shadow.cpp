@@ -119,8 +119,8 @@ std::vector<ShadowCaster> shadow_casters(const Scene& scene, uint32_t lit_id) {
     return casters;
 }
 
-bool casters_for_patch(const std::vector<ShadowCaster>& casters, Vec3 light, const Vec3* patch,
-                       std::vector<const ShadowCaster*>& out) {
+bool casters_for_patch(const std::vector<const ShadowCaster*>& casters, Vec3 light,
+                       const Vec3* patch, std::vector<const ShadowCaster*>& out) {
     out.clear();
     // Every segment from the light into the patch lies inside this box.
     Vec3 lo = light, hi = light;
@@ -132,7 +132,8 @@ bool casters_for_patch(const std::vector<ShadowCaster>& casters, Vec3 light, con
         }
         longest = std::max(longest, distance(light, patch[i]));
     }
-    for (const ShadowCaster& c : casters) {
+    for (const ShadowCaster* caster : casters) {
+        const ShadowCaster& c = *caster;
         bool apart = false;
         for (int k = 0; k < 3 && !apart; ++k)
             apart = c.box_max[k] < lo[k] - PLANE_SLACK || c.box_min[k] > hi[k] + PLANE_SLACK;
@@ -184,7 +185,7 @@ bool casters_for_patch(const std::vector<ShadowCaster>& casters, Vec3 light, con
                 }
             }
         }
-        out.push_back(&c);
+        out.push_back(caster);
     }
     return false;
 }

@@ -43,11 +43,12 @@ struct ShadowCaster {
 
 std::vector<ShadowCaster> shadow_casters(const Scene& scene, uint32_t lit_id);
 
-// The casters that may lie across a segment from the light to a point of the parallelogram
-// patch (four corners, in any order) go to out, in scene order. Returns true, and leaves out
-// empty, when one caster certainly lies across every such segment: the patch is all in shadow.
-bool casters_for_patch(const std::vector<ShadowCaster>& casters, Vec3 light, const Vec3* patch,
-                       std::vector<const ShadowCaster*>& out);
+// The casters of the list that may lie across a segment from the light to a point of the
+// parallelogram patch (four corners, in any order) go to out, in list order. Returns true, and
+// leaves out empty, when one caster certainly lies across every such segment: the patch is all
+// in shadow. A patch inside another needs only the casters kept for the larger one.
+bool casters_for_patch(const std::vector<const ShadowCaster*>& casters, Vec3 light,
+                       const Vec3* patch, std::vector<const ShadowCaster*>& out);
 
 // The exact test against a candidate list. last_blocker remembers the caster that blocked the
 // previous query: neighbouring texels are usually shadowed by the same surface, and whether any

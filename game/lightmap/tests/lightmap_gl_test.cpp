@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <unistd.h>
@@ -235,6 +236,47 @@ TEST_F(LightmapGl, BadCacheFilesAreComputedAgain) {
         EXPECT_NE(err.find("\"boden1\" 100%\n"), std::string::npos) << c.what;
         EXPECT_EQ(texels(s.lightmap_texture), good_texels) << c.what;
         EXPECT_EQ(file_bytes("data/lm_boden1.tga"), good) << c.what << ": file rewritten";
+    }
+}
+
+// While one lightmap is finished, the texels of the next surface are computed on the side. A
+// change of the lights or of the scene in between must not be missed: the next lightmap is what
+// a build with the change alone gives.
+TEST_F(LightmapGl, ChangesBetweenTwoSurfacesAreNotMissed) {
+    auto build = [&](size_t i) {
+        Surface s = scene.surfaces[i];
+        fs::remove("data/lm_" + s.name + ".tga");
+        testing::internal::CaptureStderr();
+        build_lightmap(s, LIGHTS, 5, 128, 64);
+        testing::internal::GetCapturedStderr();
+        return file_bytes("data/lm_" + s.name + ".tga");
+    };
+    const Scene original = scene;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"light 0 moved",
+         [] {
+             set_light(GL_LIGHT0, {0.5f, 3, 0.5f}, {0.3f, 0.3f, 0.3f}, {1, 1, 1});
+         }},
+        {"plate grown",
+         [&] {
+             scene.surfaces[3] = make_surface("decke1", 0, 1.5f, 0, FACE_CEILING, 0.9f, 1, 0.9f);
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> before = build(1);
+        fs::remove("data/lm_wand1.tga");
+        build(0); // wand1 has no cache file: its texels are computed on the side now
+        c.change();
+        const std::vector<uint8_t> after_change = build(1);
+        const std::vector<uint8_t> changed_alone = build(1);
+        EXPECT_TRUE(after_change == changed_alone) << c.what;
+        EXPECT_TRUE(after_change != before) << c.what << ": the change must show on wand1";
+        scene = original;
+        set_light(GL_LIGHT0, {0, 5, 0}, {0.3f, 0.3f, 0.3f}, {1, 1, 1});
     }
 }
 

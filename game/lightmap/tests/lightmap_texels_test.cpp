@@ -3,6 +3,7 @@
 
 #include "game/world/scene.h"
 #include "lightmap_fixtures.h"
+#include "lightmap_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -174,23 +175,18 @@ TEST(LightmapTexels, AgreeWithThePlainShadowWalk) {
     const TexelGrid g = compute_lightmap_texels(scene, floor, lights, 2, global, 8);
     ASSERT_EQ(g.width, 64);
     ASSERT_EQ(g.height, 48);
+    // Bit for bit: the same arithmetic on the same texels, only fewer shadow tests.
+    const TexelGrid plain = reference_lightmap_texels(scene, floor, lights, 2, global, 8);
+    ASSERT_EQ(g.rgb, plain.rgb);
+    // The jumble must shade a good part of the floor for this to mean anything.
     const LightmapFrame f = lightmap_frame(floor);
     int shadowed = 0;
     for (int r = 0; r < g.height; ++r)
         for (int c = 0; c < g.width; ++c) {
             const Vec3 p = f.a + (f.b - f.a) * (float(c) / float(g.width)) +
                            (f.c - f.a) * (float(r) / float(g.height));
-            float expected = global[0];
-            for (const LightRecord& l : lights) {
-                if (!light_reaches_point(scene, l.position, p, floor.id)) {
-                    ++shadowed;
-                    continue;
-                }
-                const float d = distance(l.position, p);
-                expected += 0.4f * dot(normalize(l.position - p), floor.normal) / (1 + 0 * d);
-            }
-            ASSERT_NEAR(g.rgb[(r * g.width + c) * 3], std::min(expected, 1.0f), 1e-6)
-                << "texel " << c << ", " << r;
+            for (const LightRecord& l : lights)
+                shadowed += light_reaches_point(scene, l.position, p, floor.id) ? 0 : 1;
         }
     EXPECT_GT(shadowed, g.width * g.height / 10);
 }

@@ -10,6 +10,13 @@
 
 namespace {
 
+std::vector<const ShadowCaster*> all_of(const std::vector<ShadowCaster>& casters) {
+    std::vector<const ShadowCaster*> list;
+    for (const ShadowCaster& c : casters)
+        list.push_back(&c);
+    return list;
+}
+
 // A 2 x 2 quad in the plane y = 1, corners at x, z = +-1; its face normal points up.
 const Vec3 QUAD[4] = {{1, 1, 1}, {-1, 1, 1}, {-1, 1, -1}, {1, 1, -1}};
 
@@ -91,7 +98,7 @@ TEST(LightReachesPoint, PatchCandidatesKeepTheToleranceSeam) {
     ASSERT_FALSE(light_reaches_point(s, light, p, s.surfaces[0].id));
     const Vec3 patch[4] = {{1, 0, -0.1f}, {1.1f, 0, -0.1f}, {1, 0, 0.1f}, {1.1f, 0, 0.1f}};
     std::vector<const ShadowCaster*> candidates;
-    const bool all_dark = casters_for_patch(casters, light, patch, candidates);
+    const bool all_dark = casters_for_patch(all_of(casters), light, patch, candidates);
     const ShadowCaster* last = nullptr;
     EXPECT_FALSE(!all_dark && light_reaches_point(candidates, light, p, last));
 }
@@ -122,7 +129,7 @@ TEST(LightReachesPoint, PatchCandidatesAgreeWithPlainWalk) {
             for (float z0 = -3; z0 < 3; z0 += 1.5f) {
                 const Vec3 patch[4] = {
                     {x0, 0, z0}, {x0 + 1.5f, 0, z0}, {x0, 0, z0 + 1.5f}, {x0 + 1.5f, 0, z0 + 1.5f}};
-                const bool all_dark = casters_for_patch(casters, light, patch, candidates);
+                const bool all_dark = casters_for_patch(all_of(casters), light, patch, candidates);
                 whole_patches += all_dark ? 1 : 0;
                 const ShadowCaster* last = nullptr;
                 for (int i = 0; i <= 12; ++i)
