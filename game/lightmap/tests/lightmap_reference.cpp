@@ -1,7 +1,7 @@
 #include "lightmap_reference.h"
 
-#include "game/lightmap/shadow.h"
 #include "game/level/level.h"
+#include "game/lightmap/shadow.h"
 #include "game/world/models.h"
 #include "game/world/surface.h"
 
