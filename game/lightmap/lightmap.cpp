@@ -1,5 +1,6 @@
 #include "game/lightmap/lightmap.h"
 
+#include "game/image/box_scale.h"
 #include "game/image/tga.h"
 #include "game/lightmap/lightmap_cache.h"
 #include "game/world/scene.h"
@@ -43,35 +44,32 @@ void progress_line(const std::string& name, int percent) {
     std::fflush(stderr);
 }
 
-// The texels of one lightmap as gluScaleImage takes them in. gluScaleImage turns every float it
-// is given into 65535 * v, truncated, before it filters; the workers hand it those shorts
-// instead: the same bytes come out, and the main thread is spared a pass over the floats.
-// Darkness is no light at all: a texel that faces away from a light that faces the surface at
-// its origin corner comes out below zero, which the conversion must not wrap.
-struct ScalerTexels {
-    int width = 0, height = 0;
-    std::unique_ptr<uint16_t[]> values;
-};
-
-ScalerTexels scaler_texels(const Scene& scene, const Surface& surface, const LightRecord* records,
-                           int count, const float* ambient, int texels_per_unit,
-                           const LightmapProgress& progress) {
+// The lightmap's picture, size x size RGB bytes: the texels as 16-bit values (65535 * v,
+// truncated: darkness is no light at all, since a texel that faces away from a light that faces
+// the surface at its origin corner comes out below zero, which the conversion must not wrap),
+// then scaled with the box filter. It needs no GL context, so the next lightmap's is made on the
+// side while the main thread uploads and writes the current one.
+std::vector<uint8_t> lightmap_picture(const Scene& scene, const Surface& surface,
+                                      const LightRecord* records, int count, const float* ambient,
+                                      int texels_per_unit, int size,
+                                      const LightmapProgress& progress) {
     const LightmapFrame frame = lightmap_frame(surface);
-    ScalerTexels t;
-    t.width = lightmap_extent(frame.a, frame.b, texels_per_unit);
-    t.height = lightmap_extent(frame.a, frame.c, texels_per_unit);
-    const size_t row_values = static_cast<size_t>(t.width) * 3;
+    const int width = lightmap_extent(frame.a, frame.b, texels_per_unit);
+    const int height = lightmap_extent(frame.a, frame.c, texels_per_unit);
+    const size_t row_values = static_cast<size_t>(width) * 3;
     // Not value-initialised: every row is written once, by the worker that lights it.
-    t.values.reset(new uint16_t[row_values * static_cast<size_t>(t.height)]);
+    std::unique_ptr<uint16_t[]> values(new uint16_t[row_values * static_cast<size_t>(height)]);
     light_lightmap_texels(
         scene, surface, records, count, ambient, texels_per_unit,
         [&](int r, const float* rgb) {
-            uint16_t* out = t.values.get() + static_cast<size_t>(r) * row_values;
+            uint16_t* out = values.get() + static_cast<size_t>(r) * row_values;
             for (size_t i = 0; i < row_values; ++i)
                 out[i] = rgb[i] > 0.0f ? static_cast<uint16_t>(65535.0f * rgb[i]) : 0;
         },
         progress);
-    return t;
+    std::vector<uint8_t> picture(static_cast<size_t>(size) * static_cast<size_t>(size) * 3);
+    box_scale_rgb16_to_rgb8(width, height, values.get(), size, size, picture.data());
+    return picture;
 }
 
 // Everything the texels of a lightmap are computed from.
@@ -82,6 +80,7 @@ struct TexelInputs {
     int count = 0;
     float ambient[3] = {};
     int texels_per_unit = 0;
+    int size = 0; // of the scaled picture
 };
 
 bool same_floats(const float* a, const float* b, int n) {
@@ -100,7 +99,8 @@ bool same_geometry(const Surface& a, const Surface& b) {
 
 bool same_inputs(const TexelInputs& a, const TexelInputs& b) {
     if (a.lit != b.lit || a.count != b.count || a.texels_per_unit != b.texels_per_unit ||
-        !same_floats(a.ambient, b.ambient, 3) || a.surfaces.size() != b.surfaces.size())
+        a.size != b.size || !same_floats(a.ambient, b.ambient, 3) ||
+        a.surfaces.size() != b.surfaces.size())
         return false;
     for (int i = 0; i < a.count; ++i) {
         const LightRecord &p = a.records[i], &q = b.records[i];
@@ -115,15 +115,15 @@ bool same_inputs(const TexelInputs& a, const TexelInputs& b) {
     return true;
 }
 
-// While the main thread scales, uploads and writes one lightmap (OpenGL and GLU are its alone),
-// the texels of the next surface of the scene that has none cached are computed on the side. The
-// next call takes them when they were computed from exactly its own inputs, and otherwise
-// computes its own: the texels are a function of those inputs alone, so either way they are the
-// same. Their progress lines are kept and written when that surface's turn comes.
+// While the main thread uploads and writes one lightmap (OpenGL and GLU are its alone), the
+// picture of the next surface of the scene that has none cached is made on the side. The next
+// call takes it when it was made from exactly its own inputs, and otherwise makes its own: the
+// picture is a function of those inputs alone, so either way it is the same. Its progress lines
+// are kept and written when that surface's turn comes.
 struct NextTexels {
     std::thread worker;
     TexelInputs inputs;
-    ScalerTexels texels;
+    std::vector<uint8_t> picture;
     std::vector<int> progress;
     void wait() {
         if (worker.joinable()) worker.join();
@@ -148,9 +148,9 @@ void start_next_texels(const TexelInputs& current) {
         TexelInputs& in = next_texels.inputs;
         Scene casters;
         casters.surfaces = in.surfaces;
-        next_texels.texels =
-            scaler_texels(casters, in.surfaces[in.lit], in.records, in.count, in.ambient,
-                          in.texels_per_unit, [](int p) { next_texels.progress.push_back(p); });
+        next_texels.picture = lightmap_picture(casters, in.surfaces[in.lit], in.records, in.count,
+                                               in.ambient, in.texels_per_unit, in.size,
+                                               [](int p) { next_texels.progress.push_back(p); });
     });
 }
 
@@ -210,35 +210,31 @@ void build_lightmap(Surface& surface, const GLenum* lights, int count, int light
     inputs.count = count;
     std::copy(ambient, ambient + 3, inputs.ambient);
     inputs.texels_per_unit = texels_per_unit;
+    const int size = std::clamp(lightmap_size, 1, static_cast<int>(IMAGE_MAX_SIDE));
+    inputs.size = size;
 
     next_texels.wait();
-    ScalerTexels texels;
-    if (lit != inputs.surfaces.end() && next_texels.texels.values &&
+    std::vector<uint8_t> scaled;
+    if (lit != inputs.surfaces.end() && !next_texels.picture.empty() &&
         same_inputs(next_texels.inputs, inputs)) {
-        texels = std::move(next_texels.texels);
+        scaled = std::move(next_texels.picture);
         for (int percent : next_texels.progress)
             progress_line(surface.name, percent);
     } else {
-        texels = scaler_texels(scene, surface, records, count, ambient, texels_per_unit,
-                               [&](int percent) { progress_line(surface.name, percent); });
+        scaled = lightmap_picture(scene, surface, records, count, ambient, texels_per_unit, size,
+                                  [&](int percent) { progress_line(surface.name, percent); });
     }
-    next_texels.texels = {};
+    next_texels.picture = {};
     if (lit != inputs.surfaces.end()) start_next_texels(inputs);
-    const int width = texels.width, height = texels.height;
 
     glGenTextures(1, &surface.lightmap_texture);
     glBindTexture(GL_TEXTURE_2D, surface.lightmap_texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     set_clamp_to_edge();
 
-    const int size = std::clamp(lightmap_size, 1, static_cast<int>(IMAGE_MAX_SIDE));
-    std::vector<uint8_t> scaled(static_cast<size_t>(size) * static_cast<size_t>(size) * 3);
     // Our buffers are tightly packed; the caller's pixel-store settings come back afterwards.
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gluScaleImage(GL_RGB, width, height, GL_UNSIGNED_SHORT, texels.values.get(), size, size,
-                  GL_UNSIGNED_BYTE, scaled.data());
     gluBuild2DMipmaps(GL_TEXTURE_2D, 3, size, size, GL_RGB, GL_UNSIGNED_BYTE, scaled.data());
     glPopClientAttrib();
     std::fprintf(stderr, "\rBuilding Lightmap for \"%s\" 100%%\n", surface.name.c_str());

@@ -2,11 +2,14 @@
 // progress lines, the uploads, and the cache under data/ with its round trip and bad files.
 #include "game/lightmap/lightmap.h"
 
+#include "game/image/box_scale.h"
+
 #include "game/lightmap/lightmap_cache.h"
 #include "game/world/scene.h"
 #include "lightmap_fixtures.h"
 
 #include <GL/freeglut.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -16,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -339,6 +343,37 @@ TEST_F(LightmapGl, CacheFileReadsBackInAnIndependentReader) {
     const size_t got = fread(buf, 1, sizeof buf - 1, p);
     pclose(p);
     EXPECT_EQ(std::string(buf, got).substr(0, 10), "128 128 8 ");
+}
+
+// The cache files were first scaled by gluScaleImage; the box scaler must give its bytes for
+// every shape of lightmap: shrinking (also by exactly half), enlarging, the same size, one side
+// each way, odd sides, a single texel; random values, the extremes, and a narrow band.
+TEST_F(LightmapGl, BoxScaleGivesTheBytesOfGluScaleImage) {
+    const int shapes[][4] = {{640, 192, 128, 128}, {256, 256, 128, 128}, {100, 37, 128, 128},
+                             {1, 1, 128, 128},     {128, 128, 128, 128}, {1000, 3, 128, 128},
+                             {641, 193, 128, 128}, {64, 64, 128, 128},   {3000, 700, 128, 128},
+                             {129, 257, 128, 128}, {7, 5, 3, 2}};
+    std::mt19937 random(20261212);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (const auto& shape : shapes)
+        for (int pattern = 0; pattern < 3; ++pattern) {
+            const int w = shape[0], h = shape[1], out_w = shape[2], out_h = shape[3];
+            std::vector<uint16_t> in(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+            for (uint16_t& v : in)
+                v = static_cast<uint16_t>(pattern == 0   ? random() & 0xffff
+                                          : pattern == 1 ? (random() & 1) * 65535
+                                                         : 30000 + random() % 2000);
+            std::vector<uint8_t> glu(static_cast<size_t>(out_w) * static_cast<size_t>(out_h) * 3);
+            std::vector<uint8_t> ours(glu.size());
+            gluScaleImage(GL_RGB, w, h, GL_UNSIGNED_SHORT, in.data(), out_w, out_h,
+                          GL_UNSIGNED_BYTE, glu.data());
+            box_scale_rgb16_to_rgb8(w, h, in.data(), out_w, out_h, ours.data());
+            EXPECT_EQ(ours, glu) << w << "x" << h << " to " << out_w << "x" << out_h << ", pattern "
+                                 << pattern;
+        }
+    glPopClientAttrib();
 }
 
 } // namespace
