@@ -29,23 +29,6 @@ namespace {
 constexpr int TILE = 200;
 constexpr int WINDOW_W = 1920, WINDOW_H = 1080;
 
-// A perspective camera on a square viewport of `size` pixels, looking at the origin from +z,
-// lit from the front-right and, faintly, from behind.
-void camera(int size, float distance, float height, float aim) {
-    glViewport(0, 0, size, size);
-    glClearColor(0.25f, 0.27f, 0.32f, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(40.0, 1.0, 0.05, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0, height, distance, 0, aim, 0, 0, 1, 0);
-    const float light0[4] = {1.5f, 3, 3, 1}, light2[4] = {-2, 1, -2, 1};
-    glLightfv(GL_LIGHT0, GL_POSITION, light0);
-    glLightfv(GL_LIGHT2, GL_POSITION, light2);
-}
-
 struct FigureShown {
     const Model* model;
     TextureId texture;

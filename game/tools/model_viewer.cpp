@@ -34,18 +34,7 @@ struct Shown {
 };
 
 void look_at(const Shown& s) {
-    glViewport(0, 0, SIZE, SIZE);
-    glClearColor(0.25f, 0.27f, 0.32f, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(40.0, 1.0, 0.05, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0, s.height * 0.75f, s.distance, 0, s.height * 0.45f, 0, 0, 1, 0);
-    const float light0[4] = {1.5f, 3, 3, 1}, light2[4] = {-2, 1, -2, 1};
-    glLightfv(GL_LIGHT0, GL_POSITION, light0);
-    glLightfv(GL_LIGHT2, GL_POSITION, light2);
+    camera(SIZE, s.distance, s.height * 0.75f, s.height * 0.45f);
 }
 
 void save(const std::string& path) {
