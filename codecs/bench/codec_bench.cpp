@@ -7,11 +7,11 @@
 // so these are the figures of a bank built by wavecrate and decoded from outside. On our own
 // signals the builder's IMA ADPCM stands beside them: an adaptive step and no prediction
 // filter, which the two filtered codecs should beat.
-#include "bankbuilder/encode/ima_adpcm.h"
 #include "codecs/dsptool/dsp_codec.h"
 #include "codecs/dsptool/dsptool.h"
 #include "codecs/encvag/encvag.h"
 #include "codecs/encvag/vag_codec.h"
+#include "codecs/ima/ima_adpcm.h"
 #include "codecs/testing/codec_corpus.h"
 #include "codecs/testing/loaded_library.h"
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "bankbuilder/tests/cli_support.h"
+#include "wvc/testing/cli_support.h"
 #include "wvctool/wav_file.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "bankbuilder/wvc_format.h"
+#include "wvc/wvc_format.h"
 
 struct BankFiles {
     std::string base_path;
