@@ -10,7 +10,7 @@
 #include "game/play/stats.h"
 #include "game/render/display_lists.h"
 #include "game/render/draw_objects.h"
-#include "game/render/tests/test_scene.h"
+#include "game/testing/render/test_scene.h"
 #include "game/tools/frame_capture.h"
 #include "game/world/body_pivots.h"
 #include "game/world/models.h"

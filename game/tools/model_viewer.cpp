@@ -3,7 +3,7 @@
 // pictures for looking at:
 //   scripts/with-xvfb.sh build/bin/dh_model_viewer <output dir> [picture dir]
 // With a picture dir (the game's working directory) the generated textures are used.
-#include "game/render/tests/test_scene.h"
+#include "game/testing/render/test_scene.h"
 #include "game/tools/frame_capture.h"
 
 #include "game/image/textures.h"

@@ -9,7 +9,8 @@
 // every lightmap, on all cores, and scaled up to all texels.
 #include "game/lightmap/lightmap.h"
 #include "game/world/scene.h"
-#include "lightmap_reference.h"
+#include "game/testing/level/level_lights.h"
+#include "game/testing/lightmap/lightmap_reference.h"
 
 #include <GL/freeglut.h>
 
