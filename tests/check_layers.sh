@@ -3,7 +3,7 @@
 # CMake target of the game links a library of a layer above it. The layers, lowest first
 # (folders on one line are side by side and may not include each other):
 #   platform  game/sound
-#   game/image
+#   game/image  game/clock
 #   game/world
 #   game/play  game/lightmap
 #   game/render
@@ -21,7 +21,7 @@ root=${1:?usage: check_layers.sh SOURCE_ROOT}
 rank_of() {
     case $1 in
     platform | game/sound) echo 0 ;;
-    game/image) echo 1 ;;
+    game/image | game/clock) echo 1 ;;
     game/world) echo 2 ;;
     game/play | game/lightmap) echo 3 ;;
     game/render) echo 4 ;;
@@ -58,6 +58,7 @@ folder_of_library() {
     dh_platform) echo platform ;;
     dh_sound) echo game/sound ;;
     dh_image | dh_image_codecs) echo game/image ;;
+    dh_clock) echo game/clock ;;
     dh_testing_*) echo "game/${1#dh_testing_}" ;;
     dh_world | dh_play | dh_lightmap | dh_render | dh_level | dh_overlay | dh_shell)
         echo "game/${1#dh_}"

@@ -1,12 +1,12 @@
 #include "game/play/combat.h"
 
+#include "game/clock/game_clock.h"
 #include "game/play/dice.h"
 #include "game/play/message_queue.h"
 #include "game/play/monsters.h"
 #include "game/play/weapons.h"
 #include "game/sound/sound.h"
 #include "game/world/scene.h"
-#include "platform/frame_timing.h"
 
 #include <cmath>
 #include <iostream>

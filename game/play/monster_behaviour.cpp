@@ -1,11 +1,11 @@
 // The monsters' three passes of every game tick: behaviour (engage, turn, attack), movement
 // (patrol) and the per-figure step (keyframes, blows, the end of a death).
+#include "game/clock/game_clock.h"
 #include "game/play/combat.h"
 #include "game/play/monsters.h"
 #include "game/play/movement.h"
 #include "game/play/weapons.h"
 #include "game/world/scene.h"
-#include "platform/frame_timing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "game/play/tick.h"
 
+#include "game/clock/game_clock.h"
 #include "game/play/collision.h"
 #include "game/play/combat.h"
 #include "game/play/message_queue.h"
@@ -8,7 +9,6 @@
 #include "game/sound/sound.h"
 #include "game/world/scene.h"
 #include "platform/clock.h"
-#include "platform/frame_timing.h"
 
 int32_t move_keys_latched = 0;
 

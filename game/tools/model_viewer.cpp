@@ -6,6 +6,7 @@
 #include "game/testing/render/test_scene.h"
 #include "game/tools/frame_capture.h"
 
+#include "game/clock/game_clock.h"
 #include "game/image/textures.h"
 #include "game/play/monsters.h"
 #include "game/play/stats.h"
@@ -13,7 +14,6 @@
 #include "game/render/draw_objects.h"
 #include "game/world/body_pivots.h"
 #include "game/world/models.h"
-#include "platform/frame_timing.h"
 
 #include <GL/glu.h>
 

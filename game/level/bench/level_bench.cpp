@@ -2,11 +2,11 @@
 // build with lightmaps, computed on a first run and read from the cache after), and what one
 // game tick costs with the hero walking through it (the collision passes visit every surface).
 // Run from the game's working directory under scripts/with-xvfb.sh.
+#include "game/clock/game_clock.h"
 #include "game/level/level.h"
 #include "game/play/movement.h"
 #include "game/play/tick.h"
 #include "game/world/scene.h"
-#include "platform/frame_timing.h"
 
 #include <GL/freeglut.h>
 

@@ -1,6 +1,7 @@
 // The level: what build_level puts into the scene and what reset_level takes out, the rows other
 // parts rely on, and two walks through the real game tick on a fake clock that visit every
 // region, checking that the hero arrives, never sinks through a floor and never crosses a wall.
+#include "game/clock/game_clock.h"
 #include "game/image/textures.h"
 #include "game/level/level.h"
 #include "game/level/level_route.h"
@@ -12,7 +13,6 @@
 #include "game/render/render_start_up.h"
 #include "game/world/scene.h"
 #include "platform/clock.h"
-#include "platform/frame_timing.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Sphere collision against quads, floors, ceilings, walls, monsters and props, through the real
 // game tick on a fake clock.
+#include "game/clock/game_clock.h"
 #include "game/play/collision.h"
 #include "game/play/movement.h"
 #include "game/play/tick.h"
 #include "game/world/scene.h"
 #include "platform/clock.h"
-#include "platform/frame_timing.h"
 
 #include <gtest/gtest.h>
 

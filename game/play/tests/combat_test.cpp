@@ -1,5 +1,6 @@
 // Combat, the monsters' passes and the hero's interactions, on a scene built in the test (no GL):
 // dice through a fake calendar, the frame rate set by hand, and every sample played recorded.
+#include "game/clock/game_clock.h"
 #include "game/play/collision.h"
 #include "game/play/combat.h"
 #include "game/play/dice.h"
@@ -11,7 +12,6 @@
 #include "game/world/models.h"
 #include "game/world/scene.h"
 #include "platform/clock.h"
-#include "platform/frame_timing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "game/testing/render/test_scene.h"
 
+#include "game/clock/game_clock.h"
 #include "game/image/bmp.h"
 #include "game/image/textures.h"
 #include "game/image/tga.h"
@@ -10,7 +11,6 @@
 #include "game/render/render_state.h"
 #include "game/world/body_pivots.h"
 #include "game/world/models.h"
-#include "platform/frame_timing.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
