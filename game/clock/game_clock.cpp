@@ -1,4 +1,4 @@
-#include "platform/frame_timing.h"
+#include "game/clock/game_clock.h"
 
 #include "platform/clock.h"
 
@@ -10,7 +10,6 @@ int64_t menu_timer = 0;
 int64_t movement_timer = 0;
 int64_t combat_timer = 0;
 int64_t end_timer = 0;
-int64_t scratch_timer = 0;
 double last_interval = 0;
 int32_t frames_per_second = 100;
 int32_t frame_counter = 0;
@@ -23,7 +22,7 @@ double seconds_since(int64_t stamp, int64_t now) {
 void start_timers() {
     perf_frequency = perf_counter_frequency();
     const int64_t now = perf_counter_now();
-    fps_timer = menu_timer = combat_timer = movement_timer = end_timer = scratch_timer = now;
+    fps_timer = menu_timer = combat_timer = movement_timer = end_timer = now;
 }
 
 double measure_frame_rate(bool clamp) {

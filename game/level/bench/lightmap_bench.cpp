@@ -8,8 +8,9 @@
 // The exhaustive test takes minutes over the whole level, so it is timed on every 331st texel of
 // every lightmap, on all cores, and scaled up to all texels.
 #include "game/lightmap/lightmap.h"
+#include "game/testing/level/level_lights.h"
+#include "game/testing/lightmap/lightmap_reference.h"
 #include "game/world/scene.h"
-#include "lightmap_reference.h"
 
 #include <GL/freeglut.h>
 

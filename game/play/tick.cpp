@@ -1,17 +1,19 @@
-#include "game/shell/tick.h"
+#include "game/play/tick.h"
 
+#include "game/clock/game_clock.h"
 #include "game/play/collision.h"
 #include "game/play/combat.h"
 #include "game/play/message_queue.h"
 #include "game/play/monsters.h"
 #include "game/play/movement.h"
-#include "game/shell/toggles.h"
 #include "game/sound/sound.h"
 #include "game/world/scene.h"
 #include "platform/clock.h"
-#include "platform/frame_timing.h"
 
-bool run_game_tick() {
+int32_t move_keys_latched = 0;
+
+TickOutcome run_game_tick(const TickInput& input) {
+    const int32_t move_keys = input.move_keys;
     // 1. Jump or fall, on the clock of the current jump.
     last_interval = seconds_since(movement_timer, perf_counter_now());
     hero_vertical_motion(hero, 4.0 * last_interval);
@@ -70,12 +72,12 @@ bool run_game_tick() {
         }
     } else if (hero.state[ST_DEATH] == 2) {
         last_interval = seconds_since(end_timer, perf_counter_now());
-        if (last_interval > 5.0) return true;
+        if (last_interval > 5.0) return TICK_DEATH_OVER;
     }
 
     // 11.-12. The figures walk, then play their animations, strike and finish dying.
     monster_movement_pass(scene);
-    monster_step_pass(scene);
+    const bool won = monster_step_pass(scene);
 
     // 13. A hero killed in this tick starts dying.
     if (hero.state[ST_KILLED] != 0) {
@@ -83,5 +85,5 @@ bool run_game_tick() {
         hero.state[ST_DEATH] = 1;
         end_timer = perf_counter_now();
     }
-    return false;
+    return won ? TICK_WON : TICK_PLAYING;
 }

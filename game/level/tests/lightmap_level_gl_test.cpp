@@ -4,7 +4,8 @@
 #include "game/image/tga.h"
 #include "game/lightmap/lightmap.h"
 #include "game/lightmap/lightmap_cache.h"
-#include "lightmap_reference.h"
+#include "game/testing/level/level_lights.h"
+#include "game/testing/lightmap/lightmap_reference.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>

@@ -1,5 +1,5 @@
-// The timing base of both frame loops: the performance counter's readings, the fixed-interval
-// timers, and the measured frame rate that scales every per-frame step of the game.
+// The game's clock: the timing base of both frame loops, the performance counter's readings, the
+// game's fixed-interval timers, and the measured frame rate that scales every per-frame step.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,6 @@ extern int64_t menu_timer;
 extern int64_t movement_timer;
 extern int64_t combat_timer;
 extern int64_t end_timer;
-extern int64_t scratch_timer;
 extern double last_interval;
 extern int32_t frames_per_second;
 extern int32_t frame_counter;

@@ -1,9 +1,9 @@
-#include "test_scene.h"
+#include "game/testing/render/test_scene.h"
 
+#include "game/clock/game_clock.h"
 #include "game/image/bmp.h"
 #include "game/image/textures.h"
 #include "game/image/tga.h"
-#include "game/level/scene_build.h"
 #include "game/render/camera.h"
 #include "game/render/display_lists.h"
 #include "game/render/draw_objects.h"
@@ -11,7 +11,6 @@
 #include "game/render/render_state.h"
 #include "game/world/body_pivots.h"
 #include "game/world/models.h"
-#include "platform/frame_timing.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -153,8 +152,8 @@ void add_surface(TestScene& test, const char* name, float x, float y, float z, u
             s.own_lightmap_texcoords[i] = unit[i];
         s.lightmap_texture = test.lightmap;
     }
-    scene_add_surface(s);
-    compile_display_lists(scene.surfaces.back(), false);
+    scene.surfaces.push_back(s);
+    give_gl_objects(scene.surfaces.back(), false);
 }
 
 void add_figure(const Model& model, const PivotXY (&pivots)[11], float x, float z, float yaw,
@@ -165,7 +164,8 @@ void add_figure(const Model& model, const PivotXY (&pivots)[11], float x, float 
     set_textures(m, texture_names_plain[tex], texture_names_mipmapped[tex]);
     for (int k = 0; k < 11; ++k)
         m.part_pivot[k] = {pivots[k].x, pivots[k].y, 0};
-    scene_add_figure(m);
+    scene.figures.push_back(m);
+    give_gl_objects(scene.figures.back(), false);
 }
 
 void make_lightmap(TestScene& test) {
@@ -220,10 +220,12 @@ void build_test_scene(TestScene& test) {
     item_init(pizza, "Pizza1", pizza_uv, -2.4f, 0, 3.0f, 0, 0, 0, 0.7f);
     set_textures(pizza, texture_names_plain[TEX_PIZZA], texture_names_mipmapped[TEX_PIZZA]);
     item_set_kind(pizza, ITEM_FOOD);
-    scene_add_item(pizza);
+    scene.items.push_back(pizza);
+    give_gl_objects(scene.items.back(), false);
     Item marker;
     item_init(marker, "licht3", object01_purple, 2.4f, 0, 3.0f, 0, 0, 0, 0.7f);
-    scene_add_item(marker);
+    scene.items.push_back(marker);
+    give_gl_objects(scene.items.back(), false);
 
     Prop torch, holder, lever, display_case;
     prop_init(torch, "fackel1", torch_an_wand_uv, -6, 2.4f, -2, 0, 90, 0, MESH_SINGLE, 0, 1, 0.8f);
@@ -236,8 +238,10 @@ void build_test_scene(TestScene& test) {
     prop_init(lever, "hebel1", hebel, -3.5f, 0, 1.5f, 0, 0, 20, MESH_SINGLE, 0, 1, 0.8f);
     set_textures(lever, texture_names_plain[TEX_HEBEL], texture_names_mipmapped[TEX_HEBEL]);
     prop_init(display_case, "vitrine1", vitrine, 3.4f, 0, 1.0f, 0, 0, 0, MESH_ALL, 1, 1, 1.8f);
-    for (Prop* p : {&torch, &holder, &lever, &display_case})
-        scene_add_prop(*p);
+    for (Prop* p : {&torch, &holder, &lever, &display_case}) {
+        scene.props.push_back(*p);
+        give_gl_objects(scene.props.back(), true);
+    }
 
     item_init(test.lying_sword, "Long Sword 1d8+5  -  Deathbringer", long_sword, 0.9f, 0.05f, 2.6f,
               -90, 35, 0, 0.7f);
