@@ -15,5 +15,9 @@ void scene_add_prop(Prop& prop);
 // Appends a copy; its display lists follow once its lightmap exists (scene_build_lightmaps).
 void scene_add_surface(Surface& surface);
 
+// The level's lightmaps: pictures of this many pixels a side, from this many texels per unit.
+constexpr int LEVEL_LIGHTMAP_SIZE = 128;
+constexpr int LEVEL_TEXELS_PER_UNIT = 64;
+
 // For every surface whose name does not contain "licht": its lightmap, then its display lists.
 void scene_build_lightmaps(const GLenum* lights, int count);

@@ -6,11 +6,6 @@
 #include "game/render/display_lists.h"
 #include "game/render/render_state.h"
 
-namespace {
-constexpr int LIGHTMAP_SIZE = 128;
-constexpr int TEXELS_PER_UNIT = 64;
-} // namespace
-
 void scene_build_lightmaps(const GLenum* lights, int count) {
     const bool buffers = render_path == DRAW_BUFFERS;
     // The lightmap builder reads at most eight lights.
@@ -27,7 +22,7 @@ void scene_build_lightmaps(const GLenum* lights, int count) {
         }
         // The buffer layout changes with the lightmap (four buffers instead of three).
         if (buffers) delete_buffers(surface);
-        build_lightmap(surface, ids, used, LIGHTMAP_SIZE, TEXELS_PER_UNIT);
+        build_lightmap(surface, ids, used, LEVEL_LIGHTMAP_SIZE, LEVEL_TEXELS_PER_UNIT);
         compile_display_lists(surface, false);
         if (buffers) create_buffers(surface);
     }

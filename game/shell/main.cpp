@@ -7,8 +7,10 @@
 #include "game/render/render_state.h"
 #include "game/shell/config.h"
 #include "game/shell/demo/demo.h"
+#include "game/shell/folders.h"
 #include "game/shell/modes.h"
 #include "game/shell/startup.h"
+#include "game/shell/usage.h"
 #include "game/shell/window.h"
 #include "game/sound/sound.h"
 #include "platform/clock.h"
@@ -33,6 +35,7 @@ void finish_recording_at_exit() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (answer_help_or_version(argc, argv)) return 0;
     glutInit(&argc, argv);
     // What GLUT left of the command line is ours.
     DemoOptions demo_options;
@@ -45,7 +48,7 @@ int main(int argc, char** argv) {
     }
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitDisplayString("rgb double depth hw=1");
-    read_config_file("dnh_config.cfg");
+    read_config_file(settle_game_folders(demo_options));
     open_game_window(game_mode_string);
     show_pointer(false);
     initialise_game();
