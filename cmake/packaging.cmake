@@ -86,6 +86,10 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL game builder lib dev)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps finds libzelvo.so.3 in the library package's staging folder; the dependency on
+# libzelvo3 itself comes from the components' own dependencies.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+    "${CMAKE_BINARY_DIR}/_CPack_Packages/${CMAKE_SYSTEM_NAME}/DEB/durnhold-wavecrate-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}/lib/usr/${CMAKE_INSTALL_LIBDIR}")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY "=")
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
@@ -96,42 +100,43 @@ set(CPACK_DEBIAN_GAME_PACKAGE_NAME durnhold)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 set(CPACK_COMPONENT_GAME_DEPENDS lib)
 set(CPACK_COMPONENT_GAME_DESCRIPTION "first-person dungeon game on OpenGL
- Durnhold is a first-person 3D dungeon game: walk the labyrinth, fight
- teletubbies, cave orcs and the Fuerst der Finsternis with dice-rolled blows,
- and rescue the princess. Lit by lightmaps, with sound effects and music.
- .
- The game records and replays demos, and measures its frame rate in
- every render path with -timedemo.")
+Durnhold is a first-person 3D dungeon game: walk the labyrinth, fight
+teletubbies, cave orcs and the Fuerst der Finsternis with dice-rolled blows,
+and rescue the princess. Lit by lightmaps, with sound effects and music.
+.
+The game records and replays demos, and measures its frame rate in
+every render path with -timedemo.")
 
 set(CPACK_DEBIAN_BUILDER_PACKAGE_NAME wavecrate)
 set(CPACK_DEBIAN_BUILDER_PACKAGE_SECTION sound)
 set(CPACK_COMPONENT_BUILDER_DEPENDS lib)
 set(CPACK_COMPONENT_BUILDER_DESCRIPTION "sample bank builder for game consoles
- Wavecrate turns folders of sound files into WVC sample banks and C headers
- for PlayStation 2 (VAG), GameCube (DSP ADPCM), Xbox (IMA ADPCM) or any
- platform (PCM), from its window or its command line.
- .
- wvctool lists what a bank holds, checks that it and its C header are
- whole, and decodes its samples back to WAV files.")
+Wavecrate turns folders of sound files into WVC sample banks and C headers
+for PlayStation 2 (VAG), GameCube (DSP ADPCM), Xbox (IMA ADPCM) or any
+platform (PCM), from its window or its command line.
+.
+wvctool lists what a bank holds, checks that it and its C header are
+whole, and decodes its samples back to WAV files.")
 
 set(CPACK_DEBIAN_LIB_PACKAGE_NAME libzelvo3)
 set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_LIB_PACKAGE_CONTROL_EXTRA ${DH_DIST}/deb/triggers)
 set(CPACK_COMPONENT_LIB_DESCRIPTION "sound library for games - shared library
- Zelvo decodes samples, mixes voices, plays MOD, IT and MIDI songs and sends
- the mix to the audio device, a WAV file or nowhere, behind a small C
- interface (ZVOICE_ and ZTUNE_ functions).
- .
- This package holds the shared library.")
+Zelvo decodes samples, mixes voices, plays MOD, IT and MIDI songs and sends
+the mix to the audio device, a WAV file or nowhere, behind a small C
+interface (ZVOICE_ and ZTUNE_ functions).
+.
+This package holds the shared library.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libzelvo-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEV_DEPENDS lib)
 set(CPACK_COMPONENT_DEV_DESCRIPTION "sound library for games - development files
- Zelvo decodes samples, mixes voices, plays MOD, IT and MIDI songs and sends
- the mix to the audio device, a WAV file or nowhere, behind a small C
- interface (ZVOICE_ and ZTUNE_ functions).
- .
- This package holds the header zelvo.h, the pkg-config file and the CMake
- package zelvo::zelvo.")
+Zelvo decodes samples, mixes voices, plays MOD, IT and MIDI songs and sends
+the mix to the audio device, a WAV file or nowhere, behind a small C
+interface (ZVOICE_ and ZTUNE_ functions).
+.
+This package holds the header zelvo.h, the pkg-config file and the CMake
+package zelvo::zelvo.")
 
 include(CPack)

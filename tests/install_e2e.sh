@@ -58,15 +58,20 @@ fi
 # and read from there the next time.
 cp -r "$stage" "$tmp/copy" && chmod -R u+w "$tmp/copy"
 rm "$tmp/copy/usr/share/games/durnhold/data/lm_boden1.tga"
-mkdir -p "$HOME/.config/durnhold" "$tmp/work"
+# The second run starts in a folder with a configuration of its own, which wins.
+mkdir -p "$HOME/.config/durnhold" "$tmp/work1" "$tmp/work2"
 echo "GameModeString 640x480:24" >"$HOME/.config/durnhold/dnh_config.cfg"
-cp "$demo" "$tmp/work/mine.dem"
+echo "GameModeString 800x600:24" >"$tmp/work2/dnh_config.cfg"
+cp "$demo" "$tmp/work1/mine.dem"
+cp "$demo" "$tmp/work2/mine.dem"
 for run in 1 2; do
-    (cd "$tmp/work" && XVFB_SCREEN=640x480x24 bash "$xvfb" "$tmp/copy/usr/games/durnhold" \
+    mode=640x480:24
+    [ $run -eq 2 ] && mode=800x600:24
+    (cd "$tmp/work$run" && XVFB_SCREEN=640x480x24 bash "$xvfb" "$tmp/copy/usr/games/durnhold" \
         -playdemo mine.dem >"$tmp/copy.out" 2>"$tmp/copy.err")
     code=$?
     [ $code -eq 0 ] || fail "copied tree, run $run: exit code $code: $(tail -3 "$tmp/copy.err")"
-    grep -q "GameModeString: 640x480:24" "$tmp/copy.err" || fail "run $run: not the user's config"
+    grep -q "GameModeString: $mode" "$tmp/copy.err" || fail "run $run: not the configuration $mode"
     built=$(grep -c 'Building Lightmap for "boden1" 100%' "$tmp/copy.err")
     [ "$built" -eq $((2 - run)) ] || fail "run $run: boden1 built $built times"
     grep -Eiq 'unable to load|cannot write' "$tmp/copy.err" && fail "run $run: $(cat "$tmp/copy.err")"
