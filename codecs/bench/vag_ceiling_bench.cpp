@@ -10,6 +10,7 @@
 // Usage: vag_ceiling_bench [kind ...]   (default: sweep)
 #include "codecs/encvag/vag_codec.h"
 #include "codecs/testing/codec_corpus.h"
+#include "platform/help_option.h"
 
 #include <algorithm>
 #include <array>
@@ -170,6 +171,8 @@ double ahead_snr(const std::vector<int16_t>& x) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: vag_ceiling_bench [kind ...]   (default: sweep)\n"))
+        return 0;
     std::set<std::string> kinds(argv + 1, argv + argc);
     if (kinds.empty()) kinds = {"sweep"};
 

@@ -11,6 +11,7 @@
 #include "game/shell/startup.h"
 #include "game/tools/frame_capture.h"
 #include "game/world/scene.h"
+#include "platform/help_option.h"
 
 #include <GL/freeglut.h>
 
@@ -63,6 +64,7 @@ void draw_frame() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: dh_level_shots OUT_DIR [--lightmaps]\n")) return 0;
     if (argc < 2) {
         std::fprintf(stderr, "usage: dh_level_shots OUT_DIR [--lightmaps]\n");
         return 1;

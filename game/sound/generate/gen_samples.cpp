@@ -2,6 +2,7 @@
 // command line: footsteps on stone and in water, a whoosh, a hit, a stone thud, a metal clank, a
 // chime and a door with its room.
 #include "game/sound/generate/synth.h"
+#include "platform/help_option.h"
 
 #include <sndfile.h>
 
@@ -199,6 +200,7 @@ bool save(const std::string& path, Buffer b, double peak) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: gen_samples OUTPUT_DIR\n")) return 0;
     if (argc != 2) {
         std::fprintf(stderr, "usage: gen_samples OUTPUT_DIR\n");
         return 2;
