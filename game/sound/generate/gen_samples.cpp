@@ -2,11 +2,11 @@
 // command line: footsteps on stone and in water, a whoosh, a hit, a stone thud, a metal clank, a
 // chime and a door with its room.
 #include "game/sound/generate/synth.h"
-#include "platform/help_option.h"
 
 #include <sndfile.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -200,7 +200,10 @@ bool save(const std::string& path, Buffer b, double peak) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (help_asked(argc, argv, "usage: gen_samples OUTPUT_DIR\n")) return 0;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf("usage: gen_samples OUTPUT_DIR\n");
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: gen_samples OUTPUT_DIR\n");
         return 2;
