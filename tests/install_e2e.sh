@@ -120,6 +120,22 @@ cc -o "$tmp/use_zelvo" "$tmp/use_zelvo.c" $(pkg-config --cflags --libs zelvo) ||
 out=$(LD_LIBRARY_PATH=$libdir "$tmp/use_zelvo")
 [ "$out" = "zelvo 3.71" ] || fail "C program: $out"
 
+# The same program through the CMake package zelvo::zelvo.
+mkdir -p "$tmp/cmake_use"
+cp "$tmp/use_zelvo.c" "$tmp/cmake_use/"
+cat >"$tmp/cmake_use/CMakeLists.txt" <<'PROJECT'
+cmake_minimum_required(VERSION 3.16)
+project(use_zelvo C)
+find_package(zelvo 3 REQUIRED)
+add_executable(use_zelvo use_zelvo.c)
+target_link_libraries(use_zelvo PRIVATE zelvo::zelvo)
+PROJECT
+(cmake -S "$tmp/cmake_use" -B "$tmp/cmake_use/build" -DCMAKE_PREFIX_PATH="$usr" &&
+    cmake --build "$tmp/cmake_use/build") >"$tmp/cmake_use.log" 2>&1 ||
+    fail "CMake package: $(tail -5 "$tmp/cmake_use.log")"
+out=$(LD_LIBRARY_PATH=$libdir "$tmp/cmake_use/build/use_zelvo")
+[ "$out" = "zelvo 3.71" ] || fail "C program through the CMake package: $out"
+
 # No build or source path in any installed ELF file; the library exports its interface only.
 while IFS= read -r -d '' file; do
     head -c 4 "$file" | grep -q "ELF" || continue
