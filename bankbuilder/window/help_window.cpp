@@ -1,6 +1,7 @@
 #include "bankbuilder/window/help_window.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -73,7 +74,7 @@ QString resolve_help_file(const QString& help_path) {
     const QString name = QStringLiteral("/") + QFileInfo(help_path).fileName();
     const QString bin = QCoreApplication::applicationDirPath();
     for (const QString& file : {bin + name, bin + QStringLiteral("/" DH_HELP_FROM_BINARY) + name})
-        if (QFileInfo(file).isFile()) return QFileInfo(file).absoluteFilePath();
+        if (QFileInfo(file).isFile()) return QDir::cleanPath(file);
     return help_path;
 }
 
