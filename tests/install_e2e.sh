@@ -156,5 +156,15 @@ desktop-file-validate "$usr"/share/applications/*.desktop || fail "desktop-file-
 appstreamcli validate --no-net "$usr"/share/metainfo/*.xml >"$tmp/as.log" 2>&1 ||
     fail "appstreamcli: $(cat "$tmp/as.log")"
 
+# Bash completion where bash-completion looks, one function per program.
+for program in durnhold wavecrate wvctool; do
+    file=$usr/share/bash-completion/completions/$program
+    bash -c "source '$file' && complete -p $program" 2>/dev/null | grep -q "_$program $program$" ||
+        fail "no bash completion for $program"
+done
+bash -c "source '$usr/share/bash-completion/completions/wvctool'
+    COMP_WORDS=(wvctool in); COMP_CWORD=1; _wvctool; echo \${COMPREPLY[*]}" | grep -qx info ||
+    fail "wvctool completion does not complete 'in' to 'info'"
+
 [ $failures -eq 0 ] && echo "installed tree: all checks passed"
 [ $failures -eq 0 ]
