@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all install build play tour display-check level-map contact-sheet test test-unit test-sanitize fuzz bench format clean
+.PHONY: all install build package play tour display-check level-map contact-sheet test test-unit test-sanitize fuzz bench format clean
 
 all: build
 
@@ -17,6 +17,10 @@ $(BUILD)/build.ninja: CMakeLists.txt
 
 build: install $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The Debian packages durnhold, wavecrate, libzelvo3 and libzelvo-dev, in $(BUILD)/.
+package: build
+	cmake --build $(BUILD) --target package
 
 # Says in one line when there is no display to play on, before building anything.
 play: display-check build

@@ -2,13 +2,31 @@
 // driven by the command line, unless the command line asks for no window; without one the
 // command line runs with the console reporter.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "bankbuilder/app.h"
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/window/run_window.h"
 
+#ifndef DH_VERSION
+#define DH_VERSION "unknown"
+#endif
+
 int main(int argc, char** argv) {
+    // The platform's conventions, on standard output; -? keeps its own text and caption.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("wavecrate %s\n", DH_VERSION);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf("wavecrate: builds WVC sample banks and their C headers from folders of sound\n"
+                    "files. Without arguments it opens its window; with a command line it builds\n"
+                    "at once (-h: without the window).\n\n%s"
+                    "Exit codes: 0 every bank written, 1 the build failed, 2 a bad command line.\n",
+                    USAGE_TEXT);
+        return 0;
+    }
     std::string text = join_command_line(argc, argv);
     bool window = display_available() && !hidden_run(text);
     bool blank =

@@ -1,6 +1,7 @@
 // Replays fuzz inputs without libFuzzer: every file named on the command line, and every file
 // inside a named folder, goes once through LLVMFuzzerTestOneInput. Lets the ordinary (and the
 // sanitizer) build run the saved corpus as a test.
+#include "platform/help_option.h"
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,10 @@ static void run_file(const std::filesystem::path& p) {
 }
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv,
+                   "usage: FUZZ_TARGET [FILE or FOLDER ...]\nRuns every named file, and every file "
+                   "in a named folder, through the fuzz target.\n"))
+        return 0;
     int count = 0;
     for (int i = 1; i < argc; ++i) {
         std::filesystem::path p(argv[i]);

@@ -16,13 +16,18 @@
 #include "wvctool/sample_decode.h"
 #include "wvctool/wav_file.h"
 
+#ifndef DH_VERSION
+#define DH_VERSION "unknown"
+#endif
+
 const char* const WVCTOOL_USAGE =
     "Usage: wvctool info BANK [--json]   the bank's headers and one row per sample\n"
     "       wvctool verify BANK [HEADER] checks the bank (and its C header); exit 1 with one\n"
     "                                    line per problem\n"
     "       wvctool extract BANK DIR     decodes every sample to a 16-bit WAV file in DIR\n"
     "                                    (source copies as they are)\n"
-    "       wvctool -? | --help          this text\n";
+    "       wvctool -? | --help          this text\n"
+    "       wvctool --version            the version\n";
 
 namespace {
 
@@ -395,6 +400,10 @@ int run_wvctool(const std::vector<std::string>& args, std::ostream& out, std::os
     const std::string& command = args[0];
     if (command == "-?" || command == "--help" || command == "-h") {
         out << WVCTOOL_USAGE;
+        return 0;
+    }
+    if (command == "--version") {
+        out << "wvctool " << DH_VERSION << "\n";
         return 0;
     }
     std::vector<std::string> operands;

@@ -1,6 +1,7 @@
 // Peak memory of the real wavecrate building a bank of every format from one ten-minute
 // 16-bit stereo WAV (106 MB), against the size of that file. The peak is the resident set the
 // kernel reports for the finished process.
+#include "platform/help_option.h"
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -32,7 +33,11 @@ uint64_t peak_of(const std::string& command) {
 }
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (help_asked(argc, argv,
+                   "usage: wc_bench_bank_memory\nPrints wavecrate's peak memory per format against "
+                   "the source file's size.\n"))
+        return 0;
     const fs::path dir = fs::temp_directory_path() / "wavecrate-bench-memory";
     fs::remove_all(dir);
     fs::create_directories(dir / "src");

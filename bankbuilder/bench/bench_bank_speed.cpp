@@ -2,6 +2,7 @@
 // followed by sync, beside cat of the same files into one file followed by sync: the plain
 // streaming copy a bank build is measured against. The three run in turn in every round, so
 // that each ratio compares runs taken under the same load; the figures are medians.
+#include "platform/help_option.h"
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -30,7 +31,11 @@ double median(std::vector<double> v) {
 }
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (help_asked(argc, argv,
+                   "usage: wc_bench_bank_speed\nPrints bank build times against cat and sync of "
+                   "the same files.\n"))
+        return 0;
     const fs::path dir = fs::temp_directory_path() / "wavecrate-bench-speed";
     fs::remove_all(dir);
     fs::create_directories(dir / "src");

@@ -17,14 +17,20 @@ namespace {
 void* vag_handle = nullptr;
 void* dsp_handle = nullptr;
 
+#ifndef DH_PLUGINS_FROM_BINARY
+#define DH_PLUGINS_FROM_BINARY "../lib/wavecrate"
+#endif
+
 // Beside the executable first, then the program's own library folder (../lib, where its run
-// path points: named explicitly because a sanitizer runtime that intercepts dlopen hides the
-// run path), then wherever the dynamic loader looks (LD_LIBRARY_PATH, the system).
+// path points in the build tree: named explicitly because a sanitizer runtime that intercepts
+// dlopen hides the run path), then the installed plug-in folder, then wherever the dynamic
+// loader looks (LD_LIBRARY_PATH, the system).
 void* open_library(const std::string& name) {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec && name.find('/') == std::string::npos) {
-        for (const auto& dir : {exe.parent_path(), exe.parent_path().parent_path() / "lib"}) {
+        const auto bin = exe.parent_path();
+        for (const auto& dir : {bin, bin.parent_path() / "lib", bin / DH_PLUGINS_FROM_BINARY}) {
             const std::string path = (dir / name).string();
             if (void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
         }

@@ -72,7 +72,7 @@ QPixmap make_banner(QSize size) {
 
 QIcon make_window_icon() {
     QIcon icon;
-    for (int size : {16, 32, 48}) {
+    for (int size : {16, 32, 48, 256}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
@@ -81,7 +81,8 @@ QIcon make_window_icon() {
         p.setPen(QPen(QColor(92, 58, 20), s));
         p.setBrush(QColor(214, 160, 78));
         p.drawRect(QRectF(1.5 * s, 3.5 * s, 13 * s, 11 * s));
-        p.setPen(QPen(QColor(18, 32, 66), 1.4 * s));
+        // The small sizes need a bold line to show the wave at all; the desktop's 256 does not.
+        p.setPen(QPen(QColor(18, 32, 66), size > 48 ? 0.45 * s : 1.4 * s));
         p.setBrush(Qt::NoBrush);
         p.drawPath(wave_path(2.5 * s, 11 * s, 9 * s, 4 * s));
         icon.addPixmap(pixmap);

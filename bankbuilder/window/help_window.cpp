@@ -1,6 +1,7 @@
 #include "bankbuilder/window/help_window.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -64,11 +65,17 @@ void HelpWindow::show_topic(int index) {
     text_->setHtml(html);
 }
 
+#ifndef DH_HELP_FROM_BINARY
+#define DH_HELP_FROM_BINARY "../share/wavecrate"
+#endif
+
 QString resolve_help_file(const QString& help_path) {
     if (QFileInfo(help_path).isFile()) return help_path;
-    QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/") +
-                     QFileInfo(help_path).fileName();
-    return QFileInfo(beside).isFile() ? beside : help_path;
+    const QString name = QStringLiteral("/") + QFileInfo(help_path).fileName();
+    const QString bin = QCoreApplication::applicationDirPath();
+    for (const QString& file : {bin + name, bin + QStringLiteral("/" DH_HELP_FROM_BINARY) + name})
+        if (QFileInfo(file).isFile()) return QDir::cleanPath(file);
+    return help_path;
 }
 
 void show_help_window(QWidget* parent, const QString& help_file, int context) {

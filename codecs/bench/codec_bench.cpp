@@ -16,6 +16,7 @@
 #include "codecs/testing/codec_corpus.h"
 #include "codecs/testing/loaded_library.h"
 #include "codecs/testing/vag_reference.h"
+#include "platform/help_option.h"
 
 #include <cstdio>
 #include <ctime>
@@ -105,7 +106,11 @@ template <typename F> double best_seconds(int runs, F&& f) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (help_asked(argc, argv,
+                   "usage: codec_bench\nPrints the SNR and speed of the VAG and DSP ADPCM encoder "
+                   "libraries.\n"))
+        return 0;
     LoadedLibrary vag_lib("libencvag.so"), dsp_lib("libdsptool.so");
     if (!vag_lib.loaded() || !dsp_lib.loaded()) {
         std::fprintf(stderr, "cannot load the libraries: %s %s\n", vag_lib.error().c_str(),

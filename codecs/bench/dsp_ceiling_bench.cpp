@@ -13,6 +13,7 @@
 // Usage: dsp_ceiling_bench [--look-ahead] [kind ...]   (default: pluck chord)
 #include "codecs/dsptool/dsp_codec.h"
 #include "codecs/testing/codec_corpus.h"
+#include "platform/help_option.h"
 
 #include <algorithm>
 #include <array>
@@ -155,6 +156,9 @@ std::vector<Predictor> nearest_of_grid(const std::vector<Predictor>& grid, const
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv,
+                   "usage: dsp_ceiling_bench [--look-ahead] [kind ...]   (default: pluck chord)\n"))
+        return 0;
     std::set<std::string> kinds;
     bool look_ahead = false;
     for (int i = 1; i < argc; ++i) {

@@ -14,6 +14,7 @@
 #include "codecs/encvag/vag_codec.h"
 #include "codecs/testing/codec_corpus.h"
 #include "codecs/testing/vag_reference.h"
+#include "platform/help_option.h"
 
 #include <algorithm>
 #include <array>
@@ -179,6 +180,8 @@ Snr ahead_snr(const std::vector<int16_t>& x) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: vag_ceiling_bench [kind ...]   (default: sweep)\n"))
+        return 0;
     std::set<std::string> kinds(argv + 1, argv + argc);
     if (kinds.empty()) kinds = {"sweep"};
 

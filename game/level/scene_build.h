@@ -12,6 +12,10 @@ void scene_add_item(Item& item);
 void scene_add_prop(Prop& prop);
 void scene_add_surface(Surface& surface);
 
+// The level's lightmaps: pictures of this many pixels a side, from this many texels per unit.
+constexpr int LEVEL_LIGHTMAP_SIZE = 128;
+constexpr int LEVEL_TEXELS_PER_UNIT = 64;
+
 // The scene's GL objects: the display lists of the props (a material only in the list of mesh 0),
 // figures and items; with count >= 0, every surface whose name does not contain "licht" gets its
 // lightmap from these lights, then every surface its display lists. While the buffer path is

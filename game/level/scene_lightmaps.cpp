@@ -7,9 +7,6 @@
 #include "game/render/render_state.h"
 
 namespace {
-constexpr int LIGHTMAP_SIZE = 128;
-constexpr int TEXELS_PER_UNIT = 64;
-
 void build_surface_lightmaps(const GLenum* lights, int count) {
     // The lightmap builder reads at most eight lights.
     GLenum ids[8] = {};
@@ -20,7 +17,7 @@ void build_surface_lightmaps(const GLenum* lights, int count) {
         // A "licht" surface gets no lightmap, but it still needs its display lists, or it
         // would vanish whenever display lists are switched on.
         if (surface.name.find("licht") == std::string::npos)
-            build_lightmap(surface, ids, used, LIGHTMAP_SIZE, TEXELS_PER_UNIT);
+            build_lightmap(surface, ids, used, LEVEL_LIGHTMAP_SIZE, LEVEL_TEXELS_PER_UNIT);
         compile_display_lists(surface, false);
     }
 }

@@ -44,34 +44,6 @@ void progress_line(const std::string& name, int percent) {
     std::fflush(stderr);
 }
 
-// The lightmap's picture, size x size RGB bytes: the texels as 16-bit values (65535 * v,
-// truncated: darkness is no light at all, since a texel that faces away from a light that faces
-// the surface at its origin corner comes out below zero, which the conversion must not wrap),
-// then scaled with the box filter. It needs no GL context, so the next lightmap's is made on the
-// side while the main thread uploads and writes the current one.
-std::vector<uint8_t> lightmap_picture(const Scene& scene, const Surface& surface,
-                                      const LightRecord* records, int count, const float* ambient,
-                                      int texels_per_unit, int size,
-                                      const LightmapProgress& progress) {
-    const LightmapFrame frame = lightmap_frame(surface);
-    const int width = lightmap_extent(frame.a, frame.b, texels_per_unit);
-    const int height = lightmap_extent(frame.a, frame.c, texels_per_unit);
-    const size_t row_values = static_cast<size_t>(width) * 3;
-    // Not value-initialised: every row is written once, by the worker that lights it.
-    std::unique_ptr<uint16_t[]> values(new uint16_t[row_values * static_cast<size_t>(height)]);
-    light_lightmap_texels(
-        scene, surface, records, count, ambient, texels_per_unit,
-        [&](int r, const float* rgb) {
-            uint16_t* out = values.get() + static_cast<size_t>(r) * row_values;
-            for (size_t i = 0; i < row_values; ++i)
-                out[i] = rgb[i] > 0.0f ? static_cast<uint16_t>(65535.0f * rgb[i]) : 0;
-        },
-        progress);
-    std::vector<uint8_t> picture(static_cast<size_t>(size) * static_cast<size_t>(size) * 3);
-    box_scale_rgb16_to_rgb8(width, height, values.get(), size, size, picture.data());
-    return picture;
-}
-
 // Everything the texels of a lightmap are computed from.
 struct TexelInputs {
     std::vector<Surface> surfaces; // the scene's, which cast the shadows
@@ -135,10 +107,8 @@ NextTexels next_texels;
 void start_next_texels(const TexelInputs& current) {
     const std::vector<Surface>& surfaces = current.surfaces;
     size_t next = current.lit + 1;
-    std::error_code unknown;
-    while (next < surfaces.size() &&
-           (surfaces[next].name.find("licht") != std::string::npos ||
-            std::filesystem::exists(lightmap_cache_path(surfaces[next].name), unknown)))
+    while (next < surfaces.size() && (surfaces[next].name.find("licht") != std::string::npos ||
+                                      !lightmap_cached_file(surfaces[next].name).empty()))
         ++next;
     if (next >= surfaces.size()) return;
     next_texels.inputs = current;
@@ -155,6 +125,34 @@ void start_next_texels(const TexelInputs& current) {
 }
 
 } // namespace
+
+// The texels as 16-bit values (65535 * v,
+// truncated: darkness is no light at all, since a texel that faces away from a light that faces
+// the surface at its origin corner comes out below zero, which the conversion must not wrap),
+// then scaled with the box filter. It needs no GL context, so the next lightmap's is made on the
+// side while the main thread uploads and writes the current one.
+std::vector<uint8_t> lightmap_picture(const Scene& scene, const Surface& surface,
+                                      const LightRecord* records, int count, const float* ambient,
+                                      int texels_per_unit, int size,
+                                      const LightmapProgress& progress) {
+    const LightmapFrame frame = lightmap_frame(surface);
+    const int width = lightmap_extent(frame.a, frame.b, texels_per_unit);
+    const int height = lightmap_extent(frame.a, frame.c, texels_per_unit);
+    const size_t row_values = static_cast<size_t>(width) * 3;
+    // Not value-initialised: every row is written once, by the worker that lights it.
+    std::unique_ptr<uint16_t[]> values(new uint16_t[row_values * static_cast<size_t>(height)]);
+    light_lightmap_texels(
+        scene, surface, records, count, ambient, texels_per_unit,
+        [&](int r, const float* rgb) {
+            uint16_t* out = values.get() + static_cast<size_t>(r) * row_values;
+            for (size_t i = 0; i < row_values; ++i)
+                out[i] = rgb[i] > 0.0f ? static_cast<uint16_t>(65535.0f * rgb[i]) : 0;
+        },
+        progress);
+    std::vector<uint8_t> picture(static_cast<size_t>(size) * static_cast<size_t>(size) * 3);
+    box_scale_rgb16_to_rgb8(width, height, values.get(), size, size, picture.data());
+    return picture;
+}
 
 void read_light_records(const GLenum* lights, int count, LightRecord* out) {
     for (int i = 0; i < count; ++i) {
@@ -186,10 +184,25 @@ void build_lightmap(Surface& surface, const GLenum* lights, int count, int light
     count = std::clamp(count, 0, LIGHTMAP_MAX_LIGHTS);
     set_lightmap_texcoords(surface);
 
-    const std::string path = lightmap_cache_path(surface.name);
-    if (auto cached = read_lightmap_cache(path, lightmap_size)) {
-        upload_cached(surface, *cached);
-        return;
+    // The game's own data folder is read as it always was; beside it, the shipped file and then
+    // the user's cache are tried only where they exist, so that a missing one is no error.
+    std::string path = lightmap_cache_path(surface.name);
+    if (lightmap_cache_folder.empty()) {
+        if (auto cached = read_lightmap_cache(path, lightmap_size)) {
+            upload_cached(surface, *cached);
+            return;
+        }
+    } else {
+        const std::string written = lightmap_written_path(surface.name);
+        std::error_code ec;
+        for (const std::string& file : {path, written})
+            if (std::filesystem::exists(file, ec))
+                if (auto cached = read_lightmap_cache(file, lightmap_size)) {
+                    upload_cached(surface, *cached);
+                    return;
+                }
+        std::filesystem::create_directories(lightmap_cache_folder, ec);
+        path = written;
     }
 
     std::fprintf(stderr, "Building Lightmap for \"%s\" 0%%", surface.name.c_str());
@@ -249,10 +262,11 @@ void build_lightmap(Surface& surface, const GLenum* lights, int count, int light
     picture.pixels = scaled.data();
     if (!write_tga(path, picture) && !lightmap_cache_unwritable_said) {
         lightmap_cache_unwritable_said = true;
-        std::fprintf(stderr,
-                     "Cannot write the lightmap cache \"%s\" (is data/ missing or read only?): "
-                     "lightmaps are computed again at every start until it can be written\n",
-                     path.c_str());
+        std::fprintf(
+            stderr,
+            "Cannot write the lightmap cache \"%s\" (is its folder missing or read only?): "
+            "lightmaps are computed again at every start until it can be written\n",
+            path.c_str());
         std::fflush(stderr);
     }
     glPopAttrib();

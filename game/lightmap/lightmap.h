@@ -6,6 +6,10 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
+#include <vector>
+
+struct Scene;
 struct Surface;
 
 // Sets the surface's lightmap coordinates and creates its lightmap_texture: from
@@ -19,6 +23,13 @@ extern bool lightmap_cache_unwritable_said;
 
 void build_lightmap(Surface& surface, const GLenum* lights, int count, int lightmap_size,
                     int texels_per_unit);
+
+// The lightmap's picture, size x size RGB bytes, as build_lightmap uploads and writes it; needs
+// no GL context (the build bakes the level's lightmaps with it).
+std::vector<uint8_t> lightmap_picture(const Scene& scene, const Surface& surface,
+                                      const LightRecord* records, int count, const float* ambient,
+                                      int texels_per_unit, int size,
+                                      const LightmapProgress& progress);
 
 // The light records of the given GL lights, as OpenGL holds them now, and the global ambient.
 void read_light_records(const GLenum* lights, int count, LightRecord* out);

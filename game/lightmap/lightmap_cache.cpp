@@ -4,6 +4,7 @@
 #include "game/image/tga.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 constexpr std::size_t TGA_HEADER_SIZE = 18;
@@ -13,6 +14,21 @@ constexpr uint8_t CACHE_DEPTH = 24;
 
 std::string lightmap_cache_path(const std::string& surface_name) {
     return "data/lm_" + surface_name + ".tga";
+}
+
+std::string lightmap_cache_folder;
+
+std::string lightmap_written_path(const std::string& surface_name) {
+    if (lightmap_cache_folder.empty()) return lightmap_cache_path(surface_name);
+    return lightmap_cache_folder + "/lm_" + surface_name + ".tga";
+}
+
+std::string lightmap_cached_file(const std::string& surface_name) {
+    std::error_code ec;
+    for (const std::string& path :
+         {lightmap_cache_path(surface_name), lightmap_written_path(surface_name)})
+        if (std::filesystem::exists(path, ec)) return path;
+    return {};
 }
 
 std::unique_ptr<Image> decode_lightmap_cache(const uint8_t* data, std::size_t bytes, int size) {

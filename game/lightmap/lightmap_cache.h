@@ -12,6 +12,17 @@
 // "data/lm_" + name + ".tga", relative to the working directory.
 std::string lightmap_cache_path(const std::string& surface_name);
 
+// Where computed lightmaps are written when the data folder is not the game's to write (an
+// installed game: the user's cache folder); empty to write them to data/ itself.
+extern std::string lightmap_cache_folder;
+
+// The file a computed lightmap is written to: in lightmap_cache_folder when it is set, else
+// lightmap_cache_path.
+std::string lightmap_written_path(const std::string& surface_name);
+
+// The shipped file, then the written one, that exist; "" for none.
+std::string lightmap_cached_file(const std::string& surface_name);
+
 // The cache picture in bytes: an uncompressed true-colour TGA of 24 bits, size x size pixels,
 // complete. Anything else (another size or depth, run-length, a colour map, a short file) is
 // refused, and the lightmap is computed again. Never reads outside [data, data + size).

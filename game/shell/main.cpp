@@ -7,9 +7,11 @@
 #include "game/render/render_state.h"
 #include "game/shell/config.h"
 #include "game/shell/demo/demo.h"
+#include "game/shell/folders.h"
 #include "game/shell/glut_front.h"
 #include "game/shell/modes.h"
 #include "game/shell/startup.h"
+#include "game/shell/usage.h"
 #include "game/shell/window.h"
 #include "game/sound/sound.h"
 #include "platform/clock.h"
@@ -34,6 +36,7 @@ void finish_recording_at_exit() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (answer_help_or_version(argc, argv)) return 0;
     glutInit(&argc, argv);
     // What GLUT left of the command line is ours.
     DemoOptions demo_options;
@@ -46,7 +49,7 @@ int main(int argc, char** argv) {
     }
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitDisplayString("rgb double depth hw=1");
-    read_config_file("dnh_config.cfg");
+    read_config_file(settle_game_folders(demo_options));
     open_game_window(game_mode_string);
     show_pointer(false);
     initialise_game();

@@ -15,6 +15,7 @@
 #include "game/tools/frame_capture.h"
 #include "game/world/body_pivots.h"
 #include "game/world/models.h"
+#include "platform/help_option.h"
 
 #include <GL/glu.h>
 
@@ -128,6 +129,7 @@ void room_with_text(int width, int height, const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: dh_contact_views <output dir> <picture dir>\n")) return 0;
     if (argc != 3) {
         std::fprintf(stderr, "usage: dh_contact_views <output dir> <picture dir>\n");
         return 1;

@@ -5,6 +5,7 @@
 #include "game/level/level_route.h"
 #include "game/world/models.h"
 #include "game/world/surface.h"
+#include "platform/help_option.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +71,10 @@ void bounds(const Surface& s, float& x0, float& x1, float& z0, float& z1) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv,
+                   "usage: dh_level_map out.ppm\nDraws a top-down map of the level's surfaces and "
+                   "the test walks.\n"))
+        return 0;
     if (argc != 2) {
         std::fprintf(stderr, "usage: dh_level_map out.ppm\n");
         return 1;

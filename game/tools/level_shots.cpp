@@ -12,6 +12,7 @@
 #include "game/shell/modes.h"
 #include "game/tools/frame_capture.h"
 #include "game/world/scene.h"
+#include "platform/help_option.h"
 
 #include <GL/freeglut.h>
 
@@ -64,6 +65,7 @@ void draw_frame() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: dh_level_shots OUT_DIR [--lightmaps]\n")) return 0;
     if (argc < 2) {
         std::fprintf(stderr, "usage: dh_level_shots OUT_DIR [--lightmaps]\n");
         return 1;

@@ -11,6 +11,7 @@
 #include "game/render/draw_objects.h"
 #include "game/testing/render/test_scene.h"
 #include "game/tools/frame_capture.h"
+#include "platform/help_option.h"
 
 #include "game/level/level.h"
 #include "game/level/scene_build.h"
@@ -87,6 +88,7 @@ std::vector<uint8_t> level_frame() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: lightmap_view <out dir> [picture dir]\n")) return 0;
     if (argc < 2) {
         std::fprintf(stderr, "usage: lightmap_view <out dir> [picture dir]\n");
         return 1;

@@ -5,6 +5,7 @@
 // With a picture dir (the game's working directory) the generated textures are used.
 #include "game/testing/render/test_scene.h"
 #include "game/tools/frame_capture.h"
+#include "platform/help_option.h"
 
 #include "game/clock/game_clock.h"
 #include "game/image/textures.h"
@@ -94,6 +95,7 @@ void show(const Shown& s, const std::string& path, float yaw, bool posed) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: dh_model_viewer <output dir> [picture dir]\n")) return 0;
     if (argc < 2) {
         std::fprintf(stderr, "usage: dh_model_viewer <output dir> [picture dir]\n");
         return 1;

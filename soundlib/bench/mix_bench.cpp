@@ -1,6 +1,7 @@
 // Mixer benchmark: CPU time to mix 64 overlapping voices, alone and with each of the game's
 // songs, for 60 s of audio at 32000 Hz, printed as a fraction of real time and as frames/s.
 #include "game/sound/generate/songs.h"
+#include "platform/help_option.h"
 #include "soundlib/mixer.h"
 #include "soundlib/song.h"
 
@@ -62,7 +63,11 @@ void run(const char* label, Song* song) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (help_asked(argc, argv,
+                   "usage: zelvo_mix_bench\nPrints the processor time of mixing 64 voices, alone "
+                   "and with each song.\n"))
+        return 0;
     std::printf("mixing 64 voices at 32000 Hz, 60 s of audio (one core)\n");
     run("64 voices", nullptr);
     const struct {

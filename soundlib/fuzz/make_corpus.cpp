@@ -1,5 +1,6 @@
 // Writes the fuzz targets' seed inputs: small sound files of every format and layout the loader
 // knows, and each of them cut short. Run by the build; nothing binary is kept in the sources.
+#include "platform/help_option.h"
 #include <sndfile.h>
 
 #include <cmath>
@@ -10,6 +11,10 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv,
+                   "usage: zelvo_make_corpus DIR\nWrites the sound loader fuzz target's seed files "
+                   "into DIR.\n"))
+        return 0;
     if (argc != 2) return 2;
     const std::string dir = std::string(argv[1]) + "/";
     const struct {

@@ -1,11 +1,13 @@
 // Writes banks of every codec, with full and small headers, into the folder named on the
 // command line: the seeds of the bank reader's fuzz target.
+#include "platform/help_option.h"
 #include <cstdio>
 #include <filesystem>
 
 #include "wvctool/tests/bank_maker.h"
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: wvc_fuzz_seeds DIR\n")) return 0;
     if (argc != 2) return 2;
     std::filesystem::create_directories(argv[1]);
     int n = 0;

@@ -84,6 +84,17 @@ TEST(HelpWindowTest, MissingHelpPathFallsBackBesideTheProgram) {
     write_text(dir / "wavecrate.hlp", "@topic 100 y\n");
     EXPECT_EQ(resolve_help_file(here), here);
     std::filesystem::remove(beside);
+    // Installed, the help file is in ../share/wavecrate from the program's folder.
+    const std::filesystem::path installed =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() /
+        "share/wavecrate/wavecrate.hlp";
+    ASSERT_FALSE(std::filesystem::exists(installed)) << "left over from another run";
+    std::filesystem::create_directories(installed.parent_path());
+    write_text(installed, "@topic 100 z\n");
+    EXPECT_EQ(resolve_help_file(missing), QString::fromStdString(installed.string()));
+    std::filesystem::remove(installed);
+    std::filesystem::remove(installed.parent_path());
+    std::filesystem::remove(installed.parent_path().parent_path());
 }
 
 } // namespace

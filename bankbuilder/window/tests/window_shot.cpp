@@ -1,5 +1,6 @@
 // Saves pictures of the window for looking at: the main window idle and mid-build, the VAG and
 // general panels, the warnings window and the help window. Usage: wc_window_shot <folder>.
+#include "platform/help_option.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -34,6 +35,10 @@ void all_platforms() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv,
+                   "usage: wc_window_shot <folder>\nSaves pictures of the builder's windows into "
+                   "the folder.\n"))
+        return 0;
     if (argc < 2) {
         std::fprintf(stderr, "usage: wc_window_shot <folder>\n");
         return 2;

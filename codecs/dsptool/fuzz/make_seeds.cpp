@@ -1,6 +1,7 @@
 // Writes a few real DSP ADPCM streams (coefficients, then frames) made by the encoder into the
 // folder named on the command line: the seeds of the decoder fuzz target.
 #include "codecs/dsptool/dsp_codec.h"
+#include "platform/help_option.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: dsp_fuzz_seeds DIR\n")) return 0;
     if (argc != 2) return 2;
     std::filesystem::create_directories(argv[1]);
     for (int seed = 0; seed < 3; ++seed) {

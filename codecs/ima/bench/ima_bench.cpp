@@ -2,6 +2,7 @@
 // and the encoding speed (processor time of one core, best of 3 runs).
 #include "codecs/ima/ima_adpcm.h"
 #include "codecs/testing/codec_corpus.h"
+#include "platform/help_option.h"
 
 #include <cstdio>
 #include <ctime>
@@ -28,7 +29,11 @@ std::vector<uint8_t> encode(const std::vector<int16_t>& x, std::vector<int16_t>&
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (help_asked(argc, argv,
+                   "usage: ima_bench\nPrints the IMA ADPCM codec's SNR per signal and its encoding "
+                   "speed.\n"))
+        return 0;
     const std::string dir = make_temp_dir("ima_bench_");
     std::string error;
     const std::vector<CorpusSignal> corpus = make_codec_corpus(dir, error);

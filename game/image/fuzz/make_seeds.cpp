@@ -2,6 +2,7 @@
 // know, so that fuzzing starts from inputs that reach deep into both decoders.
 #include "game/image/tests/bmp_builder.h"
 #include "game/image/tga.h"
+#include "platform/help_option.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -54,6 +55,7 @@ std::vector<uint8_t> bytes(size_t n, int step) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: image_fuzz_seeds TGA_DIR BMP_DIR\n")) return 0;
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s TGA_DIR BMP_DIR\n", argv[0]);
         return 2;

@@ -3,6 +3,7 @@
 // alpha channel, because the game adds text with a constant blend colour and never looks at
 // the texture's alpha: a white background would light up the whole quad.
 #include "canvas.h"
+#include "platform/help_option.h"
 #include "text.h"
 
 #include "game/image/glyph_table.h"
@@ -75,6 +76,7 @@ GlyphImage narrow_one(const FontFace& face, int room) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: image_gen_font OUTPUT_DIR\n")) return 0;
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
         return 2;

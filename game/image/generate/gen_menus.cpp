@@ -4,6 +4,7 @@
 // and buttons go, and the buttons are black wherever they should add nothing.
 #include "canvas.h"
 #include "noise.h"
+#include "platform/help_option.h"
 #include "text.h"
 
 #include <cmath>
@@ -258,6 +259,7 @@ Canvas button(const FontFace& face, const std::string& word) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: image_gen_menus OUTPUT_DIR\n")) return 0;
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
         return 2;

@@ -3,6 +3,7 @@
 // so their edges meet without a seam.
 #include "canvas.h"
 #include "noise.h"
+#include "platform/help_option.h"
 #include "skins.h"
 
 #include <cmath>
@@ -454,6 +455,7 @@ Canvas lever_holder() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: image_gen_textures OUTPUT_DIR\n")) return 0;
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
         return 2;

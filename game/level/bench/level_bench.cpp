@@ -7,6 +7,7 @@
 #include "game/play/movement.h"
 #include "game/play/tick.h"
 #include "game/world/scene.h"
+#include "platform/help_option.h"
 
 #include <GL/freeglut.h>
 
@@ -22,6 +23,10 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv,
+                   "usage: level_bench\nPrints the level's build time and the cost of a game tick "
+                   "(run in build/run under\nscripts/with-xvfb.sh).\n"))
+        return 0;
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(64, 64);

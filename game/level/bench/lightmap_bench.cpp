@@ -11,6 +11,7 @@
 #include "game/testing/level/level_lights.h"
 #include "game/testing/lightmap/lightmap_reference.h"
 #include "game/world/scene.h"
+#include "platform/help_option.h"
 
 #include <GL/freeglut.h>
 
@@ -111,6 +112,10 @@ long long reference_sample(const Scene& level) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv,
+                   "usage: lightmap_bench [work dir]\nPrints the cold bake of the level's "
+                   "lightmaps against the exhaustive shadow test\n(under scripts/with-xvfb.sh).\n"))
+        return 0;
     const fs::path work =
         argc > 1 ? fs::path(argv[1])
                  : fs::temp_directory_path() / ("lightmap_bench_" + std::to_string(getpid()));

@@ -1,5 +1,6 @@
 // Writes the starting corpus of the cache reader's fuzz target: a good cache file and a few
 // near misses (short, another size, another depth, run-length).
+#include "platform/help_option.h"
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -44,6 +45,7 @@ bool save(const std::string& path, const std::vector<uint8_t>& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: lightmap_fuzz_seeds <dir>\n")) return 0;
     if (argc != 2) {
         std::fprintf(stderr, "usage: lightmap_fuzz_seeds <dir>\n");
         return 1;

@@ -3,6 +3,7 @@
 // Each frame is the game's world part (camera, lights, draw_scene) followed by glFinish and a
 // buffer swap, so the figure includes the rasterisation of the software renderer.
 #include "game/testing/render/test_scene.h"
+#include "platform/help_option.h"
 
 #include "game/render/buffers.h"
 #include "game/render/camera.h"
@@ -56,6 +57,10 @@ double frames_per_second(double seconds) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv,
+                   "usage: render_bench [seconds per path] [picture dir]\nPrints the frames per "
+                   "second of each render path (under scripts/with-xvfb.sh).\n"))
+        return 0;
     const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
     open_test_window(W, H, "render bench");
     load_test_textures(argc > 2 ? argv[2] : "");

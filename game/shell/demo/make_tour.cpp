@@ -10,6 +10,7 @@
 #include "game/shell/demo/demo.h"
 #include "game/shell/modes.h"
 #include "game/shell/startup.h"
+#include "platform/help_option.h"
 
 #include <GL/freeglut.h>
 
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: make_tour <game folder> tour|watch <demo file>\n")) return 0;
     const std::string play = argc == 4 ? argv[2] : "";
     if (play != "tour" && play != "watch") {
         std::cerr << "usage: make_tour <game folder> tour|watch <demo file>\n";

@@ -1,12 +1,14 @@
 // Writes the demo reader's starting corpus: a short demo of every kind of event, an empty one and
 // one of another version.
 #include "game/shell/demo/demo_file.h"
+#include "platform/help_option.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: demo_fuzz_seeds <folder>\n")) return 0;
     if (argc != 2) {
         std::fprintf(stderr, "usage: demo_fuzz_seeds <folder>\n");
         return 2;

@@ -6,6 +6,7 @@
 #include <sndfile.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -199,6 +200,10 @@ bool save(const std::string& path, Buffer b, double peak) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf("usage: gen_samples OUTPUT_DIR\n");
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: gen_samples OUTPUT_DIR\n");
         return 2;

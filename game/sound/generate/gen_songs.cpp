@@ -2,6 +2,7 @@
 #include "game/sound/generate/songs.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -14,6 +15,10 @@ bool save(const std::string& path, const std::vector<uint8_t>& bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf("usage: gen_songs OUTPUT_DIR\n");
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: gen_songs OUTPUT_DIR\n");
         return 2;

@@ -2,6 +2,7 @@
 // start_sound returns, then plays the menu song and a sample for the given seconds and ends
 // through exit() (as the game's Escape does). Used by tests that swap the library underneath.
 #include "game/sound/sound.h"
+#include "platform/help_option.h"
 
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,10 @@
 #include <thread>
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv,
+                   "usage: dh_sound_start_probe [SECONDS]\nStarts the game's sound, prints "
+                   "\"started\", plays for SECONDS and exits.\n"))
+        return 0;
     start_sound();
     std::printf("started\n");
     std::fflush(stdout);

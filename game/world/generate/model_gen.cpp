@@ -4,6 +4,7 @@
 // gives; a mismatch stops the build with a message.
 #include "game/world/generate/model_counts.h"
 #include "game/world/generate/models.h"
+#include "platform/help_option.h"
 
 #include <cstdio>
 #include <string>
@@ -108,6 +109,7 @@ void write_model(FILE* out, const ModelDef& model) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (help_asked(argc, argv, "usage: dh_model_gen <output.cpp>\n")) return 0;
     if (argc != 2) {
         std::fprintf(stderr, "usage: dh_model_gen <output.cpp>\n");
         return 1;
