@@ -83,6 +83,22 @@ class MenuFromOutside : public testing::TestWithParam<const char*> {
             20s);
         return s;
     }
+
+    // Screenshots while the field under the pointer grows in the region, until it has grown
+    // (by more than 2 from `before`) and then holds still: only a fully grown field takes a
+    // click, and a loaded machine grows it slowly. Returns the last one.
+    Shot grown_field(const std::string& keep_as, const Shot& before, double x0, double y0,
+                     double x1, double y1) {
+        Shot last = until(
+            keep_as, [&](const Shot& s) { return s.difference(before, x0, y0, x1, y1) > 2.0; });
+        until(keep_as, [&](const Shot& s) {
+            const bool still = s.difference(last, x0, y0, x1, y1) < 0.05;
+            last = s;
+            return still;
+        });
+        settle();
+        return last;
+    }
 };
 
 TEST_P(MenuFromOutside, ButtonsGrowUnderThePointerAndLeadToTheirScreens) {
@@ -110,12 +126,10 @@ TEST_P(MenuFromOutside, ButtonsGrowUnderThePointerAndLeadToTheirScreens) {
 
     // Story: the field grows under the pointer; a click shows the story text on the left.
     pointer_to(0.8, 0.75, rest);
-    const Shot story_hover = until("e2e_story_hover_" + size + ".png", [&](const Shot& s) {
-        return s.difference(rest, 0.6, 0.55, 1.0, 0.95) > 2.0;
-    });
+    const Shot story_hover =
+        grown_field("e2e_story_hover_" + size + ".png", rest, 0.6, 0.55, 1.0, 0.95);
     EXPECT_GT(story_hover.difference(rest, 0.6, 0.55, 1.0, 0.95), 2.0) << "Story field grew";
     EXPECT_LT(story_hover.difference(rest, 0.6, 0.35, 1.0, 0.5), 1.0) << "Start field did not";
-    settle(); // fully grown: only then does a click count
     display.run("xdotool click 1");
     const Shot story = until("e2e_story_" + size + ".png", [&](const Shot& s) {
         return s.difference(rest, 0.1, 0.3, 0.6, 0.7) > 5.0;
@@ -124,7 +138,9 @@ TEST_P(MenuFromOutside, ButtonsGrowUnderThePointerAndLeadToTheirScreens) {
 
     // Back returns to the main menu without the text.
     pointer_to(0.815, 0.85, rest);
-    settle();
+    const Shot back_hover =
+        grown_field("e2e_back_hover_" + size + ".png", story, 0.6, 0.75, 1.0, 0.95);
+    EXPECT_GT(back_hover.difference(story, 0.6, 0.75, 1.0, 0.95), 2.0) << "Back field grew";
     display.run("xdotool click 1");
     pointer_to(0.3, 0.9, rest);
     const Shot back = until("e2e_back_" + size + ".png", [&](const Shot& s) {
@@ -134,11 +150,9 @@ TEST_P(MenuFromOutside, ButtonsGrowUnderThePointerAndLeadToTheirScreens) {
 
     // Start: grows, and the click leaves the menu for the game.
     pointer_to(0.8, 0.55, rest);
-    const Shot start_hover = until("e2e_start_hover_" + size + ".png", [&](const Shot& s) {
-        return s.difference(rest, 0.6, 0.3, 1.0, 0.7) > 2.0;
-    });
+    const Shot start_hover =
+        grown_field("e2e_start_hover_" + size + ".png", rest, 0.6, 0.3, 1.0, 0.7);
     EXPECT_GT(start_hover.difference(rest, 0.6, 0.3, 1.0, 0.7), 2.0) << "Start field grew";
-    settle();
     display.run("xdotool click 1");
     const Shot playing = until("e2e_game_" + size + ".png", [&](const Shot& s) {
         return s.difference(rest, 0, 0, 1, 0.35) > 10.0;
