@@ -5,6 +5,7 @@
 #include "game/overlay/screens.h"
 #include "game/render/buffers.h"
 #include "game/render/render_state.h"
+#include "game/shell/comfort.h"
 #include "game/shell/config.h"
 #include "game/shell/demo/demo.h"
 #include "game/shell/modes.h"
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
     show_screen(SCREEN_MAIN);
     set_game_mode(MODE_MENU);
     glutIgnoreKeyRepeat(1);
-    if (!demo_options.play.empty()) play_demo(demo, demo_options.timed);
+    if (!demo_options.play.empty()) play_demo(demo, demo_options.timed); // with its settings
+    apply_comfort_settings();
     if (!demo_options.record.empty()) {
         begin_recording(demo_options.record, perf_counter_now(), calendar_seconds_now(),
                         perf_counter_frequency(), true);

@@ -8,6 +8,7 @@
 #include "game/render/draw_objects.h"
 #include "game/render/frustum.h"
 #include "game/render/render_state.h"
+#include "game/shell/comfort.h"
 #include "game/shell/demo/demo.h"
 #include "game/shell/game_flow.h"
 #include "game/shell/input.h"
@@ -150,5 +151,6 @@ void draw_game_view() {
     glPolygonMode(GL_FRONT, GL_FILL);
     draw_hud_with(hud_font, show_fps == 1, frames_per_second, hero.hit_points, window_width,
                   window_height);
+    draw_comfort_marks(window_width, window_height);
     glPopAttrib();
 }

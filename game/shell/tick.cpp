@@ -5,6 +5,7 @@
 #include "game/play/message_queue.h"
 #include "game/play/monsters.h"
 #include "game/play/movement.h"
+#include "game/shell/comfort.h"
 #include "game/shell/toggles.h"
 #include "game/sound/sound.h"
 #include "game/world/scene.h"
@@ -83,5 +84,6 @@ bool run_game_tick() {
         hero.state[ST_DEATH] = 1;
         end_timer = perf_counter_now();
     }
+    note_hero_hit_points();
     return false;
 }

@@ -2,6 +2,8 @@
 
 #include "game/overlay/menu.h"
 #include "game/render/render_state.h"
+#include "game/shell/comfort.h"
+#include "game/shell/config.h"
 #include "game/shell/startup.h"
 #include "game/shell/timing.h"
 #include "game/world/hero.h"
@@ -22,6 +24,7 @@
 #include <unistd.h>
 
 CallbackSet (*glut_callbacks)(int32_t mode) = callback_set;
+void (*replay_frame_shown)(int64_t frame) = nullptr;
 
 namespace {
 
@@ -250,6 +253,7 @@ void begin_recording(const std::string& path, int64_t counter, int64_t calendar,
     recorded.frequency = frequency;
     recorded.start_counter = counter;
     recorded.start_calendar = calendar;
+    recorded.settings = comfort_lines(comfort);
     display_count = 0;
     begin_demo_clocks(counter, calendar, frequency);
     if (glut) {
@@ -302,6 +306,9 @@ std::string demo_summary() {
 
 void play_demo(const Demo& demo, bool timed) {
     recorded = demo; // the summary counts from its start
+    // The demo turns and sounds as it was recorded, whatever the file says now.
+    parse_comfort_lines(demo.settings, comfort);
+    apply_comfort_settings();
     glut_callbacks = replay_callbacks;
     set_game_mode(game_mode);
     begin_demo_clocks(demo.start_counter, demo.start_calendar, demo.frequency);
@@ -332,6 +339,7 @@ void play_demo(const Demo& demo, bool timed) {
             frame_ms.push_back(std::chrono::duration<double, std::milli>(now - last_frame).count());
             last_frame = now;
         }
+        if (replay_frame_shown && e.type == DEMO_DISPLAY) replay_frame_shown(display_count);
     }
     std::cout << demo_summary() << '\n';
     if (timed) {

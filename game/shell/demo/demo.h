@@ -50,6 +50,10 @@ std::string demo_summary();
 // median and 99th-percentile frame time) and exit code 0.
 [[noreturn]] void play_demo(const Demo& demo, bool timed);
 
+// Called after each frame a replay draws and shows, with the frame's number from 1: the viewer
+// tools read the frames of a replay back through it.
+extern void (*replay_frame_shown)(int64_t frame);
+
 // What set_game_mode registers with GLUT for a mode: the mode's callbacks, or the recording's
 // or the replay's stand-ins.
 extern CallbackSet (*glut_callbacks)(int32_t mode);
