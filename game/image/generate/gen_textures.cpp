@@ -52,12 +52,12 @@ Canvas stone_wall() {
         const float edge = float(std::min({bx, block - 1 - bx, by, course - 1 - by}));
         const float id = hash01(uint32_t(row), uint32_t(col), 77);
         const float rough = tile_fbm(u, v, 8, 5, 11);
-        Colour stone = mix(rgb(184, 172, 152), rgb(218, 204, 178), id);
-        stone = stone * (0.84f + 0.24f * rough) + grey(tile_noise(u, v, 64, 12) * 0.04f);
+        Colour stone = mix(rgb(208, 196, 174), rgb(238, 224, 198), id);
+        stone = stone * (0.86f + 0.2f * rough) + grey(tile_noise(u, v, 64, 12) * 0.04f);
         // Chipped, darker edges, then the mortar.
-        stone = stone * (0.8f + 0.2f * smoothstep(mortar, mortar + 7, edge + rough * 4));
+        stone = stone * (0.86f + 0.14f * smoothstep(mortar, mortar + 7, edge + rough * 4));
         if (edge < mortar + rough * 2)
-            return rgb(92, 86, 76) * (0.85f + 0.3f * tile_noise(u, v, 32, 13));
+            return rgb(124, 116, 104) * (0.85f + 0.3f * tile_noise(u, v, 32, 13));
         // Light from above: the top edge of each block is lit, the bottom edge shaded.
         if (by < mortar + 4) stone = stone * 1.08f;
         if (course - 1 - by < mortar + 4) stone = stone * 0.85f;
@@ -74,12 +74,12 @@ Canvas cobblestones() {
                     wv = v + 0.03f * tile_noise(u, v, 4, 22);
         const CellSample s = tile_cells(wu, wv, 6, 23);
         const float gap = s.d2 - s.d1;
-        Colour stone = mix(rgb(170, 162, 152), rgb(216, 200, 172), s.id);
-        if (s.id > 0.8f) stone = mix(stone, rgb(190, 160, 132), 0.5f);
-        const float dome = 1.06f - 0.32f * s.d1; // rounded tops catch more light
-        stone = stone * dome * (0.88f + 0.16f * tile_fbm(u, v, 16, 4, 24));
-        const float edge = smoothstep(0.04f, 0.14f, gap);
-        return mix(rgb(74, 68, 58) * (0.8f + 0.4f * tile_noise(u, v, 32, 25)), stone, edge);
+        Colour stone = mix(rgb(204, 196, 184), rgb(238, 224, 196), s.id);
+        if (s.id > 0.8f) stone = mix(stone, rgb(222, 190, 160), 0.5f);
+        const float dome = 1.04f - 0.22f * s.d1; // rounded tops catch more light
+        stone = stone * dome * (0.9f + 0.12f * tile_fbm(u, v, 16, 4, 24));
+        const float edge = smoothstep(0.04f, 0.12f, gap);
+        return mix(rgb(112, 104, 90) * (0.85f + 0.3f * tile_noise(u, v, 32, 25)), stone, edge);
     });
     return c;
 }
@@ -105,13 +105,13 @@ Canvas water() {
         // Sheets of water: the streaks wander a little with the larger swell.
         const float wu = u + 0.02f * tile_fbm(u, v, 4, 3, 34);
         const float sheet = streaks(wu, v, 35);
-        Colour col = mix(rgb(30, 90, 124), rgb(64, 148, 170), clamp01(0.5f + 0.6f * depth));
+        Colour col = mix(rgb(56, 132, 166), rgb(100, 186, 206), clamp01(0.5f + 0.6f * depth));
         // The bright net that the ripples throw onto the river bed, seen through the water.
         const CellSample net = tile_cells(u + 0.08f * tile_fbm(u, v, 3, 3, 32),
                                           v + 0.08f * tile_fbm(u, v, 3, 3, 33), 6, 39);
         const float caustic = 1 - smoothstep(0.0f, 0.08f, net.d2 - net.d1);
         col = col + rgb(60, 100, 96) * (caustic * 0.45f);
-        col = mix(col, rgb(168, 218, 232), smoothstep(0.25f, 0.9f, sheet) * 0.65f);
+        col = mix(col, rgb(188, 230, 240), smoothstep(0.25f, 0.9f, sheet) * 0.65f);
         col = col * (0.88f + 0.2f * clamp01(0.5f + sheet));
         // Foam: white flecks torn along the flow.
         const float foam = tile_fbm(u, v, 8, 3, 36) + 0.6f * streaks(wu, v, 37);
@@ -191,7 +191,7 @@ Canvas grass_mat() {
     Canvas c(S, S);
     c.paint([&](int x, int y) {
         const float u = uf(x), v = uf(y);
-        return mix(rgb(52, 100, 36), rgb(74, 132, 46), clamp01(0.5f + tile_fbm(u, v, 4, 4, 71)));
+        return mix(rgb(72, 130, 48), rgb(98, 164, 60), clamp01(0.5f + tile_fbm(u, v, 4, 4, 71)));
     });
     // Blades: short strokes leaning every which way, wrapped at the edges.
     for (uint32_t i = 0; i < 9000; ++i) {
@@ -199,7 +199,7 @@ Canvas grass_mat() {
         const float len = 6 + 12 * hash01(i, 3, 72);
         const float ang = -1.57f + (hash01(i, 4, 72) - 0.5f) * 1.6f;
         const float shade = hash01(i, 5, 72);
-        Colour blade = mix(rgb(78, 150, 52), rgb(172, 220, 104), shade * shade);
+        Colour blade = mix(rgb(100, 178, 66), rgb(192, 238, 124), shade * shade);
         const int steps = int(len * 2);
         for (int k = 0; k <= steps; ++k) {
             const float t = float(k) / float(steps);
