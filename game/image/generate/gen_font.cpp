@@ -49,11 +49,12 @@ void extent(const FontFace& face, const std::vector<Cell>& all, int& top, int& d
 }
 
 // The table gives the "1" only 12 pixels, too few for the face's "1" with its foot and flag
-// unless its stem is squeezed thin: it is drawn here as a stem as thick as the "l"'s, as tall as
-// the other digits, with a short flag.
+// unless its stem is squeezed thin: it is drawn here as a stem as thick as the face's bold
+// stems (the serifed "l" is wider than its stem), as tall as the other digits, with a long flag
+// and no foot, so that it cannot be taken for an "I".
 GlyphImage narrow_one(const FontFace& face, int room) {
-    const GlyphImage zero = face.glyph(U'0'), ell = face.glyph(U'l');
-    const float stem = float(ell.mask.width) * 0.9f;
+    const GlyphImage zero = face.glyph(U'0');
+    const float stem = float(room) * 0.42f;
     GlyphImage g;
     g.mask.width = room;
     g.mask.height = zero.top;

@@ -225,17 +225,17 @@ Canvas end_screen(const FontFace& title_face) {
         for (int x = 0; x < M; ++x) {
             const float u = (x + 0.5f) / M, v = (y + 0.5f) / M;
             // Low on the picture, below the ending's text.
-            const float hill = 0.95f - 0.05f * std::exp(-std::pow((u - 0.5f) / 0.25f, 2.f)) +
+            const float hill = 0.95f - 0.05f * std::exp(-std::pow((u - 0.43f) / 0.25f, 2.f)) +
                                0.008f * tile_noise(u, 0, 8, 403);
             bool solid = v > hill;
-            const float keep_l = 0.40f, keep_r = 0.60f;
+            const float keep_l = 0.33f, keep_r = 0.53f; // left of the Back button
             if (u > keep_l && u < keep_r && v > 0.83f) solid = true;
-            for (float tx : {0.33f, 0.67f})
+            for (float tx : {0.26f, 0.60f})
                 if (std::fabs(u - tx) < 0.03f && v > 0.81f) solid = true;
             // Battlements and the towers' pointed roofs.
             if (u > keep_l && u < keep_r && v > 0.818f && std::fmod(u * 60, 1.f) < 0.5f)
                 solid = true;
-            for (float tx : {0.33f, 0.67f})
+            for (float tx : {0.26f, 0.60f})
                 if (v > 0.775f && v < 0.81f && std::fabs(u - tx) < 0.038f * (v - 0.775f) / 0.035f)
                     solid = true;
             if (solid) {
@@ -247,8 +247,8 @@ Canvas end_screen(const FontFace& title_face) {
                      std::fmod(v * 50, 1.f) < 0.4f && v < 0.92f &&
                      hash01(uint32_t(u * 40), uint32_t(v * 50), 404) > 0.55f &&
                      ((cu > keep_l + 0.015f && cu < keep_r - 0.015f && v > 0.845f) ||
-                      (std::fabs(cu - 0.33f) < 0.02f && v > 0.825f) ||
-                      (std::fabs(cu - 0.67f) < 0.02f && v > 0.825f)));
+                      (std::fabs(cu - 0.26f) < 0.02f && v > 0.825f) ||
+                      (std::fabs(cu - 0.60f) < 0.02f && v > 0.825f)));
                 c.set(x, y, window ? rgb(255, 196, 90) : dark);
             }
         }
