@@ -83,12 +83,22 @@ TEST(SongData, MenuSongIsEquallyLoudOnBothSides) {
     ASSERT_TRUE(m);
     // Full stereo separation: the channels' sides as the file gives them.
     openmpt_module_set_render_param(m, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT, 100);
-    std::vector<float> left(4800), right(4800);
+    // The whole song, and each pattern of it (7.68 s each) within a little more.
+    constexpr size_t PATTERN = 48000 * 768 / 100;
+    std::vector<float> left(PATTERN), right(PATTERN);
     double sum_left = 0, sum_right = 0;
+    int pattern = 0;
     for (size_t n; (n = openmpt_module_read_float_stereo(m, 48000, left.size(), left.data(),
-                                                         right.data())) > 0;)
+                                                         right.data())) > 0;
+         ++pattern) {
+        double l = 0, r = 0;
         for (size_t i = 0; i < n; ++i)
-            sum_left += double(left[i]) * left[i], sum_right += double(right[i]) * right[i];
+            l += double(left[i]) * left[i], r += double(right[i]) * right[i];
+        if (n == PATTERN) {
+            EXPECT_LT(std::fabs(10 * std::log10(r / l)), 1.5) << "pattern " << pattern;
+        }
+        sum_left += l, sum_right += r;
+    }
     openmpt_module_destroy(m);
     ASSERT_GT(sum_left, 0);
     EXPECT_LT(std::fabs(10 * std::log10(sum_right / sum_left)), 1.0);
