@@ -503,9 +503,9 @@ int main(int argc, char** argv) {
     tga("torch_an_wand.tga", torch());
     tga("hebel.tga", lever());
     tga("halterung_hebel.tga", lifted(lever_holder(), 0.75f));
-    bmp("teletub_kleiderbuegel.bmp", lifted(teletubby_skin(), 0.8f));
+    bmp("teletub_kleiderbuegel.bmp", lifted(teletubby_skin(), 0.7f));
     tga("fuerst_for_animat.tga", lifted(fuerst_skin(), 0.6f));
     tga("princess.tga", princess_skin());
-    tga("hoehlenorc.tga", lifted(orc_skin(), 0.8f));
+    tga("hoehlenorc.tga", lifted(orc_skin(), 0.62f));
     return ok ? 0 : 1;
 }
