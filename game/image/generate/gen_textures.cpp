@@ -52,15 +52,15 @@ Canvas stone_wall() {
         const float edge = float(std::min({bx, block - 1 - bx, by, course - 1 - by}));
         const float id = hash01(uint32_t(row), uint32_t(col), 77);
         const float rough = tile_fbm(u, v, 8, 5, 11);
-        Colour stone = mix(rgb(208, 196, 174), rgb(238, 224, 198), id);
-        stone = stone * (0.86f + 0.2f * rough) + grey(tile_noise(u, v, 64, 12) * 0.04f);
+        Colour stone = mix(rgb(214, 202, 180), rgb(240, 226, 200), id);
+        stone = stone * (0.88f + 0.18f * rough) + grey(tile_noise(u, v, 64, 12) * 0.04f);
         // Chipped, darker edges, then the mortar.
         stone = stone * (0.86f + 0.14f * smoothstep(mortar, mortar + 7, edge + rough * 4));
         if (edge < mortar + rough * 2)
-            return rgb(124, 116, 104) * (0.85f + 0.3f * tile_noise(u, v, 32, 13));
+            return rgb(150, 140, 124) * (0.85f + 0.3f * tile_noise(u, v, 32, 13));
         // Light from above: the top edge of each block is lit, the bottom edge shaded.
         if (by < mortar + 4) stone = stone * 1.08f;
-        if (course - 1 - by < mortar + 4) stone = stone * 0.85f;
+        if (course - 1 - by < mortar + 4) stone = stone * 0.9f;
         return stone;
     });
     return c;
@@ -191,7 +191,7 @@ Canvas grass_mat() {
     Canvas c(S, S);
     c.paint([&](int x, int y) {
         const float u = uf(x), v = uf(y);
-        return mix(rgb(72, 130, 48), rgb(98, 164, 60), clamp01(0.5f + tile_fbm(u, v, 4, 4, 71)));
+        return mix(rgb(88, 152, 58), rgb(116, 186, 72), clamp01(0.5f + tile_fbm(u, v, 4, 4, 71)));
     });
     // Blades: short strokes leaning every which way, wrapped at the edges.
     for (uint32_t i = 0; i < 9000; ++i) {
@@ -199,7 +199,7 @@ Canvas grass_mat() {
         const float len = 6 + 12 * hash01(i, 3, 72);
         const float ang = -1.57f + (hash01(i, 4, 72) - 0.5f) * 1.6f;
         const float shade = hash01(i, 5, 72);
-        Colour blade = mix(rgb(100, 178, 66), rgb(192, 238, 124), shade * shade);
+        Colour blade = mix(rgb(118, 196, 78), rgb(204, 244, 138), shade * shade);
         const int steps = int(len * 2);
         for (int k = 0; k <= steps; ++k) {
             const float t = float(k) / float(steps);
