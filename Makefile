@@ -58,6 +58,8 @@ bench: build
 	@cd $(BUILD) && for b in bench/*; do [ -x "$$b" ] && echo "== $$b" && bash $(CURDIR)/scripts/with-xvfb.sh "./$$b"; done; true
 	@echo "== timedemo of the tour, 1024x768"
 	@bash scripts/timedemo-table.sh $(BUILD)
+	@echo "== light of the tour, every 10th frame at 1024x768"
+	@bash scripts/tour-light.sh $(BUILD) 10
 
 # The tour demo (the whole game won): in a window with a display, else filmed into build/tour.mp4.
 tour: build

@@ -4,6 +4,12 @@
 #include "game/overlay/font.h"
 #include "game/play/message_queue.h"
 
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+
 void draw_front_message(const MessageQueue& queue, const Font& font, int window_width,
                         int window_height) {
     if (const ScreenMessage* m = queue.shown())
@@ -27,4 +33,63 @@ void draw_hud_with(const Font& font, bool show_frame_rate, int32_t frames_per_se
     font.draw_text(hud_hit_points_text(hit_points), 0.82f, 0.1f, 1.0f, window_width, window_height);
     draw_front_message(message_queue, font, window_width, window_height);
     draw_front_message(alert_queue, font, window_width, window_height);
+}
+
+void draw_view_marks(bool crosshair, float red_edge, int window_width, int window_height) {
+    const float w = static_cast<float>(window_width), h = static_cast<float>(window_height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, window_width, window_height, 0.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glShadeModel(GL_SMOOTH);
+    if (red_edge > 0) {
+        // A band a tenth of the shorter side wide, red at the edge and clear on its inner side.
+        const float band = std::min(w, h) * 0.1f, a = 0.55f * red_edge;
+        const float outer[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        const float inner[4][2] = {
+            {band, band}, {w - band, band}, {w - band, h - band}, {band, h - band}};
+        glBegin(GL_QUADS);
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            glColor4f(0.8f, 0.0f, 0.0f, a);
+            glVertex2f(outer[i][0], outer[i][1]);
+            glVertex2f(outer[j][0], outer[j][1]);
+            glColor4f(0.8f, 0.0f, 0.0f, 0.0f);
+            glVertex2f(inner[j][0], inner[j][1]);
+            glVertex2f(inner[i][0], inner[i][1]);
+        }
+        glEnd();
+    }
+    if (crosshair) {
+        // A light cross with a dark rim, so that it shows on bright walls and in dark halls.
+        const float cx = std::floor(w / 2), cy = std::floor(h / 2), arm = std::max(6.f, h / 96);
+        const float gap = arm * 0.4f;
+        auto cross = [&](float thick, float grow) {
+            const float r[4][4] = {{cx - arm - grow, cy - thick, cx - gap + grow, cy + thick},
+                                   {cx + gap - grow, cy - thick, cx + arm + grow, cy + thick},
+                                   {cx - thick, cy - arm - grow, cx + thick, cy - gap + grow},
+                                   {cx - thick, cy + gap - grow, cx + thick, cy + arm + grow}};
+            glBegin(GL_QUADS);
+            for (const auto& q : r) {
+                glVertex2f(q[0], q[1]);
+                glVertex2f(q[2], q[1]);
+                glVertex2f(q[2], q[3]);
+                glVertex2f(q[0], q[3]);
+            }
+            glEnd();
+        };
+        glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
+        cross(2.0f, 1.0f);
+        glColor4f(1.0f, 0.95f, 0.8f, 0.9f);
+        cross(1.0f, 0.0f);
+    }
+    glPopAttrib();
 }

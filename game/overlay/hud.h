@@ -19,3 +19,7 @@ void draw_front_message(const MessageQueue& queue, const Font& font, int window_
 // The HUD with everything it shows passed in.
 void draw_hud_with(const Font& font, bool show_frame_rate, int32_t frames_per_second,
                    int32_t hit_points, int window_width, int window_height);
+
+// Marks over the view: a small crosshair at the centre, and a red edge of the given strength
+// (0 to 1) round the view.
+void draw_view_marks(bool crosshair, float red_edge, int window_width, int window_height);

@@ -1,9 +1,134 @@
 #include "game/shell/config.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 std::string game_mode_string;
+ComfortSettings comfort;
+
+namespace {
+
+// One comfort key: its name, the range of its value, and where the value goes. Flags take 0 or
+// 1, volumes whole percents.
+struct ComfortKey {
+    const char* name;
+    enum Kind { FACTOR, FLAG, PERCENT } kind;
+    float low, high;
+    float ComfortSettings::*real;
+    bool ComfortSettings::*flag;
+    int ComfortSettings::*percent;
+};
+
+const ComfortKey COMFORT_KEYS[] = {
+    {"MouseSensitivity", ComfortKey::FACTOR, 0.05f, 20, &ComfortSettings::mouse_sensitivity,
+     nullptr, nullptr},
+    {"InvertMouse", ComfortKey::FLAG, 0, 1, nullptr, &ComfortSettings::invert_mouse, nullptr},
+    {"SteadyMouseLook", ComfortKey::FACTOR, 0, 10, &ComfortSettings::steady_mouse_look, nullptr,
+     nullptr},
+    {"Crosshair", ComfortKey::FLAG, 0, 1, nullptr, &ComfortSettings::crosshair, nullptr},
+    {"MusicVolume", ComfortKey::PERCENT, 0, 100, nullptr, nullptr, &ComfortSettings::music_volume},
+    {"EffectsVolume", ComfortKey::PERCENT, 0, 100, nullptr, nullptr,
+     &ComfortSettings::effects_volume},
+    {"HurtFlash", ComfortKey::FLAG, 0, 1, nullptr, &ComfortSettings::hurt_flash, nullptr},
+};
+
+std::vector<std::string> words_of(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : line + ' ') {
+        if (c == ' ' || c == '\t' || c == '\r') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+
+// The value of a comfort line, or false when the text is not a number of the key's kind within
+// its range.
+bool comfort_value(const ComfortKey& key, const std::string& text, double& value) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    value = key.kind == ComfortKey::FACTOR ? std::strtod(begin, &end)
+                                           : static_cast<double>(std::strtol(begin, &end, 10));
+    return errno == 0 && end != begin && *end == '\0' && std::isfinite(value) && value >= key.low &&
+           value <= key.high;
+}
+
+void set(const ComfortKey& key, double value, ComfortSettings& settings) {
+    if (key.real) settings.*key.real = static_cast<float>(value);
+    if (key.flag) settings.*key.flag = value != 0;
+    if (key.percent) settings.*key.percent = static_cast<int>(value);
+}
+
+// A comfort key's line: true when the line names one (set, or refused with a message when
+// report is on); false for any other line.
+bool parse_comfort_line(const std::string& line, const std::string& original,
+                        ComfortSettings& settings, bool report, bool& ok) {
+    const std::vector<std::string> words = words_of(line);
+    ok = true;
+    if (words.empty()) return false;
+    for (const ComfortKey& key : COMFORT_KEYS) {
+        if (words[0] != key.name) continue;
+        double value = 0;
+        ok = words.size() == 2 && comfort_value(key, words[1], value);
+        if (ok) {
+            set(key, value, settings);
+            if (report) std::fprintf(stderr, "%s: %s\n", key.name, words[1].c_str());
+        } else if (report) {
+            const char* wanted = key.kind == ComfortKey::FLAG      ? "0 or 1"
+                                 : key.kind == ComfortKey::PERCENT ? "a whole number from 0 to 100"
+                                                                   : nullptr;
+            if (wanted)
+                std::fprintf(stderr, "%s: needs %s, line refused: %s\n", key.name, wanted,
+                             original.c_str());
+            else
+                std::fprintf(stderr, "%s: needs a number from %g to %g, line refused: %s\n",
+                             key.name, double(key.low), double(key.high), original.c_str());
+        }
+        if (report) std::fflush(stderr);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string comfort_lines(const ComfortSettings& settings) {
+    std::string text;
+    char value[64];
+    for (const ComfortKey& key : COMFORT_KEYS) {
+        if (key.real)
+            std::snprintf(value, sizeof value, "%.9g", double(settings.*key.real));
+        else if (key.flag)
+            std::snprintf(value, sizeof value, "%d", settings.*key.flag ? 1 : 0);
+        else
+            std::snprintf(value, sizeof value, "%d", settings.*key.percent);
+        text += std::string(key.name) + " " + value + "\n";
+    }
+    return text;
+}
+
+bool parse_comfort_lines(const std::string& text, ComfortSettings& settings) {
+    ComfortSettings read;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        bool ok = true;
+        const std::string line = text.substr(start, end - start);
+        if (!parse_comfort_line(line, line, read, false, ok) || !ok) return false;
+        start = end + 1;
+    }
+    settings = read;
+    return true;
+}
 
 void read_config_file(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "r");
@@ -36,7 +161,11 @@ void parse_config_line(const std::string& original) {
     if (size_t comment = line.find("//"); comment != std::string::npos) line.resize(comment);
     if (line.empty()) return;
     size_t at = line.find(key);
-    if (at == std::string::npos) return;
+    if (at == std::string::npos) {
+        bool ok = true;
+        parse_comfort_line(line, original, comfort, true, ok);
+        return;
+    }
     line.erase(at, key.size());
     for (char& c : line)
         if (c == '\t') c = ' ';

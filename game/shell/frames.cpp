@@ -5,6 +5,7 @@
 #include "game/overlay/menu.h"
 #include "game/play/message_queue.h"
 #include "game/render/frame.h"
+#include "game/shell/comfort.h"
 #include "game/shell/game_flow.h"
 #include "game/shell/input.h"
 #include "game/shell/modes.h"
@@ -99,6 +100,7 @@ void draw_game_view() {
     render_begin_hud_2d();
     draw_hud_with(hud_font, show_fps == 1, frames_per_second, hero.hit_points, window_width,
                   window_height);
+    draw_comfort_marks(window_width, window_height);
     render_end_2d();
 }
 

@@ -6,6 +6,7 @@
 #include "game/overlay/screens.h"
 #include "game/play/tick.h"
 #include "game/render/frame.h"
+#include "game/shell/comfort.h"
 #include "game/shell/modes.h"
 #include "game/shell/toggles.h"
 #include "game/sound/sound.h"
@@ -75,6 +76,7 @@ void rebuild_level() {
 
 void game_step() {
     const TickOutcome outcome = run_game_tick({move_keys});
+    note_hero_hit_points();
     if (outcome == TICK_DEATH_OVER)
         restart_after_death();
     else if (outcome == TICK_WON)

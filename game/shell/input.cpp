@@ -8,6 +8,7 @@
 #include "game/render/buffers.h"
 #include "game/render/frame.h"
 #include "game/render/render_state.h"
+#include "game/shell/comfort.h"
 #include "game/shell/game_flow.h"
 #include "game/shell/modes.h"
 #include "game/shell/startup.h"
@@ -215,8 +216,9 @@ void game_mouse(int button, int state, int, int) {
 }
 
 void game_pointer_turn(int x, int y) {
-    hero_turn(hero, static_cast<float>((x - window_center_x) * 10),
-              static_cast<float>((y - window_center_y) * 10));
+    float turn_x = 0, turn_y = 0;
+    comfort_mouse_turn(x - window_center_x, y - window_center_y, turn_x, turn_y);
+    hero_turn(hero, turn_x, turn_y);
 }
 
 void game_pointer_motion(int x, int y) {

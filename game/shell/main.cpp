@@ -5,6 +5,7 @@
 #include "game/overlay/screens.h"
 #include "game/render/buffers.h"
 #include "game/render/render_state.h"
+#include "game/shell/comfort.h"
 #include "game/shell/config.h"
 #include "game/shell/demo/demo.h"
 #include "game/shell/folders.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
         ignore_glut_events();
         play_demo(demo, demo_options.timed);
     }
+    apply_comfort_settings();
     if (!demo_options.record.empty()) {
         begin_recording(demo_options.record, perf_counter_now(), calendar_seconds_now(),
                         perf_counter_frequency());

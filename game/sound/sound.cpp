@@ -118,6 +118,32 @@ void play_sample(int slot) {
     ZVOICE_PlaySound(ZVOICE_FREE, ZVOICE_Sample_Get(slot));
 }
 
+void set_sound_volumes(int music_percent, int effects_percent) {
+    if (music_percent != 100) {
+        ZTUNE_SetMasterVolume(menu_song, ZTUNE_MAX_VOLUME * music_percent / 100);
+        ZTUNE_SetMasterVolume(win_song, ZTUNE_MAX_VOLUME * music_percent / 100);
+        ZTUNE_SetMasterVolume(game_song, GAME_SONG_VOLUME * music_percent / 100);
+    }
+    if (effects_percent == 100) return;
+    for (int slot = 0; slot < SND_SAMPLE_COUNT; ++slot) {
+        const ZVOICE_SAMPLE sample = ZVOICE_Sample_Get(slot);
+        void *data = nullptr, *unused = nullptr;
+        unsigned int bytes = 0, unused_bytes = 0;
+        if (!sample || !ZVOICE_Sample_Lock(sample, 0, 0, &data, &unused, &bytes, &unused_bytes))
+            continue;
+        if (ZVOICE_Sample_GetMode(sample) & ZVOICE_16BITS) {
+            int16_t* v = static_cast<int16_t*>(data);
+            for (unsigned int i = 0; i < bytes / 2; ++i)
+                v[i] = static_cast<int16_t>(v[i] * effects_percent / 100);
+        } else {
+            int8_t* v = static_cast<int8_t*>(data);
+            for (unsigned int i = 0; i < bytes; ++i)
+                v[i] = static_cast<int8_t>(v[i] * effects_percent / 100);
+        }
+        ZVOICE_Sample_Unlock(sample, data, unused, bytes, unused_bytes);
+    }
+}
+
 void start_menu_song_once() {
     if (!menu_song_pending) return;
     menu_song_pending = false;

@@ -54,5 +54,9 @@ void play_sample(int slot);
 // Told of every play_sample (recordings and tests); nullptr for nobody.
 void set_sample_listener(void (*listener)(int slot));
 
+// The player's volumes in percent, once after start_sound: the songs' master volumes and the
+// samples' data are scaled; 100 leaves them as they are.
+void set_sound_volumes(int music_percent, int effects_percent);
+
 // The first menu reshape: starts the menu song once per run.
 void start_menu_song_once();

@@ -117,9 +117,11 @@ void room_with_text(int width, int height, const std::string& path) {
     glViewport(0, 0, width, height);
     render_frame(width, height);
     const char* lines = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\nabcdefghijklmnopqrstuvwxyz\n"
-                        "0123456789 !.-:?_+\nLong Sword 1d8+5  -  Deathbringer";
+                        "0123456789 !.-:?_+\nLong Sword 1d8+5  -  Deathbringer\n"
+                        "So you grab a sword and head towards";
     hud_font.draw_text("FPS: 60", 0.01f, 0.1f, 1.0f, width, height);
-    hud_font.draw_text("HP: 100", 0.82f, 0.1f, 1.0f, width, height);
+    hud_font.draw_text("HP: 16", 0.82f, 0.1f, 1.0f, width, height);
+    hud_font.draw_text("SPACE    ESC", 0.3f, 0.2f, 1.0f, width, height);
     hud_font.draw_text("Hit: 7    Monster: -3", 0.3f, 0.3f, 1.0f, width, height);
     hud_font.draw_text("MipMaps trilinear filtering", 0.3f, 0.4f, 0.6f, width, height);
     hud_font.draw_text(lines, 0.05f, 0.55f, 1.0f, width, height);

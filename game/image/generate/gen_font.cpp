@@ -1,7 +1,8 @@
 // Paints "font_klar.tga", the game's bitmap font: every glyph of the glyph table rendered into
-// its own cell, white and antialiased. The colour channels carry the coverage as well as the
-// alpha channel, because the game adds text with a constant blend colour and never looks at
-// the texture's alpha: a white background would light up the whole quad.
+// its own cell, antialiased, in the bold serif of the menu's title and a pale gold that deepens
+// towards the baseline. The colour channels carry the coverage as well as the alpha channel,
+// because the game adds text with a constant blend colour and never looks at the texture's
+// alpha: a lit background would light up the whole quad.
 #include "canvas.h"
 #include "platform/help_option.h"
 #include "text.h"
@@ -49,11 +50,12 @@ void extent(const FontFace& face, const std::vector<Cell>& all, int& top, int& d
 }
 
 // The table gives the "1" only 12 pixels, too few for the face's "1" with its foot and flag
-// unless its stem is squeezed thin: it is drawn here as a stem as thick as the "l"'s, as tall as
-// the other digits, with a short flag.
+// unless its stem is squeezed thin: it is drawn here as a stem as thick as the face's bold
+// stems (the serifed "l" is wider than its stem), as tall as the other digits, with a long flag
+// and no foot, so that it cannot be taken for an "I".
 GlyphImage narrow_one(const FontFace& face, int room) {
-    const GlyphImage zero = face.glyph(U'0'), ell = face.glyph(U'l');
-    const float stem = float(ell.mask.width) * 0.9f;
+    const GlyphImage zero = face.glyph(U'0');
+    const float stem = float(room) * 0.42f;
     GlyphImage g;
     g.mask.width = room;
     g.mask.height = zero.top;
@@ -97,12 +99,13 @@ int main(int argc, char** argv) {
     // stroke weight. The table's cells are wide for capitals (an "M" gets 50 pixels, a "W" 61)
     // and narrow for the "1" and some lower-case letters: each glyph takes the regular or the
     // condensed width of the face, whichever fills its cell better without spilling over, is
-    // stretched by a few per cent at most, squeezed where even the condensed one is too wide,
-    // and centred. A pixel or two stay free on each side, so that linear filtering at a quad's edge
-    // rarely picks up a neighbour and letters never touch.
-    constexpr float MOST_STRETCH = 1.15f;
-    const std::string condensed_file = dejavu("DejaVuSansCondensed-Bold.ttf");
-    const std::string wide_file = dejavu("DejaVuSans-Bold.ttf");
+    // widened to fill its cell (the text advances by the whole cell, so a narrower glyph would
+    // leave a gap after it), squeezed where even the condensed one is too wide, and centred. A
+    // pixel or two stay free on each side, so that linear filtering at a quad's edge rarely
+    // picks up a neighbour and letters never touch.
+    constexpr float MOST_STRETCH = 1.7f;
+    const std::string condensed_file = dejavu("DejaVuSerifCondensed-Bold.ttf");
+    const std::string wide_file = dejavu("DejaVuSerif-Bold.ttf");
     // The largest size up to 38 pixels at which every glyph of both widths fits the cell's
     // height with a pixel to spare at the top.
     int size = 38, descent = 0;
@@ -143,12 +146,15 @@ int main(int argc, char** argv) {
                 if (px < c.tex_x || px >= c.tex_x + c.width || py < c.tex_y - GLYPH_CELL_HEIGHT ||
                     py >= c.tex_y)
                     continue;
-                canvas.set(px, py, Colour{v, v, v}, v);
+                // Pale gold at the cell's top to deeper gold at the baseline.
+                const float t = clamp01(float(py - (c.tex_y - GLYPH_CELL_HEIGHT)) /
+                                        float(GLYPH_CELL_HEIGHT - descent));
+                canvas.set(px, py, mix(rgb(255, 242, 196), rgb(236, 178, 84), t) * v, v);
             }
     }
     const std::string out = std::string(argv[1]) + "/font_klar.tga";
     if (!canvas.save_tga32(out)) return 1;
-    std::printf("font_klar.tga: %dx%d, DejaVu Sans Bold and Sans Condensed Bold at %d px\n",
+    std::printf("font_klar.tga: %dx%d, DejaVu Serif Bold and Serif Condensed Bold at %d px\n",
                 canvas.width(), canvas.height(), size);
     return 0;
 }

@@ -137,6 +137,45 @@ void vignette(Canvas& c, float strength) {
         }
 }
 
+// Plain small lettering, left-aligned at (x, baseline), with a soft shadow so it reads on stone.
+void small_text(Canvas& c, const FontFace& face, const std::string& text, float x, float baseline,
+                Colour colour) {
+    int base_row = 0;
+    const Mask m = stretch(face.text_mask(text, 4, base_row), 1, ASPECT);
+    const int x0 = int(std::lround(x)) - 4, y0 = int(std::lround(baseline - base_row * ASPECT));
+    paint_mask(
+        c, blur(dilate(m, 1), 2), x0 + 2, y0 + 3, [](int, int) { return Colour{}; }, 0.9f);
+    paint_mask(c, m, x0, y0, [&](int, int) { return colour; });
+}
+
+// The keys a newcomer needs first, on a dark plate framed in bronze in the lower left, where no
+// screen's text or button comes: the controls screen, mouse look, god mode and the F-keys.
+void key_panel(Canvas& c, const FontFace& key_face, const FontFace& text_face) {
+    const float x0 = 0.035f * M, x1 = 0.475f * M, y0 = 0.795f * M, y1 = 0.975f * M;
+    for (int y = int(y0) - 12; y < int(y1) + 12; ++y)
+        for (int x = int(x0) - 12; x < int(x1) + 12; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            const float outer = box_coverage(px, py, x0, y0, x1, y1, 14);
+            const float inner = box_coverage(px, py, x0 + 4, y0 + 5, x1 - 4, y1 - 5, 11);
+            const float lit = clamp01(1.2f - (py - y0) / (y1 - y0));
+            c.blend(x, y, mix(rgb(90, 60, 22), rgb(190, 146, 70), lit), outer);
+            c.blend(x, y, rgb(14, 11, 9), inner * 0.92f);
+        }
+    const struct {
+        const char* key;
+        const char* what;
+    } rows[] = {{"F1", "Controls"},
+                {"Mouse", "look around, click to strike"},
+                {"G", "god mode"},
+                {"F2 - F11", "frame rate, display options"}};
+    float baseline = y0 + 0.037f * M;
+    for (const auto& r : rows) {
+        small_text(c, key_face, r.key, x0 + 20, baseline, rgb(255, 214, 120));
+        small_text(c, text_face, r.what, x0 + 132, baseline, rgb(226, 214, 196));
+        baseline += 0.04f * M;
+    }
+}
+
 Canvas start_menu(const FontFace& title_face, const FontFace& sub_face) {
     Canvas c(M, M);
     c.paint([](int x, int y) { return dungeon_wall(x, y) * 0.42f; });
@@ -153,18 +192,24 @@ Canvas start_menu(const FontFace& title_face, const FontFace& sub_face) {
               rgb(170, 96, 24), 18, rgb(70, 34, 6));
     gold_text(c, sub_face, "The Dungeon of the Fuerst der Finsternis", M / 2.f, 0.262f * M, ASPECT,
               rgb(214, 200, 180), rgb(150, 132, 110));
+    key_panel(c, FontFace(dejavu("DejaVuSerif-Bold.ttf"), 21),
+              FontFace(dejavu("DejaVuSerif.ttf"), 21));
     return c;
 }
 
 Canvas end_screen(const FontFace& title_face) {
     Canvas c(M, M);
     // Night sky over the rescued land: deep blue into a warm dawn at the horizon, stars above.
+    // The ending's text stands on the sky between the title and the castle (from 30 % to 77 % of
+    // the height, across most of the width): the stars thin out there and the dawn begins below.
     c.paint([](int x, int y) {
         const float u = (x + 0.5f) / M, v = (y + 0.5f) / M;
-        Colour sky = mix(rgb(6, 8, 26), rgb(30, 24, 60), smoothstep(0.1f, 0.7f, v));
-        sky = mix(sky, rgb(120, 60, 40), smoothstep(0.6f, 0.86f, v) * 0.8f);
+        Colour sky = mix(rgb(6, 8, 26), rgb(26, 22, 54), smoothstep(0.1f, 0.8f, v));
+        sky = mix(sky, rgb(120, 60, 40), smoothstep(0.74f, 0.95f, v) * 0.8f);
         const float star = hash01(uint32_t(x / 2), uint32_t(y / 2), 401);
-        if (star > 0.9985f && v < 0.7f) sky = sky + Colour{0.7f, 0.7f, 0.8f} * (1 - v);
+        const bool text_area = v > 0.28f && v < 0.78f && u > 0.06f && u < 0.94f;
+        if (star > (text_area ? 0.9997f : 0.9985f) && v < 0.75f)
+            sky = sky + Colour{0.7f, 0.7f, 0.8f} * (1 - v);
         return sky + Colour{0.02f, 0.02f, 0.03f} * tile_fbm(u, v, 4, 4, 402);
     });
     // The moon, upper left.
@@ -180,29 +225,31 @@ Canvas end_screen(const FontFace& title_face) {
     for (int y = 0; y < M; ++y)
         for (int x = 0; x < M; ++x) {
             const float u = (x + 0.5f) / M, v = (y + 0.5f) / M;
-            const float hill = 0.86f - 0.06f * std::exp(-std::pow((u - 0.5f) / 0.25f, 2.f)) +
-                               0.01f * tile_noise(u, 0, 8, 403);
+            // Low on the picture, below the ending's text.
+            const float hill = 0.95f - 0.05f * std::exp(-std::pow((u - 0.43f) / 0.25f, 2.f)) +
+                               0.008f * tile_noise(u, 0, 8, 403);
             bool solid = v > hill;
-            const float keep_l = 0.40f, keep_r = 0.60f;
-            if (u > keep_l && u < keep_r && v > 0.66f) solid = true;
-            for (float tx : {0.33f, 0.67f})
-                if (std::fabs(u - tx) < 0.035f && v > 0.62f) solid = true;
+            const float keep_l = 0.33f, keep_r = 0.53f; // left of the Back button
+            if (u > keep_l && u < keep_r && v > 0.83f) solid = true;
+            for (float tx : {0.26f, 0.60f})
+                if (std::fabs(u - tx) < 0.03f && v > 0.81f) solid = true;
             // Battlements and the towers' pointed roofs.
-            if (u > keep_l && u < keep_r && v > 0.64f && std::fmod(u * 60, 1.f) < 0.5f)
+            if (u > keep_l && u < keep_r && v > 0.818f && std::fmod(u * 60, 1.f) < 0.5f)
                 solid = true;
-            for (float tx : {0.33f, 0.67f})
-                if (v > 0.54f && v < 0.62f && std::fabs(u - tx) < 0.045f * (v - 0.54f) / 0.08f)
+            for (float tx : {0.26f, 0.60f})
+                if (v > 0.775f && v < 0.81f && std::fabs(u - tx) < 0.038f * (v - 0.775f) / 0.035f)
                     solid = true;
             if (solid) {
                 Colour dark = rgb(10, 8, 14);
                 // Windows on a grid; a window is lit only when its whole cell lies in a wall.
                 const float cu = (std::floor(u * 40) + 0.5f) / 40;
-                const bool window = (std::fabs(std::fmod(u * 40, 1.f) - 0.5f) < 0.15f &&
-                                     std::fmod(v * 30, 1.f) < 0.4f && v < 0.8f &&
-                                     hash01(uint32_t(u * 40), uint32_t(v * 30), 404) > 0.55f &&
-                                     ((cu > keep_l + 0.015f && cu < keep_r - 0.015f && v > 0.68f) ||
-                                      (std::fabs(cu - 0.33f) < 0.02f && v > 0.64f) ||
-                                      (std::fabs(cu - 0.67f) < 0.02f && v > 0.64f)));
+                const bool window =
+                    (std::fabs(std::fmod(u * 40, 1.f) - 0.5f) < 0.15f &&
+                     std::fmod(v * 50, 1.f) < 0.4f && v < 0.92f &&
+                     hash01(uint32_t(u * 40), uint32_t(v * 50), 404) > 0.55f &&
+                     ((cu > keep_l + 0.015f && cu < keep_r - 0.015f && v > 0.845f) ||
+                      (std::fabs(cu - 0.26f) < 0.02f && v > 0.825f) ||
+                      (std::fabs(cu - 0.60f) < 0.02f && v > 0.825f)));
                 c.set(x, y, window ? rgb(255, 196, 90) : dark);
             }
         }

@@ -53,15 +53,15 @@ Canvas stone_wall() {
         const float edge = float(std::min({bx, block - 1 - bx, by, course - 1 - by}));
         const float id = hash01(uint32_t(row), uint32_t(col), 77);
         const float rough = tile_fbm(u, v, 8, 5, 11);
-        Colour stone = mix(rgb(120, 112, 100), rgb(150, 140, 122), id);
-        stone = stone * (0.82f + 0.28f * rough) + grey(tile_noise(u, v, 64, 12) * 0.04f);
+        Colour stone = mix(rgb(214, 202, 180), rgb(240, 226, 200), id);
+        stone = stone * (0.88f + 0.18f * rough) + grey(tile_noise(u, v, 64, 12) * 0.04f);
         // Chipped, darker edges, then the mortar.
-        stone = stone * (0.78f + 0.22f * smoothstep(mortar, mortar + 7, edge + rough * 4));
+        stone = stone * (0.86f + 0.14f * smoothstep(mortar, mortar + 7, edge + rough * 4));
         if (edge < mortar + rough * 2)
-            return rgb(58, 54, 48) * (0.85f + 0.3f * tile_noise(u, v, 32, 13));
+            return rgb(150, 140, 124) * (0.85f + 0.3f * tile_noise(u, v, 32, 13));
         // Light from above: the top edge of each block is lit, the bottom edge shaded.
-        if (by < mortar + 4) stone = stone * 1.1f;
-        if (course - 1 - by < mortar + 4) stone = stone * 0.85f;
+        if (by < mortar + 4) stone = stone * 1.08f;
+        if (course - 1 - by < mortar + 4) stone = stone * 0.9f;
         return stone;
     });
     return c;
@@ -75,12 +75,12 @@ Canvas cobblestones() {
                     wv = v + 0.03f * tile_noise(u, v, 4, 22);
         const CellSample s = tile_cells(wu, wv, 6, 23);
         const float gap = s.d2 - s.d1;
-        Colour stone = mix(rgb(105, 100, 95), rgb(150, 138, 120), s.id);
-        if (s.id > 0.8f) stone = mix(stone, rgb(120, 100, 85), 0.5f);
-        const float dome = 1.1f - 0.5f * s.d1; // rounded tops catch more light
-        stone = stone * dome * (0.85f + 0.2f * tile_fbm(u, v, 16, 4, 24));
-        const float edge = smoothstep(0.04f, 0.14f, gap);
-        return mix(rgb(40, 36, 30) * (0.8f + 0.4f * tile_noise(u, v, 32, 25)), stone, edge);
+        Colour stone = mix(rgb(204, 196, 184), rgb(238, 224, 196), s.id);
+        if (s.id > 0.8f) stone = mix(stone, rgb(222, 190, 160), 0.5f);
+        const float dome = 1.04f - 0.22f * s.d1; // rounded tops catch more light
+        stone = stone * dome * (0.9f + 0.12f * tile_fbm(u, v, 16, 4, 24));
+        const float edge = smoothstep(0.04f, 0.12f, gap);
+        return mix(rgb(112, 104, 90) * (0.85f + 0.3f * tile_noise(u, v, 32, 25)), stone, edge);
     });
     return c;
 }
@@ -106,9 +106,14 @@ Canvas water() {
         // Sheets of water: the streaks wander a little with the larger swell.
         const float wu = u + 0.02f * tile_fbm(u, v, 4, 3, 34);
         const float sheet = streaks(wu, v, 35);
-        Colour col = mix(rgb(14, 52, 86), rgb(34, 104, 138), clamp01(0.5f + 0.6f * depth));
-        col = mix(col, rgb(120, 180, 206), smoothstep(0.25f, 0.9f, sheet) * 0.7f);
-        col = col * (0.85f + 0.25f * clamp01(0.5f + sheet));
+        Colour col = mix(rgb(56, 132, 166), rgb(100, 186, 206), clamp01(0.5f + 0.6f * depth));
+        // The bright net that the ripples throw onto the river bed, seen through the water.
+        const CellSample net = tile_cells(u + 0.08f * tile_fbm(u, v, 3, 3, 32),
+                                          v + 0.08f * tile_fbm(u, v, 3, 3, 33), 6, 39);
+        const float caustic = 1 - smoothstep(0.0f, 0.08f, net.d2 - net.d1);
+        col = col + rgb(60, 100, 96) * (caustic * 0.45f);
+        col = mix(col, rgb(188, 230, 240), smoothstep(0.25f, 0.9f, sheet) * 0.65f);
+        col = col * (0.88f + 0.2f * clamp01(0.5f + sheet));
         // Foam: white flecks torn along the flow.
         const float foam = tile_fbm(u, v, 8, 3, 36) + 0.6f * streaks(wu, v, 37);
         col = mix(col, rgb(222, 236, 240), smoothstep(0.55f, 0.95f, foam) * 0.85f);
@@ -128,17 +133,18 @@ Canvas lava() {
                     wv = v + 0.06f * tile_fbm(u, v, 3, 3, 42);
         const CellSample s = tile_cells(wu, wv, 4, 43);
         // Cracks between crust plates, wide in places and pinched shut in others.
-        const float width = 0.05f + 0.09f * clamp01(0.5f + tile_fbm(u, v, 4, 3, 46));
+        const float width = 0.09f + 0.12f * clamp01(0.5f + tile_fbm(u, v, 4, 3, 46));
         const float crack = 1 - smoothstep(0.0f, width, s.d2 - s.d1);
         const float pulse = clamp01(0.5f + 0.8f * tile_fbm(u, v, 4, 4, 44));
-        const float heat = clamp01(crack * (0.55f + 0.45f * pulse) + 0.25f * pulse * pulse);
+        const float heat = clamp01(crack * (0.6f + 0.4f * pulse) + 0.35f * pulse * pulse);
         const float rock = tile_fbm(u, v, 16, 4, 45);
-        Colour crust = mix(rgb(30, 14, 10), rgb(74, 34, 22), 0.5f + 0.5f * rock);
-        // Plates glow faintly red towards their hot edges.
-        crust = crust + rgb(90, 12, 0) * smoothstep(0.2f, 0.0f, s.d2 - s.d1 - width) * 0.5f;
-        Colour glow = heat < 0.6f ? mix(rgb(150, 20, 0), rgb(255, 110, 0), heat / 0.6f)
-                                  : mix(rgb(255, 110, 0), rgb(255, 225, 110), (heat - 0.6f) / 0.4f);
-        return mix(crust, glow, smoothstep(0.3f, 0.75f, heat));
+        // Thin crust, itself red hot, glowing brighter towards the molten cracks.
+        Colour crust = mix(rgb(124, 36, 12), rgb(176, 66, 22), 0.5f + 0.5f * rock);
+        crust = crust + rgb(170, 44, 0) * smoothstep(0.2f, 0.0f, s.d2 - s.d1 - width) * 0.6f;
+        Colour glow = heat < 0.6f
+                          ? mix(rgb(210, 56, 0), rgb(255, 146, 16), heat / 0.6f)
+                          : mix(rgb(255, 146, 16), rgb(255, 236, 140), (heat - 0.6f) / 0.4f);
+        return mix(crust, glow, smoothstep(0.2f, 0.7f, heat));
     });
     return c;
 }
@@ -186,7 +192,7 @@ Canvas grass_mat() {
     Canvas c(S, S);
     c.paint([&](int x, int y) {
         const float u = uf(x), v = uf(y);
-        return mix(rgb(30, 62, 22), rgb(44, 84, 28), clamp01(0.5f + tile_fbm(u, v, 4, 4, 71)));
+        return mix(rgb(88, 152, 58), rgb(116, 186, 72), clamp01(0.5f + tile_fbm(u, v, 4, 4, 71)));
     });
     // Blades: short strokes leaning every which way, wrapped at the edges.
     for (uint32_t i = 0; i < 9000; ++i) {
@@ -194,7 +200,7 @@ Canvas grass_mat() {
         const float len = 6 + 12 * hash01(i, 3, 72);
         const float ang = -1.57f + (hash01(i, 4, 72) - 0.5f) * 1.6f;
         const float shade = hash01(i, 5, 72);
-        Colour blade = mix(rgb(52, 110, 34), rgb(130, 180, 70), shade * shade);
+        Colour blade = mix(rgb(118, 196, 78), rgb(204, 244, 138), shade * shade);
         const int steps = int(len * 2);
         for (int k = 0; k <= steps; ++k) {
             const float t = float(k) / float(steps);
@@ -331,14 +337,14 @@ Canvas sword(bool long_sword) {
                 steel = mix(steel, rgb(130, 120, 110), wear * 0.3f);
                 return steel * (0.94f + 0.08f * brushed);
             }
-            Colour steel = mix(rgb(46, 44, 54), rgb(26, 24, 32), across);
-            steel = steel + rgb(20, 22, 30) * (0.5f + 0.5f * brushed);
+            Colour steel = mix(rgb(104, 106, 122), rgb(70, 72, 88), across);
+            steel = steel + rgb(24, 26, 34) * (0.5f + 0.5f * brushed);
             if (across > 0.78f)
-                steel = mix(rgb(120, 124, 136), rgb(190, 194, 204), (across - 0.78f) / 0.22f);
-            if (std::fabs(across - 0.78f) < 0.025f) steel = rgb(12, 10, 14);
+                steel = mix(rgb(180, 186, 200), rgb(238, 242, 248), (across - 0.78f) / 0.22f);
+            if (std::fabs(across - 0.78f) < 0.025f) steel = rgb(30, 26, 32);
             // The fuller: a groove down the middle, filled with runes that glow red.
             if (across < 0.24f) {
-                steel = rgb(14, 10, 14);
+                steel = rgb(48, 16, 16);
                 // One rune every 18 pixels down the groove: a stave and up to four twigs.
                 const int row = int(v * 14);
                 const float px = (u - 0.5f) * S, py = std::fmod(v * 14, 1.f) * S / 14;
@@ -351,8 +357,8 @@ Canvas sword(bool long_sword) {
                         d = std::min(d, segment_distance(px, py, twigs[t][0], twigs[t][1],
                                                          twigs[t][2], twigs[t][3]));
                 const float ink = clamp01(1.8f - d);
-                steel = mix(steel, rgb(255, 60, 20), ink);
-                steel = steel + rgb(90, 10, 0) * (1 - across / 0.24f) * 0.4f;
+                steel = mix(steel, rgb(255, 128, 44), ink);
+                steel = steel + rgb(160, 30, 0) * (1 - across / 0.24f) * 0.4f;
             }
             return steel;
         }
@@ -365,7 +371,7 @@ Canvas sword(bool long_sword) {
                 if (std::fabs(std::fmod(cell * 6, 1.f) - 0.5f) < 0.05f) brass = brass * 0.7f;
                 return brass + grey(n * 0.04f);
             }
-            Colour iron = rgb(30, 28, 34) * (1.2f - 0.5f * std::fabs(t - 0.4f)) + grey(n * 0.03f);
+            Colour iron = rgb(74, 70, 84) * (1.2f - 0.5f * std::fabs(t - 0.4f)) + grey(n * 0.03f);
             const float gem = std::hypot((cell - 0.5f) * 4, (t - 0.5f) * 2);
             if (gem < 0.5f) iron = mix(rgb(255, 80, 60), rgb(120, 0, 10), gem * 2);
             if (std::fabs(gem - 0.55f) < 0.06f) iron = rgb(120, 110, 80);
@@ -375,13 +381,13 @@ Canvas sword(bool long_sword) {
             const float turn = std::sin(TAU * (u * 4 + (v - g1) * 60));
             if (!long_sword) return rgb(96, 60, 32) * (0.7f + 0.35f * (0.5f + 0.5f * turn));
             // Black leather bound in red cord.
-            Colour grip = rgb(24, 20, 20) * (0.8f + 0.3f * (0.5f + 0.5f * turn));
+            Colour grip = rgb(62, 50, 48) * (0.8f + 0.3f * (0.5f + 0.5f * turn));
             if (std::fabs(std::fmod((v - g1) * 30 + u * 2, 1.f) - 0.5f) < 0.08f)
-                grip = rgb(140, 16, 20);
+                grip = rgb(200, 40, 40);
             return grip;
         }
         const float dome = 1 - std::fabs(v - 0.965f) / 0.035f;
-        return (long_sword ? rgb(46, 40, 46) : rgb(190, 146, 70)) * (0.8f + 0.4f * clamp01(dome));
+        return (long_sword ? rgb(100, 92, 100) : rgb(190, 146, 70)) * (0.8f + 0.4f * clamp01(dome));
     });
     return c;
 }
@@ -452,6 +458,20 @@ Canvas lever_holder() {
     return c;
 }
 
+// Lifts the shadows of a picture (each channel to the power gamma < 1) so that its shapes still
+// read under a dim lightmap or light.
+Canvas lifted(Canvas c, float gamma) {
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x) {
+            const Colour k = c.get(x, y);
+            c.set(x, y,
+                  {std::pow(clamp01(k.r), gamma), std::pow(clamp01(k.g), gamma),
+                   std::pow(clamp01(k.b), gamma)},
+                  c.alpha(x, y));
+        }
+    return c;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -470,24 +490,24 @@ int main(int argc, char** argv) {
     };
 
     tga("marmor1.tga", marble(rgb(236, 233, 226), rgb(196, 194, 190), rgb(96, 98, 106), 1, 2, 1));
-    tga("marmor2.tga", marble(rgb(40, 84, 66), rgb(22, 52, 42), rgb(214, 226, 208), 2, 1, 2));
+    tga("marmor2.tga", marble(rgb(98, 164, 134), rgb(64, 122, 98), rgb(232, 242, 228), 2, 1, 2));
     tga("wand7.tga", stone_wall());
     tga("steine.tga", cobblestones());
     tga("wasser.tga", water());
     tga("lava1.tga", lava());
-    tga("kanalgitter.tga", canal_grating());
+    tga("kanalgitter.tga", lifted(canal_grating(), 0.75f));
     tga("pastell.tga", pastel_plaster());
     tga("rasenmatte.tga", grass_mat());
-    tga("holzgitter.tga", wooden_grating());
+    tga("holzgitter.tga", lifted(wooden_grating(), 0.8f));
     bmp("pizza.bmp", pizza());
     tga("short_sword.tga", sword(false));
     tga("long_sword.tga", sword(true));
     tga("torch_an_wand.tga", torch());
     tga("hebel.tga", lever());
-    tga("halterung_hebel.tga", lever_holder());
-    bmp("teletub_kleiderbuegel.bmp", teletubby_skin());
-    tga("fuerst_for_animat.tga", fuerst_skin());
+    tga("halterung_hebel.tga", lifted(lever_holder(), 0.75f));
+    bmp("teletub_kleiderbuegel.bmp", lifted(teletubby_skin(), 0.7f));
+    tga("fuerst_for_animat.tga", lifted(fuerst_skin(), 0.6f));
     tga("princess.tga", princess_skin());
-    tga("hoehlenorc.tga", orc_skin());
+    tga("hoehlenorc.tga", lifted(orc_skin(), 0.62f));
     return ok ? 0 : 1;
 }

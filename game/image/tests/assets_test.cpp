@@ -133,12 +133,14 @@ TEST(GeneratedPictures, FontGlyphsSitInTheirCells) {
                 owner[size_t(y) * w + x] = int(i);
     }
     std::vector<int> ink(cells.size(), 0), bottom(cells.size(), 0);
-    int stray = 0, not_white = 0;
+    int stray = 0, not_coverage = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const uint8_t a = texel(x, y, 3);
-            // The game adds the colour channels, so they must carry the coverage too.
-            if (texel(x, y, 0) != a || texel(x, y, 1) != a || texel(x, y, 2) != a) ++not_white;
+            // The game adds the colour channels, so they must carry the coverage too: a gold tint
+            // times the coverage, never more than it, nothing where there is no glyph.
+            const int r = texel(x, y, 0), g = texel(x, y, 1), b = texel(x, y, 2);
+            if (r > a || g > r || b > g || r * 10 < a * 9 - 10) ++not_coverage;
             if (a == 0) continue;
             const int o = owner[size_t(y) * w + x];
             if (o < 0) {
@@ -149,7 +151,7 @@ TEST(GeneratedPictures, FontGlyphsSitInTheirCells) {
             bottom[size_t(o)] = std::max(bottom[size_t(o)], y);
         }
     EXPECT_EQ(stray, 0) << "ink outside every cell";
-    EXPECT_EQ(not_white, 0) << "texels whose colour is not their coverage";
+    EXPECT_EQ(not_coverage, 0) << "texels whose colour is not their tinted coverage";
     for (size_t i = 0; i < cells.size(); ++i) {
         SCOPED_TRACE(std::string(1, char(cells[i].code)));
         if (cells[i].code == ' ') {

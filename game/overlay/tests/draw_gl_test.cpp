@@ -289,3 +289,32 @@ TEST_F(FontFile, MissingPictureIsReportedAndTextIsLeftOut) {
 }
 
 } // namespace
+
+namespace {
+
+// The comfort marks over a grey view: the crosshair light at the centre with a dark rim, clear
+// a little way off; the hurt flash red at the edge, fading inwards, nothing in the middle; and
+// neither drawn when not asked for.
+TEST_F(Draw, CrosshairAndHurtFlashMarkTheView) {
+    start_frame(1024, 768, 0.5f);
+    draw_view_marks(false, 0.0f, 1024, 768);
+    const Pixels plain = read_frame(1024, 768);
+    EXPECT_EQ(plain.red(512, 384), plain.blue(512, 384));
+    EXPECT_NEAR(plain.red(2, 384), 128, 2);
+
+    start_frame(1024, 768, 0.5f);
+    draw_view_marks(true, 1.0f, 1024, 768);
+    const Pixels marked = read_frame(1024, 768);
+    // Rows run from the bottom; the cross's arms leave a gap round the very centre.
+    EXPECT_GT(marked.red(505, 384), 200);
+    EXPECT_GT(marked.green(512, 377), 200);
+    EXPECT_LT(marked.red(510, 390), 80) << "the rim";
+    EXPECT_NEAR(marked.red(540, 384), 128, 2);
+    EXPECT_GT(marked.red(2, 384), 150);
+    EXPECT_LT(marked.green(2, 384), 90);
+    EXPECT_GT(marked.red(30, 384), marked.red(60, 384));
+    EXPECT_NEAR(marked.red(300, 300), 128, 2);
+    EXPECT_NEAR(marked.green(300, 300), 128, 2);
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 #include "game/overlay/menu.h"
 #include "game/render/frame.h"
 #include "game/render/render_state.h"
+#include "game/shell/comfort.h"
+#include "game/shell/config.h"
 #include "game/shell/frames.h"
 #include "game/shell/modes.h"
 #include "game/shell/startup.h"
@@ -23,6 +25,8 @@
 #include <sstream>
 #include <thread>
 #include <unistd.h>
+
+void (*replay_frame_shown)(int64_t frame) = nullptr;
 
 namespace {
 
@@ -191,6 +195,7 @@ void begin_recording(const std::string& path, int64_t counter, int64_t calendar,
     recorded.frequency = frequency;
     recorded.start_counter = counter;
     recorded.start_calendar = calendar;
+    recorded.settings = comfort_lines(comfort);
     display_count = 0;
     begin_demo_clocks(counter, calendar, frequency);
 }
@@ -239,6 +244,9 @@ std::string demo_summary() {
 
 void play_demo(const Demo& demo, bool timed) {
     recorded = demo; // the summary counts from its start
+    // The demo turns and sounds as it was recorded, whatever the file says now.
+    parse_comfort_lines(demo.settings, comfort);
+    apply_comfort_settings();
     begin_demo_clocks(demo.start_counter, demo.start_calendar, demo.frequency);
     display_count = 0;
     using Clock = std::chrono::steady_clock;
@@ -267,6 +275,7 @@ void play_demo(const Demo& demo, bool timed) {
             frame_ms.push_back(std::chrono::duration<double, std::milli>(now - last_frame).count());
             last_frame = now;
         }
+        if (replay_frame_shown && e.type == DEMO_DISPLAY) replay_frame_shown(display_count);
     }
     std::cout << demo_summary() << '\n';
     if (timed) {
@@ -286,6 +295,7 @@ void play_demo(const Demo& demo, bool timed) {
 
 std::string play_demo_headless(const Demo& demo) {
     recorded = demo;
+    parse_comfort_lines(demo.settings, comfort); // turns as it was recorded
     begin_demo_clocks(demo.start_counter, demo.start_calendar, demo.frequency);
     display_count = 0;
     for (const DemoEvent& e : demo.events) {

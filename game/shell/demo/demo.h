@@ -53,3 +53,7 @@ std::string demo_summary();
 // without GL objects, the start menu shown), through the modes' headless callbacks; returns the
 // summary line.
 std::string play_demo_headless(const Demo& demo);
+
+// Called after each frame a replay draws and shows, with the frame's number from 1: the viewer
+// tools read the frames of a replay back through it.
+extern void (*replay_frame_shown)(int64_t frame);

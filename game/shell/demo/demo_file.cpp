@@ -1,6 +1,7 @@
 #include "game/shell/demo/demo_file.h"
 
 #include "game/level/level.h"
+#include "game/shell/config.h"
 
 #include <cstring>
 
@@ -47,6 +48,12 @@ class Reader {
             }
         }
         return false;
+    }
+    bool bytes(std::string& text, uint64_t n) {
+        if (size_ - at_ < n) return false;
+        text.assign(reinterpret_cast<const char*>(data_ + at_), n);
+        at_ += n;
+        return true;
     }
     size_t at() const { return at_; }
 
@@ -101,6 +108,8 @@ std::vector<uint8_t> encode_demo(const Demo& demo) {
     put_u64(out, static_cast<uint64_t>(demo.frequency), 8);
     put_u64(out, static_cast<uint64_t>(demo.start_counter), 8);
     put_u64(out, static_cast<uint64_t>(demo.start_calendar), 8);
+    put_u64(out, demo.settings.size(), 2);
+    out.insert(out.end(), demo.settings.begin(), demo.settings.end());
     put_u64(out, demo.events.size(), 4);
     // Clock readings as differences from the previous one: a frame costs a few bytes.
     int64_t counter = demo.start_counter, calendar = demo.start_calendar;
@@ -128,7 +137,8 @@ bool decode_demo(const uint8_t* data, size_t size, Demo& demo, std::string& erro
         return false;
     }
     Reader r(data + 8, size - 8);
-    uint64_t version = 0, checksum = 0, frequency = 0, counter = 0, calendar = 0, count = 0;
+    uint64_t version = 0, checksum = 0, frequency = 0, counter = 0, calendar = 0, count = 0,
+             settings = 0;
     if (!r.u64(version, 2)) {
         error = "truncated";
         return false;
@@ -145,8 +155,13 @@ bool decode_demo(const uint8_t* data, size_t size, Demo& demo, std::string& erro
         return false;
     }
     if (!r.u64(checksum, 4) || !r.u64(frequency, 8) || !r.u64(counter, 8) || !r.u64(calendar, 8) ||
-        !r.u64(count, 4)) {
+        !r.u64(settings, 2) || !r.bytes(demo.settings, settings) || !r.u64(count, 4)) {
         error = "truncated";
+        return false;
+    }
+    ComfortSettings played;
+    if (settings > DEMO_SETTINGS_LIMIT || !parse_comfort_lines(demo.settings, played)) {
+        error = "damaged (unreadable settings)";
         return false;
     }
     if (static_cast<int64_t>(frequency) <= 0 || count > MAX_EVENTS) {

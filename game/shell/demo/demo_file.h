@@ -1,13 +1,16 @@
 // Demo files: a recording of one game's input and clock readings, event by event, that the game
 // replays exactly. The format is ours: a header (magic, version, level checksum, the clocks at
-// the start), the events as compact varints, and a CRC-32 of all of it at the end.
+// the start, the comfort settings it was played with), the events as compact varints, and a
+// CRC-32 of all of it at the end.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-constexpr uint16_t DEMO_VERSION = 1;
+constexpr uint16_t DEMO_VERSION = 2;
+// The longest settings text a demo may carry.
+constexpr size_t DEMO_SETTINGS_LIMIT = 4096;
 
 enum DemoEventType : uint8_t {
     DEMO_IDLE = 1,    // a = performance counter, b = calendar seconds (read once per frame)
@@ -32,6 +35,7 @@ struct Demo {
     int64_t frequency = 0;     // performance-counter ticks per second of the recording
     int64_t start_counter = 0; // the counter when the recording started
     int64_t start_calendar = 0;
+    std::string settings; // the comfort settings as configuration lines (comfort_lines)
     std::vector<DemoEvent> events;
 };
 

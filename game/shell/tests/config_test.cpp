@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -78,6 +79,105 @@ TEST_F(ConfigFile, EmptyFileSetsNothing) {
     read_config_file(path.string());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(game_mode_string, "");
+}
+
+// The comfort keys: a line sets its key and is reported; a bad value is refused with the line
+// and leaves every setting as it was.
+struct ComfortCase {
+    const char* line;
+    const char* report; // nullptr: the line is not a comfort key's
+    ComfortSettings expect;
+};
+
+ComfortSettings with(void (*change)(ComfortSettings&)) {
+    ComfortSettings s;
+    change(s);
+    return s;
+}
+
+class ComfortLine : public testing::TestWithParam<ComfortCase> {};
+
+TEST_P(ComfortLine, SetsOrRefusesTheValue) {
+    const ComfortCase& c = GetParam();
+    comfort = ComfortSettings{};
+    game_mode_string = "unchanged";
+    testing::internal::CaptureStderr();
+    parse_config_line(c.line);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, c.report ? c.report : "");
+    EXPECT_TRUE(comfort == c.expect) << comfort_lines(comfort);
+    EXPECT_EQ(game_mode_string, "unchanged");
+    comfort = ComfortSettings{};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ComfortLine,
+    testing::Values(
+        ComfortCase{"MouseSensitivity 2.5", "MouseSensitivity: 2.5\n",
+                    with([](ComfortSettings& s) { s.mouse_sensitivity = 2.5f; })},
+        ComfortCase{"InvertMouse 1 // up is down", "InvertMouse: 1\n",
+                    with([](ComfortSettings& s) { s.invert_mouse = true; })},
+        ComfortCase{"  SteadyMouseLook\t0.2", "SteadyMouseLook: 0.2\n",
+                    with([](ComfortSettings& s) { s.steady_mouse_look = 0.2f; })},
+        ComfortCase{"Crosshair 1\r", "Crosshair: 1\n",
+                    with([](ComfortSettings& s) { s.crosshair = true; })},
+        ComfortCase{"MusicVolume 40", "MusicVolume: 40\n",
+                    with([](ComfortSettings& s) { s.music_volume = 40; })},
+        ComfortCase{"EffectsVolume 0", "EffectsVolume: 0\n",
+                    with([](ComfortSettings& s) { s.effects_volume = 0; })},
+        ComfortCase{"HurtFlash 1", "HurtFlash: 1\n",
+                    with([](ComfortSettings& s) { s.hurt_flash = true; })},
+        ComfortCase{"MouseSensitivity fast",
+                    "MouseSensitivity: needs a number from 0.05 to 20, line refused: "
+                    "MouseSensitivity fast\n",
+                    {}},
+        ComfortCase{"MouseSensitivity 0",
+                    "MouseSensitivity: needs a number from 0.05 to 20, line refused: "
+                    "MouseSensitivity 0\n",
+                    {}},
+        ComfortCase{"SteadyMouseLook nan",
+                    "SteadyMouseLook: needs a number from 0 to 10, line refused: "
+                    "SteadyMouseLook nan\n",
+                    {}},
+        ComfortCase{
+            "InvertMouse 2", "InvertMouse: needs 0 or 1, line refused: InvertMouse 2\n", {}},
+        ComfortCase{"Crosshair", "Crosshair: needs 0 or 1, line refused: Crosshair\n", {}},
+        ComfortCase{"HurtFlash 1 1", "HurtFlash: needs 0 or 1, line refused: HurtFlash 1 1\n", {}},
+        ComfortCase{"MusicVolume 50.5 // half",
+                    "MusicVolume: needs a whole number from 0 to 100, line refused: "
+                    "MusicVolume 50.5 // half\n",
+                    {}},
+        ComfortCase{"EffectsVolume 101",
+                    "EffectsVolume: needs a whole number from 0 to 100, line refused: "
+                    "EffectsVolume 101\n",
+                    {}},
+        ComfortCase{"// Crosshair 1", nullptr, {}}, ComfortCase{"crosshair 1", nullptr, {}},
+        ComfortCase{"CrosshairX 1", nullptr, {}}));
+
+TEST_F(ConfigFile, TheShippedFileGivesTheDefaults) {
+    std::ifstream shipped(DH_SOURCE_DIR "/game/shell/dnh_config.cfg", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    ASSERT_NE(text.find("// HurtFlash 0"), std::string::npos);
+    write(text);
+    comfort = ComfortSettings{};
+    testing::internal::CaptureStderr();
+    read_config_file(path.string());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "GameModeString: 1024x768:32\n");
+    EXPECT_TRUE(comfort == ComfortSettings{});
+    // Each commented-out line, taken in, sets its key to the default it shows.
+    size_t taken = 0;
+    for (size_t at = 0; (at = text.find("\n// ", at)) != std::string::npos; ++at) {
+        const std::string line = text.substr(at + 4, text.find('\n', at + 1) - at - 4);
+        if (line.find("GameModeString") != std::string::npos) continue;
+        testing::internal::CaptureStderr();
+        parse_config_line(line);
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (err.empty()) continue;
+        ++taken;
+        EXPECT_EQ(err.find("refused"), std::string::npos) << err;
+    }
+    EXPECT_EQ(taken, 7u);
+    EXPECT_TRUE(comfort == ComfortSettings{}) << comfort_lines(comfort);
 }
 
 TEST(ConfigMissing, EndsWithMessageAndExitCode1) {

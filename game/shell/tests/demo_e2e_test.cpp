@@ -111,7 +111,7 @@ TEST_F(Demos, DamagedAndForeignDemosAreRefusedInOneLine) {
         {"truncated.dem",
          {good.begin(), good.begin() + good.size() / 3},
          "damaged (its checksum does not match)"},
-        {"version.dem", version, "version 9, this game plays version 1"},
+        {"version.dem", version, "version 9, this game plays version 2"},
         {"foreign.dem", encode_demo(foreign), "recorded on another level"},
         {"sound.dem", bytes_of(dir.path() + "/hit.wav"), "not a demo file"},
     };

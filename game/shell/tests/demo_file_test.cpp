@@ -1,6 +1,7 @@
 // Demo files: every kind of event survives the round trip, and each kind of damage is refused
 // with its reason; and the game's demo options on its command line.
 #include "game/render/render_state.h"
+#include "game/shell/config.h"
 #include "game/shell/demo/demo.h"
 #include "game/shell/demo/demo_file.h"
 
@@ -45,6 +46,27 @@ TEST(DemoFile, EveryEventSurvivesTheRoundTrip) {
     EXPECT_EQ(encode_demo(back), bytes);
 }
 
+TEST(DemoFile, TheSettingsItWasPlayedWithComeBack) {
+    ComfortSettings played;
+    played.mouse_sensitivity = 0.35f;
+    played.invert_mouse = true;
+    played.steady_mouse_look = 1.25f;
+    played.music_volume = 0;
+    played.hurt_flash = true;
+    Demo demo = sample_demo();
+    demo.settings = comfort_lines(played);
+    const std::vector<uint8_t> bytes = encode_demo(demo);
+    Demo back;
+    std::string error;
+    ASSERT_TRUE(decode_demo(bytes.data(), bytes.size(), back, error)) << error;
+    ComfortSettings read;
+    ASSERT_TRUE(parse_comfort_lines(back.settings, read));
+    EXPECT_TRUE(read == played);
+    // A demo without settings was played with the defaults.
+    ASSERT_TRUE(parse_comfort_lines("", read));
+    EXPECT_TRUE(read == ComfortSettings{});
+}
+
 TEST(DemoFile, DamageIsRefusedWithItsReason) {
     const std::vector<uint8_t> good = encode_demo(sample_demo());
     struct Case {
@@ -62,17 +84,23 @@ TEST(DemoFile, DamageIsRefusedWithItsReason) {
     cases.push_back({"a byte changed", flipped, "damaged"});
     cases.push_back({"cut short", {good.begin(), good.end() - 7}, "damaged"});
     auto version = good;
-    version[8] = 2;
-    cases.push_back({"another version", version, "version 2, this game plays version 1"});
+    version[8] = 3;
+    cases.push_back({"another version", version, "version 3, this game plays version 2"});
     // A well-formed file whose events are fewer than its count says.
     Demo fewer = sample_demo();
     auto counted = encode_demo(fewer);
-    counted[8 + 2 + 4 + 24] += 1; // the event count's low byte
+    counted[8 + 2 + 4 + 24 + 2] += 1; // the event count's low byte, after no settings
     counted.resize(counted.size() - 4);
     const uint32_t crc = crc32_of(counted.data(), counted.size());
     for (int i = 0; i < 4; ++i)
         counted.push_back(static_cast<uint8_t>(crc >> (8 * i)));
     cases.push_back({"fewer events than counted", counted, "truncated"});
+    // Settings that are not the configuration's comfort lines.
+    Demo odd = sample_demo();
+    odd.settings = "MusicVolume 300\n";
+    cases.push_back({"impossible settings", encode_demo(odd), "unreadable settings"});
+    odd.settings = "GameModeString 640x480\n";
+    cases.push_back({"other settings", encode_demo(odd), "unreadable settings"});
     for (const Case& c : cases) {
         Demo demo;
         std::string error;

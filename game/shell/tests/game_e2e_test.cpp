@@ -118,7 +118,8 @@ TEST_F(Durnhold, OpensOneFullScreenWindowAndEscapeEndsWithCode0) {
 long differing_pixels(const VirtualDisplay& display, const std::string& a, const std::string& b) {
     const std::string out =
         display.run("/usr/bin/compare -metric AE -fuzz 10% " + a + " " + b + " null: 2>&1");
-    return std::atol(out.c_str());
+    // Counts of a million and more are printed as 1.06454e+06.
+    return static_cast<long>(std::atof(out.c_str()));
 }
 
 TEST_F(Durnhold, EnterStartsTheGameWhereKeysWalkToggleAndShowTheControls) {

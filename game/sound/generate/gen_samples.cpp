@@ -1,6 +1,6 @@
 // Writes the game's ten sound samples (44.1 kHz, 16-bit mono WAV) into the folder named on the
-// command line: footsteps on stone and in water, a whoosh, a hit, a stone thud, a metal clank, a
-// chime and a door with its room.
+// command line: footsteps on stone and in water, a whoosh, a hit, the hero's grunt as a blow lands,
+// a metal clank, a chime and the rumble of the door's winch with its room.
 #include "game/sound/generate/synth.h"
 
 #include <sndfile.h>
@@ -91,18 +91,31 @@ Buffer hit() {
     });
 }
 
-// The hero takes damage: a dull, heavy stone thud.
-Buffer stone_thud() {
+// The hero is hurt: a blow lands (a dull thump and the slap of it) and he grunts, a short voiced
+// "uh" that falls in pitch and breaks up a little.
+Buffer hurt() {
     Noise noise(9);
-    Svf dust, grit;
-    double phase = 0;
-    return render(0.55, [&](double t) {
+    Svf slap, f1, f2, f3;
+    double thump_phase = 0, voice_phase = 0;
+    return render(0.5, [&](double t) {
         float n = noise.next();
-        dust.step(n, 500, 0.7, RATE);
-        grit.step(n, 1800, 1.0, RATE);
-        phase += 2 * PI * (42 + 60 * std::exp(-t / 0.04)) / RATE;
-        return std::sin(phase) * ad_env(t, 0.002, 0.13) + 0.8 * dust.low * ad_env(t, 0.002, 0.06) +
-               0.2 * grit.band * ad_env(t, 0.001, 0.02);
+        slap.step(n, 1300, 0.9, RATE);
+        thump_phase += 2 * PI * (58 + 90 * std::exp(-t / 0.02)) / RATE;
+        double v = 0.45 * std::sin(thump_phase) * ad_env(t, 0.001, 0.04) +
+                   0.5 * slap.band * ad_env(t, 0.0005, 0.014);
+        const double u = t - 0.025;
+        if (u > 0) {
+            const double f0 = 155 - 45 * std::min(1.0, u / 0.3) + 4 * std::sin(2 * PI * 27 * u);
+            voice_phase += 2 * PI * f0 / RATE;
+            const float source = float(additive(voice_phase, f0, RATE, false, 0.93) + 0.12 * n);
+            // The vowel's three formants.
+            f1.step(source, 620, 5, RATE);
+            f2.step(source, 1150, 7, RATE);
+            f3.step(source, 2450, 9, RATE);
+            const double env = std::min(1.0, u / 0.02) * std::exp(-std::max(0.0, u - 0.11) / 0.07);
+            v += (0.9 * f1.band + 0.6 * f2.band + 0.3 * f3.band) * env;
+        }
+        return v;
     });
 }
 
@@ -143,41 +156,41 @@ Buffer chime() {
     return wet;
 }
 
-// The lever opens a wooden door: creaking hinges, the swing, a thud against the wall, and the
-// dungeon's long echo around all of it.
+// The lever sets the door's winch going: a long, heavy rumble of stone on stone with the chain
+// rattling link by link, swelling and carrying through the halls until the door thuds open three
+// and a half seconds later, with the dungeon's long echo around all of it.
 Buffer door() {
     Noise noise(17);
-    Svf body1, body2, thud;
-    double creak_phase = 0, swing_phase = 0;
-    const int SLIP = 40; // samples: about a millisecond
-    int slip_age = SLIP;
-    Buffer dry = render(2.3, [&](double t) {
+    Svf rumble, grind, link, thud;
+    double hum_phase = 0, link_phase = 0, thud_phase = 0;
+    constexpr double END = 3.6; // the door comes to rest
+    Buffer dry = render(4.0, [&](double t) {
         float n = noise.next();
         double v = 0;
-        if (t < 1.25) {
-            // Creak: a stick-slip pulse train whose rate wanders, through the wood's resonances.
-            double rate = 55 + 30 * std::sin(2 * PI * 1.7 * t) + 12 * std::sin(2 * PI * 5.3 * t);
-            creak_phase += rate / RATE;
-            // Each slip is a short raised-cosine push, not a click, so only the wood rings.
-            if (creak_phase >= 1) creak_phase -= 1, slip_age = 0;
-            double pulse = slip_age < SLIP ? 0.5 - 0.5 * std::cos(2 * PI * slip_age / SLIP) : 0.0;
-            ++slip_age;
-            body1.step(float(pulse + 0.02 * n), 620, 12, RATE);
-            body2.step(float(pulse), 1450, 9, RATE);
-            double env = std::min(1.0, t / 0.08) * std::min(1.0, (1.25 - t) / 0.15) *
-                         (0.6 + 0.4 * std::sin(2 * PI * 0.9 * t));
-            v += (0.9 * body1.band + 0.5 * body2.band) * env;
+        if (t < END) {
+            const double swell = std::min(1.0, t / 0.35) * std::min(1.0, (END - t) / 0.25) *
+                                 (0.8 + 0.2 * std::sin(2 * PI * 0.7 * t));
+            // The stone grinding: low noise and a wavering hum below it.
+            rumble.step(n, 110, 0.8, RATE);
+            grind.step(n, 340 + 60 * std::sin(2 * PI * 1.3 * t), 2.5, RATE);
+            hum_phase += 2 * PI * (41 + 4 * std::sin(2 * PI * 0.9 * t)) / RATE;
+            v += (1.0 * rumble.low + 1.1 * grind.band + 0.35 * std::sin(hum_phase)) * swell;
+            // The chain: a link clatters through the winch nine times a second.
+            link_phase += (9 + 1.5 * std::sin(2 * PI * 0.4 * t)) / RATE;
+            if (link_phase >= 1) link_phase -= 1;
+            link.step(n, 1900, 3, RATE);
+            v += 0.9 * link.band * std::exp(-link_phase / 0.02) * swell;
         }
-        if (t > 1.3) {
-            double u = t - 1.3;
+        if (t > END) {
+            const double u = t - END;
             thud.step(n, 380, 0.8, RATE);
-            swing_phase += 2 * PI * (48 + 50 * std::exp(-u / 0.03)) / RATE;
-            v += 1.6 * std::sin(swing_phase) * ad_env(u, 0.002, 0.12) +
+            thud_phase += 2 * PI * (46 + 50 * std::exp(-u / 0.03)) / RATE;
+            v += 1.6 * std::sin(thud_phase) * ad_env(u, 0.002, 0.12) +
                  1.2 * thud.low * ad_env(u, 0.001, 0.05);
         }
         return v;
     });
-    Buffer wet = reverb(dry, RATE, 1.6, 0.55, 1.8);
+    Buffer wet = reverb(dry, RATE, 1.6, 0.45, 0.85);
     for (size_t i = 0; i < wet.size(); ++i)
         wet[i] *= float(std::min(1.0, (wet.size() - i) / (0.5 * RATE)));
     return wet;
@@ -210,7 +223,7 @@ int main(int argc, char** argv) {
     }
     const std::string dir = std::string(argv[1]) + "/";
     // Peaks set the relative loudness: steps quiet, the chime and door clear, hits firm.
-    bool ok = save(dir + "snd_ston.wav", stone_thud(), 0.85) &&
+    bool ok = save(dir + "snd_ston.wav", hurt(), 0.85) &&
               save(dir + "schritte_l.wav", stone_step(21, 1.0, 0.045), 0.45) &&
               save(dir + "schritte_r.wav", stone_step(22, 0.93, 0.038), 0.45) &&
               save(dir + "whoosh.wav", whoosh(), 0.7) && save(dir + "hit.wav", hit(), 0.85) &&

@@ -1,4 +1,4 @@
-// "barbaria.mod": a driving A-minor march for four channels (drums, bass, lead, harp) with
+// "barbaria.mod": a driving A-minor march for four channels (drums, bass, harp, lead) with
 // instruments synthesised here. Eight patterns of four bars, ending on E so the loop falls home.
 #include "game/sound/generate/songs.h"
 
@@ -20,6 +20,10 @@ using namespace synth;
 constexpr int RATE = 16574;
 enum { S_KICK = 1, S_SNARE, S_HAT, S_BASS, S_LEAD, S_HARP };
 constexpr int C3 = 24; // note index of C-3
+// The channels sound left, right, right, left: drums and lead on the left, bass and harp on the
+// right; where the lead rests for a bar, the harp plays on the left. These volumes give both
+// sides the same loudness in every part of the song.
+constexpr int BASS_LOUD = 34, BASS_SOFT = 26, LEAD_VOLUME = 34, HARP_LOUD = 62, HARP_SOFT = 44;
 
 std::vector<int8_t> to_8bit(const Buffer& b) {
     std::vector<int8_t> out(b.size() + 2, 0); // two leading zeros: the format's idle loop
@@ -90,7 +94,7 @@ std::vector<ModSample> instruments() {
             return additive(ph, RATE / p, RATE, true, 0.7) +
                    0.6 * additive(ph2, RATE / p, RATE, false, 0.6);
         },
-        44));
+        LEAD_VOLUME));
     // Harp: a plucked string (Karplus-Strong), 32 samples per cycle like the lead, left to ring.
     {
         Buffer b(size_t(RATE * 0.9));
@@ -129,6 +133,16 @@ void put(ModPattern& p, int row, int channel, int note, int sample, int effect =
 
 ModPattern build(const PatternPlan& plan) {
     ModPattern p;
+    // The bars in which the lead plays a note: in the others the harp takes the lead's channel.
+    bool lead_in_bar[4] = {false, false, false, false};
+    if (plan.melody) {
+        int row = 0;
+        for (const Note& n : parse_notes(plan.melody)) {
+            for (int r = row; n.key >= 0 && r < row + n.length && r < 64; ++r)
+                lead_in_bar[r / 16] = true;
+            row += n.length;
+        }
+    }
     for (int bar = 0; bar < 4; ++bar) {
         const std::vector<int>& chord = CHORDS.at(plan.chords[bar]);
         const int r0 = bar * 16;
@@ -157,27 +171,29 @@ ModPattern build(const PatternPlan& plan) {
             bass_key += 12;
         for (int r = 0; r < 16; r += 2)
             put(p, r0 + r, 1, bass_key - 36 + (r % 8 == 6 ? 12 : 0), S_BASS, 0xC,
-                r % 4 == 0 ? 64 : 48);
-        // Harp (channel 3): sixteenth arpeggios up and down the chord.
+                r % 4 == 0 ? BASS_LOUD : BASS_SOFT);
+        // Harp (channel 2, or 3 while the lead rests): sixteenth arpeggios up and down the chord.
         if (plan.harp) {
+            const int channel = lead_in_bar[bar] ? 2 : 3;
             const int up[8] = {0, 1, 2, 3, 4, 3, 2, 1};
             for (int r = 0; r < 16; ++r) {
                 int step = up[r % 8];
                 int key = chord[size_t(step % 3)] + 12 * (step / 3);
-                put(p, r0 + r, 3, std::clamp(key - 48, 0, 35), S_HARP, 0xC, r % 4 == 0 ? 44 : 30);
+                put(p, r0 + r, channel, std::clamp(key - 48, 0, 35), S_HARP, 0xC,
+                    r % 4 == 0 ? HARP_LOUD : HARP_SOFT);
             }
         }
     }
-    // Lead (channel 2): the melody, with vibrato on the rows a long note is held.
+    // Lead (channel 3): the melody, with vibrato on the rows a long note is held.
     if (plan.melody) {
         int row = 0;
         for (const Note& n : parse_notes(plan.melody)) {
             if (n.key >= 0) {
-                put(p, row, 2, std::clamp(n.key - 48, 0, 35), S_LEAD);
+                put(p, row, 3, std::clamp(n.key - 48, 0, 35), S_LEAD);
                 for (int r = row + 2; r < row + n.length; ++r)
-                    put(p, r, 2, -1, 0, 0x4, 0x46);
-            } else {
-                put(p, row, 2, -1, 0, 0xC, 0); // a rest silences the held note
+                    put(p, r, 3, -1, 0, 0x4, 0x46);
+            } else if (p.rows[size_t(row)][3].sample == 0) {
+                put(p, row, 3, -1, 0, 0xC, 0); // a rest silences the held note
             }
             row += n.length;
         }

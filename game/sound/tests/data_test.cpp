@@ -1,7 +1,9 @@
 // The generated data, checked from outside the game's sound library: the songs load in
 // libopenmpt and FluidSynth without a single warning, last at least a minute and loop without a
-// gap; the samples are valid WAV files with sound in them and no clipping.
+// gap, and the menu song is as loud on the left as on the right; the samples are valid WAV files
+// with sound in them and no clipping, and the cues of a fight sound apart.
 #include "game/sound/sound.h"
+#include "game/sound/tests/cue_measures.h"
 
 #include <fluidsynth.h>
 #include <libopenmpt/libopenmpt.h>
@@ -73,6 +75,35 @@ TEST(SongData, ModulesLoadCleanlyLastAMinuteAndLoopWithoutAGap) {
     }
 }
 
+TEST(SongData, MenuSongIsEquallyLoudOnBothSides) {
+    std::ifstream in(RUN / "barbaria.mod", std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    openmpt_module* m = openmpt_module_create_from_memory2(
+        bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(m);
+    // Full stereo separation: the channels' sides as the file gives them.
+    openmpt_module_set_render_param(m, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT, 100);
+    // The whole song, and each pattern of it (7.68 s each) within a little more.
+    constexpr size_t PATTERN = 48000 * 768 / 100;
+    std::vector<float> left(PATTERN), right(PATTERN);
+    double sum_left = 0, sum_right = 0;
+    int pattern = 0;
+    for (size_t n; (n = openmpt_module_read_float_stereo(m, 48000, left.size(), left.data(),
+                                                         right.data())) > 0;
+         ++pattern) {
+        double l = 0, r = 0;
+        for (size_t i = 0; i < n; ++i)
+            l += double(left[i]) * left[i], r += double(right[i]) * right[i];
+        if (n == PATTERN) {
+            EXPECT_LT(std::fabs(10 * std::log10(r / l)), 1.5) << "pattern " << pattern;
+        }
+        sum_left += l, sum_right += r;
+    }
+    openmpt_module_destroy(m);
+    ASSERT_GT(sum_left, 0);
+    EXPECT_LT(std::fabs(10 * std::log10(sum_right / sum_left)), 1.0);
+}
+
 TEST(SongData, MidiPlaysInFluidSynthWithoutWarningsForOverAMinute) {
     messages.clear();
     for (int level = FLUID_PANIC; level <= FLUID_WARN; ++level)
@@ -126,6 +157,32 @@ TEST(SampleData, EveryGameSampleIsAValidUnclippedSound) {
         EXPECT_LT(std::fabs(pcm.front()), 0.01f) << name;
         EXPECT_LT(std::fabs(pcm.back()), 0.01f) << name;
     }
+}
+
+// Hurt, miss, hit and clang are told apart by ear in a fight: each sits in its own part of the
+// spectrum (centroids at least 1.4 times apart), the hurt is a voice (it repeats at a grunt's
+// pitch), the miss and the hit are not; the lever's rumble is long and low.
+TEST(SampleData, CuesOfAFightSoundApart) {
+    const char* files[] = {"snd_ston.wav", "whoosh.wav", "hit.wav", "snd_klirr.wav"};
+    double centroid[4];
+    cues::Sound sound[4];
+    for (int i = 0; i < 4; ++i) {
+        sound[i] = cues::read_wav((RUN / files[i]).string());
+        ASSERT_FALSE(sound[i].pcm.empty()) << files[i];
+        centroid[i] = cues::centroid(sound[i]);
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            EXPECT_GT(std::max(centroid[i], centroid[j]) / std::min(centroid[i], centroid[j]), 1.4)
+                << files[i] << " " << centroid[i] << " Hz, " << files[j] << " " << centroid[j]
+                << " Hz";
+    EXPECT_GT(cues::voicing(sound[0], 0.05, 0.2, 100, 180), 0.45) << "the hurt is no grunt";
+    EXPECT_LT(cues::voicing(sound[1], 0.05, 0.2, 100, 180), 0.2);
+    EXPECT_LT(cues::voicing(sound[2], 0.05, 0.2, 100, 180), 0.2);
+
+    const cues::Sound lever = cues::read_wav((RUN / "snd_door_reverb.wav").string());
+    EXPECT_GT(double(lever.pcm.size()) / lever.rate, 3.5);
+    EXPECT_GT(cues::low_share(lever, 0.3, 3.3, 250), 0.5);
 }
 
 } // namespace
