@@ -376,6 +376,49 @@ TEST_F(Safety, HeadersCompileAndDefinesGiveTheIndexInTheBank) {
     EXPECT_TRUE(contains(read_text(out + "/sfx(1).h"), "#ifndef _SFX_1__H\n"));
 }
 
+// A GameCube build killed at each point from just before its first rename to just after its
+// last: the folder holds the whole previous set, the whole new set, or a pair that wvctool
+// verify refuses; the next build writes the new set and leaves nothing else.
+TEST_F(Safety, AKillBetweenTheRenamesLeavesNoSetThatPassesForWhole) {
+    wav("old/a.wav", 300);
+    wav("src/a.wav", 500);
+    wav("src/b.wav", 200);
+    const std::string args = "src -o out/bank -p gc -f gcadpcm";
+    ASSERT_EQ(wavecrate(args).code, 0);
+    const auto fresh = snapshot(out);
+    ASSERT_EQ(fresh.size(), 3u) << "bank, header and debug text";
+    auto verify = [&] {
+        return wc_test::run("'" DH_BUILD_DIR "/bin/wvctool' verify '" + out + "/bank.wvc' '" + out +
+                            "/bank.h' >/dev/null");
+    };
+    // Renames: header, debug text, bank. 1 dies before the first, 4 after the last.
+    const struct {
+        int kill_at;
+        const char* left;
+    } cases[] = {{1, "old"}, {2, "refused"}, {3, "refused"}, {4, "new"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kill_at);
+        fs::remove_all(out);
+        fs::create_directories(out);
+        ASSERT_EQ(wavecrate("old -o out/bank -p gc -f gcadpcm").code, 0);
+        const auto previous = snapshot(out);
+        const Result killed =
+            wavecrate(args, "", "WAVECRATE_TEST_KILL_AT_RENAME=" + std::to_string(c.kill_at));
+        EXPECT_EQ(killed.code, 128 + SIGKILL) << killed.err;
+        auto now = snapshot(out);
+        for (auto it = now.begin(); it != now.end();)
+            it = it->first[0] == '.' ? now.erase(it) : std::next(it);
+        const std::string left = now == previous ? "old"
+                                 : now == fresh  ? "new"
+                                 : verify() != 0 ? "refused"
+                                                 : "a mixed set that passes verify";
+        EXPECT_EQ(left, c.left);
+        ASSERT_EQ(wavecrate(args).code, 0);
+        EXPECT_EQ(snapshot(out), fresh) << "the next build repairs the set, no temporary left";
+        EXPECT_EQ(verify(), 0);
+    }
+}
+
 TEST_F(Safety, VagLoopEndsWithinTheSampleLength) {
     wav("src/odd.wav", 100); // not a multiple of 28: 84 frames are kept
     Result r = wavecrate("src -o out/v -p ps2 -f vag");
@@ -459,11 +502,12 @@ TEST_F(Safety, UnreadableFilesSayWhatIsWrong) {
 
 TEST_F(Safety, PathsWithSpacesAndTheMemoryBudget) {
     wav("my src/a b.wav", 600000, 2); // 2.4 MB of PCM: over the PlayStation 2 budget of 2 MB
+    wav("my src/c.wav", 100000, 2);   // and the bank's size is said, not where it crossed
     Result r = wavecrate("'my src' -o 'out/my bank' -p ps2 -f pcm");
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "Wavecrate - WARNING: the bank's sample data (2400000 bytes) is over the "
+    EXPECT_EQ(r.err, "Wavecrate - WARNING: the bank's sample data (2800000 bytes) is over the "
                      "platform's memory budget (2097152 bytes)\n");
-    EXPECT_EQ(read_bytes(out + "/my bank.wvc").size(), 24u + 64 + 2400000);
+    EXPECT_EQ(read_bytes(out + "/my bank.wvc").size(), 24u + 2 * 64 + 2800000);
     EXPECT_TRUE(contains(read_text(out + "/my bank.h"), "#ifndef _MY_BANK_H\n"));
     EXPECT_TRUE(contains(read_text(out + "/my bank.h"), "\n#define A_B            0\n"));
 }
