@@ -12,7 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto is_directory = [](const std::string& line) {
         return line.size() >= 3 && line.compare(line.size() - 3, 3, "dir") == 0;
     };
-    auto paths = parse_list_text(reinterpret_cast<const char*>(data), size, "base/", is_directory);
+    // Paths starting with "cwd" stand for files found only from the current folder.
+    auto exists = [](const std::string& path) { return path.compare(0, 3, "cwd") == 0; };
+    auto paths =
+        parse_list_text(reinterpret_cast<const char*>(data), size, "base/", is_directory, exists);
     for (const std::string& p : paths)
         if (!list_line_is_sound(p) || p.empty()) std::abort();
     return 0;
