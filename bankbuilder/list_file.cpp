@@ -12,7 +12,6 @@
 #include <unistd.h>
 #include <utility>
 
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/paths.h"
 #include "bankbuilder/reporter.h"
@@ -159,7 +158,7 @@ namespace {
 using Visited = std::set<std::pair<dev_t, ino_t>>;
 
 bool collect_tree(Reporter& reporter, const std::string& directory, std::vector<std::string>& list,
-                  Visited& visited, bool& added) {
+                  Visited& visited, bool& added, const std::atomic<bool>& cancel) {
     struct stat dst {};
     if (::stat(directory.c_str(), &dst) != 0 || !visited.insert({dst.st_dev, dst.st_ino}).second)
         return true;
@@ -186,12 +185,12 @@ bool collect_tree(Reporter& reporter, const std::string& directory, std::vector<
         return c != 0 ? c < 0 : a < b;
     });
     for (const std::string& name : names) {
-        if (build_state.cancel_requested) return false;
+        if (cancel) return false;
         std::string full = directory + name;
         struct stat st {};
         const bool reached = ::stat(full.c_str(), &st) == 0;
         if (reached && S_ISDIR(st.st_mode)) {
-            if (!collect_tree(reporter, full + "/", list, visited, added)) return false;
+            if (!collect_tree(reporter, full + "/", list, visited, added, cancel)) return false;
         } else if (directory_path_is_sound(full)) {
             list.push_back(full);
             reporter.add_file(full);
@@ -203,10 +202,10 @@ bool collect_tree(Reporter& reporter, const std::string& directory, std::vector<
 } // namespace
 
 bool collect_from_directory(Reporter& reporter, std::string& directory,
-                            std::vector<std::string>& list) {
+                            std::vector<std::string>& list, const std::atomic<bool>& cancel) {
     if (directory.empty() || directory.back() != '/') directory += '/';
     Visited visited;
     bool added = false;
-    if (!collect_tree(reporter, directory, list, visited, added)) return false;
+    if (!collect_tree(reporter, directory, list, visited, added, cancel)) return false;
     return added;
 }

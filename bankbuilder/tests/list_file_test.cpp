@@ -1,7 +1,6 @@
 // Collecting sources: list-file lines, directory trees, and the list file's errors.
 #include <gtest/gtest.h>
 
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/list_file.h"
 #include "recording_reporter.h"
 #include "test_support.h"
@@ -53,7 +52,7 @@ class Collect : public ::testing::Test {
     wc_test::TempDir tmp;
     RecordingReporter reporter;
     std::vector<std::string> list;
-    void TearDown() override { build_state.cancel_requested = false; }
+    std::atomic<bool> cancel{false};
 };
 
 TEST_F(Collect, DirectoryTreeInNameOrder) {
@@ -62,7 +61,7 @@ TEST_F(Collect, DirectoryTreeInNameOrder) {
           "..hidden.wav", "voices.wav/any.bin", "voices.wav/g.wav", "f.flac"})
         wc_test::write_text(tmp / ("src/" + std::string(f)), "x");
     std::string dir = tmp / "src";
-    ASSERT_TRUE(collect_from_directory(reporter, dir, list));
+    ASSERT_TRUE(collect_from_directory(reporter, dir, list, cancel));
     EXPECT_EQ(dir, tmp / "src/") << "the directory text gets its trailing separator";
     std::string s = tmp / "src/";
     // Sub-directories are collected in place; the test on the file's own name is
@@ -76,27 +75,27 @@ TEST_F(Collect, DirectoryTreeInNameOrder) {
 TEST_F(Collect, EmptyMissingAndLoopingTrees) {
     std::filesystem::create_directories(tmp / "empty");
     std::string dir = tmp / "empty";
-    EXPECT_FALSE(collect_from_directory(reporter, dir, list));
+    EXPECT_FALSE(collect_from_directory(reporter, dir, list, cancel));
     dir = tmp / "missing";
-    EXPECT_FALSE(collect_from_directory(reporter, dir, list));
+    EXPECT_FALSE(collect_from_directory(reporter, dir, list, cancel));
     // A link back up the tree is entered once.
     wc_test::write_text(tmp / "loop/a.wav", "x");
     std::filesystem::create_directory_symlink(tmp / "loop", tmp / "loop/again");
     dir = tmp / "loop";
-    EXPECT_TRUE(collect_from_directory(reporter, dir, list));
+    EXPECT_TRUE(collect_from_directory(reporter, dir, list, cancel));
     EXPECT_EQ(list.size(), 1u);
     // A source that cannot be reached is listed, so that the build says so: a link to nothing.
     std::filesystem::create_symlink(tmp / "nowhere.wav", tmp / "loop/gone.wav");
     list.clear();
-    EXPECT_TRUE(collect_from_directory(reporter, dir, list));
+    EXPECT_TRUE(collect_from_directory(reporter, dir, list, cancel));
     EXPECT_EQ(list, (std::vector<std::string>{tmp / "loop/a.wav", tmp / "loop/gone.wav"}));
 }
 
 TEST_F(Collect, CancelStopsCollecting) {
     wc_test::write_text(tmp / "src/a.wav", "x");
-    build_state.cancel_requested = true;
+    cancel = true;
     std::string dir = tmp / "src";
-    EXPECT_FALSE(collect_from_directory(reporter, dir, list));
+    EXPECT_FALSE(collect_from_directory(reporter, dir, list, cancel));
     EXPECT_TRUE(list.empty());
 }
 

@@ -1,6 +1,7 @@
 // The builder's main window: the source and destination fields, the Build/Cancel button, the
-// file list, platform and format, the options panel, the memory bars and the menu. It starts
-// the build on a worker thread and ends the program in an orderly way.
+// file list, platform and format, the options panel, the memory bars and the menu. It owns the
+// settings record its controls edit, starts each build on its BuildRunner with a copy of it, and
+// ends the program in an orderly way.
 #pragma once
 
 #include <QDialog>
@@ -8,15 +9,17 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
+#include "bankbuilder/build_runner.h"
 #include "bankbuilder/encoder.h"
 #include "bankbuilder/reporter.h"
+#include "bankbuilder/settings.h"
 #include "bankbuilder/window/options_panel.h"
 #include "bankbuilder/window/user_dialogs.h"
 #include "bankbuilder/window/warnings_window.h"
 
 class QAction;
+class QColor;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -58,6 +61,11 @@ enum WindowId {
     ID_MENU_USAGE = 40007,
 };
 
+// The object name of the control or menu item with an id: its number.
+QString window_object_name(int id);
+// Paints a bar's filled part in a colour.
+void set_bar_colour(QProgressBar* bar, const QColor& colour);
+
 constexpr const char* WINDOW_PROGRAM_NAME = "Zelvo Sample Bank Generator";
 constexpr float WINDOW_VERSION = 1.15f;
 // "%s %.2f" with the program name and version.
@@ -88,7 +96,12 @@ class MainWindow : public QDialog {
     QString help_path() const { return help_path_; }
     void set_help_path(const QString& path) { help_path_ = path; }
 
-    bool building() const;
+    // Between the build's set_building(true) and set_building(false).
+    bool building() const { return building_; }
+    // The settings the controls show and edit; a build takes a copy when it starts.
+    BuildSettings& settings() { return settings_; }
+    // Whether Cancel (or closing) has asked the running build to stop.
+    bool cancel_requested() const { return runner_.cancel_requested(); }
     int busy_level() const { return busy_level_; }
     int busy_step() const { return busy_step_; }
     void set_busy_state(int level, int step) {
@@ -100,10 +113,10 @@ class MainWindow : public QDialog {
     OptionsPanel* options_panel() const { return options_panel_; }
     WarningsWindow* warnings_window() const { return warnings_; }
     QAction* menu_item(int id) const;
-    bool command_line_mode() const;
+    bool command_line_mode() const { return settings_.command_line_mode; }
     int exit_code() const { return exit_code_; }
     // Whether a worker thread is running (it ends a moment after building is cleared).
-    bool worker_running() const { return worker_active_; }
+    bool worker_running() const { return runner_.running(); }
     Reporter& reporter();
 
     // Operations the worker's reporter runs on the window's thread.
@@ -130,16 +143,22 @@ class MainWindow : public QDialog {
     void timerEvent(QTimerEvent* event) override;
 
   private:
+    // main_window_layout.cpp: the controls from the layout table, and the menu.
     void create_controls();
+    void find_controls(QWidget* client);
+    void finish_controls(QWidget* client);
     void create_menu(QMenuBar* bar);
+    // main_window_settings.cpp: the controls bound to the settings record.
+    void bind_controls();
     void apply_settings_to_controls();
     void set_mode_controls(int mode);
     void fill_platform_list();
     void fill_format_list();
+    // main_window_commands.cpp: what the commands do.
     void selection_changed();
     void start_build();
     void cancel_build();
-    void wait_for_worker();
+    void stop_worker();
     void browse_source();
     void browse_dest();
     void exit_without_saving();
@@ -148,6 +167,8 @@ class MainWindow : public QDialog {
 
     EncoderTable encoders_;
     UserDialogs& dialogs_;
+    BuildSettings settings_;
+    bool building_ = false;
     std::unique_ptr<WindowReporter> reporter_;
     QString help_path_;
 
@@ -183,10 +204,9 @@ class MainWindow : public QDialog {
     int busy_step_ = 40;
     int timer_ = 0;
 
-    std::thread worker_;
-    std::atomic<bool> worker_active_{false};
-    std::atomic<int> build_result_{0};
     int exit_code_ = 0;
     bool ended_ = false;
     std::function<void(int)> quit_;
+    // Last: its destructor joins a worker that may still report to the members above.
+    BuildRunner runner_;
 };

@@ -5,10 +5,21 @@
 #include <QWidget>
 #include <functional>
 
+#include "bankbuilder/settings.h"
+
 class QCheckBox;
 class QPushButton;
 
 enum PanelKind { PANEL_GENERAL, PANEL_VAG };
+
+// The panel's control ids (a panel is a window of its own: ID_SMALL_HEADERS shares its number
+// with the main window's memory bar).
+enum PanelId {
+    ID_REVERB_CORE0 = 1012,
+    ID_SMALL_HEADERS = 1013,
+    ID_REVERB_CORE1 = 1014,
+    ID_PANEL_HELP = 1041,
+};
 
 // The panel that suits a platform and format.
 PanelKind panel_kind(int platform, int format);
@@ -20,9 +31,9 @@ class OptionsPanel : public QWidget {
         std::function<void()> help;           // the "?" button
     };
 
-    // Creates the panel over the whole client area of placeholder, its boxes set from the
-    // settings.
-    OptionsPanel(PanelKind kind, QWidget* placeholder, Actions actions);
+    // Creates the panel over the whole client area of placeholder, its boxes set from settings
+    // and writing to them (the window's record, which outlives the panel).
+    OptionsPanel(PanelKind kind, QWidget* placeholder, BuildSettings& settings, Actions actions);
 
     PanelKind kind() const { return kind_; }
     // Enabled while idle, disabled while building: the check boxes only.

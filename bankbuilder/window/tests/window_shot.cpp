@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "bankbuilder/app.h"
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/window/help_window.h"
 #include "bankbuilder/window/main_window.h"
@@ -47,8 +46,9 @@ int main(int argc, char** argv) {
     start_libraries(all_platforms);
     MainWindow window(EncoderTable{}, dialogs);
     window.start(QString());
-    window.findChild<QLineEdit*>(QStringLiteral("1001"))->setText("/home/audio/game/sounds");
-    window.findChild<QLineEdit*>(QStringLiteral("1004"))->setText("/home/audio/game/banks/sfx.wvc");
+    window.findChild<QLineEdit*>(window_object_name(ID_SOURCE))->setText("/home/audio/game/sounds");
+    window.findChild<QLineEdit*>(window_object_name(ID_DEST))
+        ->setText("/home/audio/game/banks/sfx.wvc");
     save(&window, folder + "/window_idle.png");
 
     // Mid-build: the list filled, one entry selected, the memory bar part full, Cancel.
@@ -57,7 +57,6 @@ int main(int argc, char** argv) {
     window.select_file(5);
     window.set_building(true);
     window.set_build_button_text("Cancel");
-    build_state.building = true;
     window.set_busy_state(130, 40);
     window.busy_tick();
     window.set_memory_bar(1500000, false);
@@ -65,10 +64,9 @@ int main(int argc, char** argv) {
     save(&window, folder + "/window_building.png");
     window.set_memory_bar(1900000, true);
     save(&window, folder + "/window_over_budget.png");
-    build_state.building = false;
     window.set_building(false);
 
-    auto* platform = window.findChild<QComboBox*>(QStringLiteral("1033"));
+    auto* platform = window.findChild<QComboBox*>(window_object_name(ID_PLATFORM));
     platform->setCurrentIndex(platform->findData(PLATFORM_CROSS));
     emit platform->activated(platform->currentIndex());
     save(&window, folder + "/window_cross.png");
