@@ -47,7 +47,11 @@ bool wav_without_frames(const std::string& path) {
     std::vector<unsigned char> b(1 << 16);
     const size_t n = std::fread(b.data(), 1, b.size(), f);
     std::fclose(f);
-    if (n < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4))
+    return wav_bytes_without_frames(b.data(), n);
+}
+
+bool wav_bytes_without_frames(const unsigned char* b, size_t n) {
+    if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
         return false;
     auto le32 = [&](size_t at) {
         return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
@@ -55,7 +59,7 @@ bool wav_without_frames(const std::string& path) {
     };
     for (size_t at = 12; at + 8 <= n;) {
         const uint32_t size = le32(at + 4);
-        if (std::memcmp(b.data() + at, "data", 4) == 0) return size == 0 || at + 8 == n;
+        if (std::memcmp(b + at, "data", 4) == 0) return size == 0 || at + 8 == n;
         at += 8 + size_t(size) + (size & 1);
     }
     return false;

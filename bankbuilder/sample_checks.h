@@ -2,6 +2,7 @@
 // became of a loop the encoder could not keep, and why a source without frames was left out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,5 +26,7 @@ std::string small_header_refusal(const std::string& path, const SourceShape& fil
 std::string lost_loop_warning(const std::string& path, const SourceShape& file,
                               uint32_t kept_frames, uint32_t kept_start, uint32_t kept_end);
 
-// Whether a file is a WAV file whose data chunk holds no frame (read from its first bytes).
+// Whether a file is a WAV file whose data chunk holds no frame (read from its first 64 kB).
 bool wav_without_frames(const std::string& path);
+// The same for a file's first n bytes.
+bool wav_bytes_without_frames(const unsigned char* bytes, size_t n);
