@@ -389,7 +389,13 @@ bool begin_bank(const std::string& base_path, bool with_debug, BankFiles& files,
     files.header_path = resolve_link(replace_extension(base_path, ".h"));
     files.debug_path = resolve_link(replace_extension(base_path, ".txt"));
 
-    // A name the folder cannot hold is refused before anything is made.
+    // A destination that names a folder and no file would give hidden files named ".wvc" and
+    // ".h": refused, as is a name the folder cannot hold, before anything is made.
+    if (path_file_name(base_path).empty()) {
+        message = "Cannot use the destination \"" + base_path +
+                  "\": it names a folder, not a bank (give the bank's name after it)";
+        return false;
+    }
     for (const std::string* path : {&files.bank_path, &files.header_path, &files.debug_path}) {
         const long longest = ::pathconf(folder_of(*path).c_str(), _PC_NAME_MAX);
         const size_t size = path_file_name(*path).size();

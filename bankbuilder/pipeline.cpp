@@ -604,6 +604,13 @@ class BuildRun {
             return true;
         }
         base = multiple_bank_base(dest_, source_, list_[size_t(i)], rebuild_, relative);
+        // A name with nothing before its first dot (".x.wav") gives no bank name.
+        if (path_file_name(base).empty()) {
+            build_warnings_.push_back(list_[size_t(i)] +
+                                      " - ERROR! - its name gives no bank name (nothing before "
+                                      "its first \".\"); the file is left out");
+            return false;
+        }
         const auto at = made_from_.find(replace_extension(base, ".wvc"));
         if (at == made_from_.end()) return true;
         build_warnings_.push_back(list_[size_t(i)] + " - ERROR! - its bank \"" + at->first +

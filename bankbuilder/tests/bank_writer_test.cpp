@@ -270,6 +270,9 @@ TEST(BankFilesTest, CreationFailuresNameTheFileAndTheReason) {
         {"b.h", t + "/b", false,
          "Cannot create destination c header file \"" + t + "/b.h\": \"" + t +
              "/b.h\" is a folder"},
+        {"", t + "/", false,
+         "Cannot use the destination \"" + t +
+             "/\": it names a folder, not a bank (give the bank's name after it)"},
         {"", t + "/" + long_name, false,
          "Cannot use the destination \"" + t + "/" + long_name +
              ".wvc\": its name is 256 bytes long, the folder takes at most 255"},

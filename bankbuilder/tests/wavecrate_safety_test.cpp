@@ -525,6 +525,21 @@ TEST_F(Safety, WhatABankCannotHoldIsSaid) {
     }
 }
 
+// A destination that names no bank gives no hidden ".wvc": a folder given as the single bank's
+// name is refused; in multiple mode a source whose name gives no bank name is left out, said.
+TEST_F(Safety, DestinationsThatNameNoBankAreSaid) {
+    wav("src/a.wav", 100);
+    Result r = wavecrate("src -o out/");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(contains(r.err, "it names a folder, not a bank")) << r.err;
+    EXPECT_EQ(listing(out), std::vector<std::string>{});
+    wav("src/.x.wav", 100);
+    r = wavecrate("-m m src -o out/m");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(contains(r.err, ".x.wav - ERROR! - its name gives no bank name")) << r.err;
+    EXPECT_EQ(listing(out + "/m"), (std::vector<std::string>{"a.h", "a.wvc"}));
+}
+
 TEST_F(Safety, UnreadableFilesSayWhatIsWrong) {
     wav("src/a-good.wav", 100);
     write_text(src + "/b-empty.wav", "");

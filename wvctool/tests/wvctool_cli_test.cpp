@@ -63,13 +63,13 @@ class WvctoolCli : public ::testing::Test {
         mixed.push_back(loop);
         mixed.push_back(
             make_source("src", "c_stereo.wav", 15000, 2, 16, 22050, "sine 300 sine 770"));
-        // Small headers take every attribute from the first sample: sources of one layout.
-        for (int i = 0; i < 2; ++i) {
-            std::filesystem::create_directories(path("srcm"));
-            std::filesystem::copy(path("src/" + mixed[size_t(i)].name),
-                                  path("srcm/" + mixed[size_t(i)].name));
-            sources["srcm"].push_back(mixed[size_t(i)]);
-        }
+        // Small headers take every attribute from the first sample: sources of one layout (one
+        // rate, one channel, no loop), the later one shorter.
+        std::filesystem::create_directories(path("srcm"));
+        std::filesystem::copy(path("src/" + mixed[0].name), path("srcm/" + mixed[0].name));
+        sources["srcm"].push_back(mixed[0]);
+        sources["srcm"].push_back(
+            make_source("srcm", "b_plain.wav", 9000, 1, 16, 22050, "sine 440"));
         sources["src8"].push_back(
             make_source("src8", "d_8bit.wav", 6000, 1, 8, 11025, "sine 200-3000"));
     }
@@ -493,7 +493,7 @@ TEST_F(WvctoolCli, SamplesOfOneNameAreExtractedSideBySide) {
     std::filesystem::create_directories(path("dup/src/x"));
     std::filesystem::create_directories(path("dup/src/y"));
     std::filesystem::copy(path("src/a_sweep.wav"), path("dup/src/x/a.wav"));
-    std::filesystem::copy(path("srcm/b_loop.wav"), path("dup/src/y/a.wav"));
+    std::filesystem::copy(path("src/b_loop.wav"), path("dup/src/y/a.wav"));
     ASSERT_EQ(wc_test::run_wavecrate(tmp->path(), "-o dup/out/bank.wvc dup/src -h"), 0);
     ASSERT_EQ(wvctool("extract dup/out/bank.wvc dup/x").code, 0);
     EXPECT_EQ(wc_test::s16(wc_test::sox_raw16(path("dup/x/a.wav"), path("x.raw"))),
