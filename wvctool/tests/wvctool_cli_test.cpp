@@ -1,8 +1,9 @@
 // wvctool against the real wavecrate: banks of every platform, format and build mode built from
 // sox-made sources, verified with their C headers, described as JSON (read with jq), extracted,
 // and the extracted files (read with sox) compared with the sources: bit-exact for PCM and
-// source copies, by signal-to-noise ratio for the codecs, and sample for sample with FFmpeg's
-// decoding of the same data where FFmpeg reads the codec. Then damaged banks and headers.
+// source copies, by signal-to-noise ratio for the codecs, VAG sample for sample with a decoder
+// written from the console's arithmetic, and against FFmpeg's decoding of the same data where
+// FFmpeg reads the codec. Then damaged banks and headers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "bankbuilder/tests/cli_support.h"
 #include "bankbuilder/wvc_format.h"
+#include "codecs/testing/vag_reference.h"
 #include "wvctool/wav_file.h"
 
 namespace {
@@ -18,6 +20,13 @@ namespace {
 using wc_test::le32;
 using wc_test::read_bytes;
 using wc_test::read_text;
+
+std::vector<int16_t> channel_of(const std::vector<int16_t>& frames, int channels, int c) {
+    std::vector<int16_t> v;
+    for (size_t i = size_t(c); i < frames.size(); i += size_t(channels))
+        v.push_back(frames[i]);
+    return v;
+}
 
 struct Source {
     std::string name;
@@ -94,6 +103,38 @@ class WvctoolCli : public ::testing::Test {
             wc_test::run("jq -r '" + filter + "' '" + path(json_file) + "' >" + path("jq.out")), 0);
         return read_text(path("jq.out"));
     }
+
+    // Every sample of a VAG bank (described in info.json) decoded by the reference decoder
+    // written from the console's arithmetic, its channels taking turns by 16-byte block: the
+    // samples of extract's files, exactly.
+    static void expect_console_decoding(const std::string& bank, const std::string& out_dir) {
+        const std::vector<uint8_t> b = read_bytes(path(bank));
+        std::istringstream rows(jq(".samples[] | \"\\(.name) \\(.channels) \\(.length_samples) "
+                                   "\\(.data_offset) \\(.length_bytes)\"",
+                                   "info.json"));
+        std::string name;
+        int channels = 0, samples = 0;
+        size_t frames = 0, offset = 0, bytes = 0;
+        while (rows >> name >> channels >> frames >> offset >> bytes) {
+            SCOPED_TRACE(name);
+            ++samples;
+            ASSERT_LE(offset + bytes, b.size());
+            const std::vector<int16_t> got = wc_test::s16(wc_test::sox_raw16(
+                path(out_dir + "/" + name.substr(0, name.find('.')) + ".wav"), path("x.raw")));
+            ASSERT_EQ(got.size(), frames * size_t(channels));
+            for (int c = 0; c < channels; ++c) {
+                std::vector<uint8_t> stream;
+                for (size_t at = offset + size_t(c) * 16; at + 16 <= offset + bytes;
+                     at += 16 * size_t(channels))
+                    stream.insert(stream.end(), b.begin() + long(at), b.begin() + long(at + 16));
+                std::vector<int16_t> console = reference_vag_decode(stream, VagPrediction::Console);
+                ASSERT_GE(console.size(), frames);
+                console.resize(frames);
+                EXPECT_EQ(console, channel_of(got, channels, c)) << "channel " << c;
+            }
+        }
+        EXPECT_GT(samples, 0);
+    }
 };
 
 struct Build {
@@ -110,13 +151,6 @@ uint32_t coded_frames(const std::string& format, uint32_t frames) {
     if (format == "vag") return frames / 28 * 28;
     if (format == "xadpcm" || format == "adpcm") return (frames + 63) / 64 * 64;
     return frames;
-}
-
-std::vector<int16_t> channel_of(const std::vector<int16_t>& frames, int channels, int c) {
-    std::vector<int16_t> v;
-    for (size_t i = size_t(c); i < frames.size(); i += size_t(channels))
-        v.push_back(frames[i]);
-    return v;
 }
 
 void compare(const std::vector<int16_t>& source, const std::vector<int16_t>& extracted,
@@ -218,6 +252,7 @@ TEST_F(WvctoolCli, EveryBankRoundTripsThroughWavecrateAndWvctool) {
             const std::string out_dir = base + "_x";
             r = wvctool("extract " + base + ".wvc " + out_dir);
             ASSERT_EQ(r.code, 0) << r.err;
+            if (std::string(b.format) == "vag") expect_console_decoding(base + ".wvc", out_dir);
 
             if (std::string(b.format) == "source") {
                 for (const Source& s : in)
@@ -298,10 +333,10 @@ TEST_F(WvctoolCli, LoopPointsSurviveExtractionIntoTheSmplChunk) {
 }
 
 // FFmpeg reads the VAG, DSP ADPCM and Xbox ADPCM data of a bank (behind a file header of its
-// own). Its VAG decoder gives the same samples as extract. Its DSP and IMA decoders round the
-// prediction differently (no rounding of the DSP prediction; the IMA difference by multiplying
-// instead of adding shifted steps), so there the two decodings agree closely, and extract's,
-// which the encoders aim at, is the nearer to the source.
+// own). Its decoders round the prediction differently from the consoles' (VAG truncated where
+// the console rounds; no rounding of the DSP prediction; the IMA difference by multiplying
+// instead of adding shifted steps), so the two decodings agree closely (59, 60 and 71 dB here),
+// and extract's, which the encoders aim at, is the nearer to the source.
 TEST_F(WvctoolCli, ExtractDecodesLikeFfmpeg) {
     struct Case {
         const char* platform;
@@ -342,14 +377,10 @@ TEST_F(WvctoolCli, ExtractDecodesLikeFfmpeg) {
         ASSERT_EQ(ours.size(), frames);
         ASSERT_GE(theirs.size(), frames);
         theirs.resize(frames);
-        if (std::string(c.format) == "vag") {
-            EXPECT_EQ(ours, theirs);
-        } else {
-            EXPECT_GT(wc_test::snr_db(ours, theirs, frames), 45.0);
-            const std::vector<int16_t>& source = sources["src"][0].frames;
-            const size_t n = std::min<size_t>(frames, source.size());
-            EXPECT_GE(wc_test::snr_db(source, ours, n), wc_test::snr_db(source, theirs, n));
-        }
+        EXPECT_GT(wc_test::snr_db(ours, theirs, frames), 45.0);
+        const std::vector<int16_t>& source = sources["src"][0].frames;
+        const size_t n = std::min<size_t>(frames, source.size());
+        EXPECT_GE(wc_test::snr_db(source, ours, n), wc_test::snr_db(source, theirs, n));
     }
 }
 
