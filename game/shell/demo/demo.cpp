@@ -118,12 +118,13 @@ void write_all(int fd, const std::vector<uint8_t>& bytes, bool& ok) {
     }
 }
 
-// A new file beside path, made exclusively under a name of its own (never an existing file, nor
-// where a link points): its descriptor and name, or -1.
+// A new file in path's folder, made exclusively under a short hidden name of its own (never an
+// existing file, nor where a link points; any name the folder takes leaves room for it): its
+// descriptor and name, or -1.
 int create_beside(const std::string& path, std::string& temporary) {
-    std::vector<char> name(path.begin(), path.end());
-    for (char c : std::string(".XXXXXX"))
-        name.push_back(c);
+    const std::string folder = path.substr(0, path.rfind('/') + 1); // "" when there is no '/'
+    const std::string pattern = folder + ".demo-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data());
     if (fd < 0) return -1;
@@ -305,7 +306,7 @@ bool finish_recording(std::string& error) {
     if (fd >= 0 && close(fd) != 0) ok = false;
     if (ok) ok = std::rename(temporary.c_str(), record_path.c_str()) == 0;
     if (!ok) {
-        if (why == 0) why = errno;
+        if (why == 0) why = errno != 0 ? errno : EIO;
         if (fd >= 0) unlink(temporary.c_str());
         error = "cannot write the demo \"" + record_path + "\": " + std::strerror(why);
     }

@@ -165,7 +165,7 @@ TEST_F(Demos, ARecordingMadeWithTheKeysReplaysToItsState) {
     ASSERT_TRUE(replayed.exited && replayed.exit_code == 0) << replayed.err;
     EXPECT_EQ(demo_lines(replayed.out), state);
     for (const auto& e : fs::directory_iterator(dir.path()))
-        EXPECT_NE(e.path().filename().string().rfind("mine.dem.", 0), 0u) << e.path();
+        EXPECT_NE(e.path().filename().string().rfind(".demo-", 0), 0u) << e.path();
 }
 
 // A recording that cannot be written is refused before the play, in one line; one whose folder

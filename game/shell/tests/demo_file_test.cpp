@@ -139,7 +139,9 @@ TEST(DemoFile, TheRecordingGoesOnlyToItsFile) {
     fs::create_symlink(dir / "victim", dir / "sub/mine.dem.tmp");
     fs::create_symlink(dir / "victim", dir / "sub/link.dem");
     std::string error;
-    for (const char* name : {"sub/mine.dem", "sub/link.dem"}) {
+    const std::string longest = "sub/" + std::string(251, 'l') + ".dem";
+    for (const std::string& name :
+         {std::string("sub/mine.dem"), std::string("sub/link.dem"), longest}) {
         const std::string path = (dir / name).string();
         ASSERT_TRUE(check_record_path(path, error)) << error;
         begin_recording(path, 0, 1750000000, 1000, false);
@@ -152,7 +154,7 @@ TEST(DemoFile, TheRecordingGoesOnlyToItsFile) {
     }
     std::ifstream victim(dir / "victim");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep me");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sub"), {}), 3) << "no stray temporary";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sub"), {}), 4) << "no stray temporary";
 
     for (const char* name : {"missing/mine.dem", "a file/mine.dem"}) {
         const std::string path = (dir / name).string();
