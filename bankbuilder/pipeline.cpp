@@ -9,9 +9,9 @@
 
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/list_file.h"
-#include "bankbuilder/paths.h"
 #include "bankbuilder/sample_checks.h"
 #include "soundlib/zelvo.h"
+#include "wvc/paths.h"
 
 int32_t memory_budget(const BuildSettings& settings) {
     switch (settings.platform) {

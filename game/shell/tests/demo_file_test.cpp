@@ -144,7 +144,7 @@ TEST(DemoFile, TheRecordingGoesOnlyToItsFile) {
          {std::string("sub/mine.dem"), std::string("sub/link.dem"), longest}) {
         const std::string path = (dir / name).string();
         ASSERT_TRUE(check_record_path(path, error)) << error;
-        begin_recording(path, 0, 1750000000, 1000, false);
+        begin_recording(path, 0, 1750000000, 1000);
         ASSERT_TRUE(finish_recording(error)) << error;
         EXPECT_FALSE(fs::is_symlink(path)) << name;
         Demo back;
@@ -165,7 +165,7 @@ TEST(DemoFile, TheRecordingGoesOnlyToItsFile) {
     fs::create_directories(dir / "gone");
     const std::string lost = (dir / "gone/mine.dem").string();
     ASSERT_TRUE(check_record_path(lost, error)) << error;
-    begin_recording(lost, 0, 1750000000, 1000, false);
+    begin_recording(lost, 0, 1750000000, 1000);
     fs::remove_all(dir / "gone");
     EXPECT_FALSE(finish_recording(error));
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
