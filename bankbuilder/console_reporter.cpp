@@ -29,11 +29,23 @@ void ConsoleReporter::show_warnings() {
 }
 
 void ConsoleReporter::set_memory_bar(int position, bool over_budget) {
-    if (over_budget && !over_budget_)
+    // The bar starts again for each bank: the one before it is complete.
+    if (position < last_position_) say_over_budget();
+    last_position_ = position;
+    if (over_budget) over_position_ = position;
+}
+
+void ConsoleReporter::build_ended() {
+    say_over_budget();
+    last_position_ = 0;
+}
+
+void ConsoleReporter::say_over_budget() {
+    if (over_position_ >= 0)
         std::fprintf(err_,
                      "Wavecrate - WARNING: the bank's sample data (%d bytes) is over the "
                      "platform's memory budget (%d bytes)\n",
-                     position, budget_);
+                     over_position_, budget_);
     std::fflush(err_);
-    over_budget_ = over_budget;
+    over_position_ = -1;
 }

@@ -18,12 +18,13 @@ class ConsoleReporter : public Reporter {
     void set_current_size_text(const std::string&) override {}
     void set_budget_text(const std::string&) override {}
     void set_memory_bar_range(int maximum) override { budget_ = maximum; }
-    // The window paints the bar red; here the first step over the budget is said once a bank.
+    // The window paints the bar red; here a bank over the budget is said once, with its size,
+    // when it is complete (the next bank begins or the build ends).
     void set_memory_bar(int position, bool over_budget) override;
     void set_busy_bar(int, int) override {}
     void set_building(bool) override {}
     void set_build_button_text(const std::string&) override {}
-    void build_ended() override {}
+    void build_ended() override;
 
     void warning_box(const std::string& caption, const std::string& text) override;
     // The only information box is the usage text: it goes to standard output as it is.
@@ -38,7 +39,10 @@ class ConsoleReporter : public Reporter {
     std::FILE* err_;
     std::vector<std::string> warnings_;
     int budget_ = -1;
-    bool over_budget_ = false;
+    int last_position_ = 0;
+    int over_position_ = -1; // the bank's size once over the budget, else -1
+
+    void say_over_budget();
 };
 
 // The warnings window's order: alphabetical without regard to case.

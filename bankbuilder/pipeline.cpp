@@ -9,6 +9,7 @@
 
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/list_file.h"
+#include "bankbuilder/sample_checks.h"
 #include "soundlib/zelvo.h"
 #include "wvc/paths.h"
 
@@ -134,6 +135,7 @@ std::string load_failure_text(const std::string& path) {
     case ZVOICE_ERR_FILE_FORMAT:
         return path + " - ERROR! - not a sound file, or its encoding cannot be decoded";
     case ZVOICE_ERR_FILE_LOAD:
+        if (wav_without_frames(path)) return path + " - ERROR! - holds no sound (0 frames)";
         return path + " - ERROR! - the sound data is damaged or its values are out of range";
     case ZVOICE_ERR_MEMORY:
         return path + " - ERROR! - too large to decode";
@@ -259,6 +261,16 @@ class BankBuild {
         int loop_start = 0, loop_end = 0;
         ZVOICE_Sample_GetLoopPoints(sample.get(), &loop_start, &loop_end);
         if (!mixes_with_first(path, file)) return true;
+        const SourceShape shape{file.frequency, channels_of(file.mode),
+                                ZVOICE_Sample_GetLength(sample.get()),
+                                uint32_t(std::max(loop_start, 0)), uint32_t(std::max(loop_end, 0))};
+        if (small_headers() && any_encoded_) {
+            const std::string refusal = small_header_refusal(path, shape, first_shape_);
+            if (!refusal.empty()) {
+                warnings_.push_back(refusal);
+                return true;
+            }
+        }
         bool skip_silently = false;
         const EncoderFunction encode = choose_encoder(settings_, job_.encoders, skip_silently);
         if (!encode) {
@@ -283,9 +295,15 @@ class BankBuild {
             return false;
         if (!encoded) return true;
         if (!count_data(path, header_size, bytes)) return false;
-        if (!any_encoded_) head_ = file;
+        if (!any_encoded_) head_ = file, first_shape_ = shape;
         fill_record(path, interleaved_ ? head_ : file, header_size, bytes, frames, loop_start,
                     loop_end);
+        // A loop in the tail the encoder dropped cannot be kept: the warning says what is.
+        if (!interleaved_ && !small) {
+            const std::string lost =
+                lost_loop_warning(path, shape, frames, record_.loop_start, record_.loop_end);
+            if (!lost.empty()) warnings_.push_back(lost);
+        }
         return write_headers(small, dsp_channels, first_channel);
     }
 
@@ -424,8 +442,9 @@ class BankBuild {
     const int32_t mode_ = settings_.build_mode;
     const bool interleaved_ = mode_ == BUILD_INTERLEAVED;
     const bool dsp_ = is_dsp_build(settings_);
-    Attributes first_file_; // the first file that loaded: the mixing checks compare with it
-    Attributes head_;       // the first file encoded: an interleaved bank's attributes
+    Attributes first_file_;   // the first file that loaded: the mixing checks compare with it
+    Attributes head_;         // the first file encoded: an interleaved bank's attributes
+    SourceShape first_shape_; // the same, as a small header's samples take it
     bool any_encoded_ = false;
     int64_t data_size_ = 0;
     uint32_t longest_ = 0;
@@ -585,6 +604,13 @@ class BuildRun {
             return true;
         }
         base = multiple_bank_base(dest_, source_, list_[size_t(i)], rebuild_, relative);
+        // A name with nothing before its first dot (".x.wav") gives no bank name.
+        if (path_file_name(base).empty()) {
+            build_warnings_.push_back(list_[size_t(i)] +
+                                      " - ERROR! - its name gives no bank name (nothing before "
+                                      "its first \".\"); the file is left out");
+            return false;
+        }
         const auto at = made_from_.find(replace_extension(base, ".wvc"));
         if (at == made_from_.end()) return true;
         build_warnings_.push_back(list_[size_t(i)] + " - ERROR! - its bank \"" + at->first +

@@ -92,9 +92,7 @@ void on_idle() {
     // The frame's one reading of each real clock.
     set_perf_clock_source(nullptr);
     set_calendar_source(nullptr);
-    const int64_t counter = perf_counter_now();
-    const int64_t calendar = calendar_seconds_now();
-    deliver({DEMO_IDLE, counter, calendar, 0});
+    deliver(frame_clock_reading(perf_counter_now(), calendar_seconds_now()));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "codecs/testing/vag_reference.h"
 #include "wvc/testing/cli_support.h"
+#include "wvc/wvc_format.h"
 #include "wvctool/wav_file.h"
 
 namespace {
@@ -71,13 +72,13 @@ class WvctoolCli : public ::testing::Test {
         mixed.push_back(loop);
         mixed.push_back(
             make_source("src", "c_stereo.wav", 15000, 2, 16, 22050, "sine 300 sine 770"));
-        // Small headers take every attribute from the first sample: sources of one layout.
-        for (int i = 0; i < 2; ++i) {
-            std::filesystem::create_directories(path("srcm"));
-            std::filesystem::copy(path("src/" + mixed[size_t(i)].name),
-                                  path("srcm/" + mixed[size_t(i)].name));
-            sources["srcm"].push_back(mixed[size_t(i)]);
-        }
+        // Small headers take every attribute from the first sample: sources of one layout (one
+        // rate, one channel, no loop), the later one shorter.
+        std::filesystem::create_directories(path("srcm"));
+        std::filesystem::copy(path("src/" + mixed[0].name), path("srcm/" + mixed[0].name));
+        sources["srcm"].push_back(mixed[0]);
+        sources["srcm"].push_back(
+            make_source("srcm", "b_plain.wav", 9000, 1, 16, 22050, "sine 440"));
         sources["src8"].push_back(
             make_source("src8", "d_8bit.wav", 6000, 1, 8, 11025, "sine 200-3000"));
     }
@@ -406,7 +407,30 @@ TEST_F(WvctoolCli, DamageIsFoundAndNamed) {
     lying_count[4] = 2; // num_samples: a sample's header read as data
     std::string ghost = header;
     ghost.insert(ghost.rfind("#endif"), "#define GHOST            3\n");
+    // The names of the first two samples swapped; the header without the line that says which
+    // bank it belongs to; a whole bank whose loop ends past its sample.
+    std::string swapped = header;
+    const size_t a = swapped.find("A_SWEEP "), b = swapped.find("B_LOOP  ");
+    ASSERT_TRUE(a != std::string::npos && b != std::string::npos) << header;
+    swapped.replace(b, 8, "A_SWEEP ").replace(a, 8, "B_LOOP  ");
+    std::string unpaired = header;
+    const size_t record = unpaired.find("/* wvc bank: ");
+    ASSERT_NE(record, std::string::npos) << header;
+    unpaired.erase(record, unpaired.find('\n', record) + 1 - record);
+    std::vector<uint8_t> long_loop = bank;
+    const uint32_t frames = le32(bank, 24 + 64 + 32); // sample 1 (b_loop.wav)
+    wc_test::put32(long_loop, 24 + 64 + 44, frames + 1, false);
     const Case cases[] = {
+        {"a header of another bank",
+         bytes(long_loop),
+         header,
+         {"loop 1000-" + std::to_string(frames + 1) + " ends past its", "belongs to another bank"}},
+        {"names swapped",
+         bytes(bank),
+         swapped,
+         {"B_LOOP 0: the builder names sample 0 (a_sweep.wav) A_SWEEP",
+          "A_SWEEP 1: the builder names sample 1 (b_loop.wav) B_LOOP"}},
+        {"no word of its bank", bytes(bank), unpaired, {"does not say which bank"}},
         {"truncated",
          bytes(truncated),
          header,
@@ -425,7 +449,15 @@ TEST_F(WvctoolCli, DamageIsFoundAndNamed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         wc_test::write_text(path("d/bad.wvc"), c.bank);
-        wc_test::write_text(path("d/bad.h"), c.header);
+        // The header speaks of this bank, except where the case is about that.
+        std::string text = c.header;
+        const size_t at = text.find("/* wvc bank: ");
+        if (at != std::string::npos && std::string(c.what) != "a header of another bank")
+            text.replace(at, text.find('\n', at) + 1 - at,
+                         bank_record_line(c.bank.size(),
+                                          wvc_crc32(reinterpret_cast<const uint8_t*>(c.bank.data()),
+                                                    c.bank.size())));
+        wc_test::write_text(path("d/bad.h"), text);
         const Result r = wvctool("verify d/bad.wvc d/bad.h");
         EXPECT_EQ(r.code, 1);
         std::vector<std::string> lines;
@@ -492,13 +524,23 @@ TEST_F(WvctoolCli, SamplesOfOneNameAreExtractedSideBySide) {
     std::filesystem::create_directories(path("dup/src/x"));
     std::filesystem::create_directories(path("dup/src/y"));
     std::filesystem::copy(path("src/a_sweep.wav"), path("dup/src/x/a.wav"));
-    std::filesystem::copy(path("srcm/b_loop.wav"), path("dup/src/y/a.wav"));
+    std::filesystem::copy(path("src/b_loop.wav"), path("dup/src/y/a.wav"));
     ASSERT_EQ(wc_test::run_wavecrate(tmp->path(), "-o dup/out/bank.wvc dup/src -h"), 0);
     ASSERT_EQ(wvctool("extract dup/out/bank.wvc dup/x").code, 0);
     EXPECT_EQ(wc_test::s16(wc_test::sox_raw16(path("dup/x/a.wav"), path("x.raw"))),
               sources["src"][0].frames);
     EXPECT_EQ(wc_test::s16(wc_test::sox_raw16(path("dup/x/a_1.wav"), path("x.raw"))),
               sources["src"][1].frames);
+    // info names them as the header does.
+    const std::string header = read_text(path("dup/out/bank.h"));
+    EXPECT_NE(header.find("#define A            0\n#define A_2            1\n"), std::string::npos)
+        << header;
+    Result r = wvctool("info dup/out/bank.wvc --json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    wc_test::write_text(path("info.json"), r.out);
+    EXPECT_EQ(jq(".samples[].define", "info.json"), "A\nA_2\n");
+    r = wvctool("info dup/out/bank.wvc");
+    EXPECT_NE(r.out.find("a.wav  A_2 "), std::string::npos) << r.out;
 }
 
 } // namespace

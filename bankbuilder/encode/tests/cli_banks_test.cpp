@@ -139,11 +139,22 @@ TEST(CliBankBytes, EveryFormatWritesTheBytesItAlwaysHas) {
                                                          " " + c.args + " -h"),
                   0)
             << c.args << ": " << wc_test::read_text(tmp / "log.txt");
-        // FNV-1a over the outputs in turn (the debug text is there for GameCube only).
+        // FNV-1a over the outputs in turn (the debug text is there for GameCube only), the C
+        // header without the line that names its bank; that line must name this bank.
         uint64_t hash = 14695981039346656037ull;
-        for (const char* name : {"bank.wvc", "bank.h", "bank.txt"})
-            for (uint8_t byte : wc_test::read_bytes(tmp / ("out/" + std::string(name))))
+        for (const char* name : {"bank.wvc", "bank.h", "bank.txt"}) {
+            std::vector<uint8_t> bytes = wc_test::read_bytes(tmp / ("out/" + std::string(name)));
+            if (std::string(name) == "bank.h") {
+                std::string text(bytes.begin(), bytes.end());
+                const std::string record = wc_test::bank_record(tmp / "out/bank.wvc");
+                const size_t at = text.find("\n" + record);
+                EXPECT_NE(at, std::string::npos) << c.args << ": " << text;
+                if (at != std::string::npos) text.erase(at + 1, record.size());
+                bytes.assign(text.begin(), text.end());
+            }
+            for (uint8_t byte : bytes)
                 hash = (hash ^ byte) * 1099511628211ull;
+        }
         EXPECT_EQ(hash, c.hash) << c.folder << " " << c.args << std::hex << " 0x" << hash;
     }
 }

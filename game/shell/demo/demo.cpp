@@ -16,13 +16,16 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -40,6 +43,7 @@ const PerfClockSource frozen{[] { return frozen_frequency; }, [] { return frozen
 
 bool recording = false;
 Demo recorded;
+DemoClockKeeper clock_keeper{1, 0, 0};
 std::string record_path;
 int64_t display_count = 0;
 
@@ -52,6 +56,21 @@ void write_all(int fd, const std::vector<uint8_t>& bytes, bool& ok) {
         else
             done += static_cast<size_t>(n);
     }
+}
+
+// A new file in path's folder, made exclusively under a short hidden name of its own (never an
+// existing file, nor where a link points; any name the folder takes leaves room for it): its
+// descriptor and name, or -1.
+int create_beside(const std::string& path, std::string& temporary) {
+    const std::string folder = path.substr(0, path.rfind('/') + 1); // "" when there is no '/'
+    const std::string pattern = folder + ".demo-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return -1;
+    temporary = name.data();
+    fchmod(fd, 0644);
+    return fd;
 }
 
 double median_of(std::vector<double> v, double q) {
@@ -196,8 +215,14 @@ void begin_recording(const std::string& path, int64_t counter, int64_t calendar,
     recorded.start_counter = counter;
     recorded.start_calendar = calendar;
     recorded.settings = comfort_lines(comfort);
+    clock_keeper = DemoClockKeeper(frequency, counter, calendar);
     display_count = 0;
     begin_demo_clocks(counter, calendar, frequency);
+}
+
+DemoEvent frame_clock_reading(int64_t counter, int64_t calendar) {
+    if (!recording) return {DEMO_IDLE, counter, calendar, 0};
+    return clock_keeper.reading(counter, calendar);
 }
 
 void record_and_dispatch(const DemoEvent& e) {
@@ -205,20 +230,34 @@ void record_and_dispatch(const DemoEvent& e) {
     dispatch_demo_event(e);
 }
 
+bool check_record_path(const std::string& path, std::string& error) {
+    std::string temporary;
+    const int fd = create_beside(path, temporary);
+    if (fd < 0) {
+        error = "cannot write the demo \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    unlink(temporary.c_str());
+    return true;
+}
+
 bool finish_recording(std::string& error) {
     if (!recording) return true;
     recording = false;
     const std::vector<uint8_t> bytes = encode_demo(recorded);
-    const std::string temporary = record_path + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string temporary;
+    const int fd = create_beside(record_path, temporary);
     bool ok = fd >= 0;
+    int why = ok ? 0 : errno;
     write_all(fd, bytes, ok);
     if (ok) ok = fsync(fd) == 0;
     if (fd >= 0 && close(fd) != 0) ok = false;
     if (ok) ok = std::rename(temporary.c_str(), record_path.c_str()) == 0;
     if (!ok) {
-        std::remove(temporary.c_str());
-        error = "cannot write the demo \"" + record_path + "\"";
+        if (why == 0) why = errno != 0 ? errno : EIO;
+        if (fd >= 0) unlink(temporary.c_str());
+        error = "cannot write the demo \"" + record_path + "\": " + std::strerror(why);
     }
     return ok;
 }
@@ -258,10 +297,18 @@ void play_demo(const Demo& demo, bool timed) {
         if (e.type == DEMO_IDLE) {
             glutMainLoopEvent(); // the window's own events, answered by the stand-ins
             if (!timed) {
+                // No gap in a demo is longer than DEMO_MAX_GAP_SECONDS; the window is answered
+                // while the replay waits.
                 const double due = static_cast<double>(e.a - demo.start_counter) /
                                    static_cast<double>(demo.frequency);
-                std::this_thread::sleep_until(started + std::chrono::duration_cast<Clock::duration>(
-                                                            std::chrono::duration<double>(due)));
+                const Clock::time_point until =
+                    started +
+                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(due));
+                while (Clock::now() < until) {
+                    std::this_thread::sleep_until(
+                        std::min(until, Clock::now() + std::chrono::milliseconds(50)));
+                    glutMainLoopEvent();
+                }
             }
         }
         if (e.type == DEMO_RESHAPE) {
