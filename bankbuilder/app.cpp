@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <unistd.h>
 
 #include <X11/Xlib.h>
 
 #include "bankbuilder/build_state.h"
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/console_reporter.h"
+#include "bankbuilder/conversion_cache.h"
 #include "bankbuilder/pipeline.h"
 #include "bankbuilder/settings_store.h"
 #include "soundlib/zelvo.h"
@@ -43,7 +45,8 @@ bool display_available() {
 bool hidden_run(const std::string& text) {
     BuildSettings probe;
     CommandLineError error = CMD_OK;
-    if (parse_command_line(text, probe, error)) return probe.hidden;
+    // Clearing the cache alone is no build: it needs no window either.
+    if (parse_command_line(text, probe, error)) return probe.hidden || probe.clear_cache_only;
     // A line that does not parse may still ask for no window: look for the switch itself.
     std::istringstream words(command_line_display(text));
     std::string word;
@@ -94,7 +97,8 @@ CommandLineStart prepare_command_line(const std::string& text, BuildSettings& se
     }
     // A platform named on the command line that is not available here is refused: building
     // for another platform instead would hand a script a bank it did not ask for.
-    if (settings.command_line_mode && !platform_available(settings.platform))
+    if (settings.command_line_mode && !settings.clear_cache_only &&
+        !platform_available(settings.platform))
         return {EXIT_BAD_COMMAND_LINE, false, ERROR_CAPTION,
                 platform_unavailable_text(settings.platform)};
     return start;
@@ -109,6 +113,14 @@ int run_command_line_mode(const std::string& text, Reporter& reporter,
         else
             reporter.warning_box(start.caption, start.text);
         return start.exit_code;
+    }
+    if (build_settings.clear_cache) {
+        std::string message;
+        if (!ConversionCache(default_cache_folder()).clear(message)) {
+            reporter.warning_box(ERROR_CAPTION, "The conversion cache was not cleared: " + message);
+            return EXIT_BUILD_FAILED;
+        }
+        if (build_settings.clear_cache_only) return EXIT_BUILT;
     }
     select_platform_and_format(build_settings);
     show_memory_budget(reporter, build_settings.platform, build_settings.format);
@@ -130,7 +142,11 @@ int run_console(const std::string& text, const EncoderTable& encoders) {
     // is open is finished with the samples encoded so far.
     std::signal(SIGINT, request_cancel);
     std::signal(SIGTERM, request_cancel);
-    ConsoleReporter reporter;
+    // The command line is applied again by the build; read here for how the console reports.
+    BuildSettings probe = build_settings;
+    CommandLineError error = CMD_OK;
+    parse_command_line(text, probe, error);
+    ConsoleReporter reporter(stdout, stderr, probe.verbosity, ::isatty(STDERR_FILENO) == 1);
     int code = run_command_line_mode(text, reporter, encoders);
     if (build_state.cancel_requested)
         std::fprintf(stderr, "wavecrate: build cancelled; the open bank holds the samples "

@@ -41,6 +41,9 @@ const char* const REASONS[COMMAND_LINE_ERROR_COUNT] = {
     "Invalid source directory",
     "Specified format doesn't support interleaved build mode",
     "Format not supported on specified platform",
+    "Expected a number of worker threads (-j)",
+    "Invalid number of worker threads (-j)",
+    "Expected a dependency file name (--depfile)",
 };
 
 bool is_white(char c) {
@@ -95,7 +98,7 @@ bool parse_command_line(const std::string& text, BuildSettings& settings, Comman
     int32_t format = FORMAT_PCM;
     int32_t mode = -1;
     bool have_source = false, have_dest = false, rebuild = false;
-    bool disable_core0 = false, disable_core1 = false;
+    bool disable_core0 = false, disable_core1 = false, clear_cache = false;
     std::string source, dest;
 
     auto fail = [&](CommandLineError code) {
@@ -125,6 +128,43 @@ bool parse_command_line(const std::string& text, BuildSettings& settings, Comman
         case 'h':
             settings.hidden = true;
             break;
+        case 'v':
+            settings.verbosity = 1;
+            break;
+        case 'q':
+            settings.verbosity = -1;
+            break;
+        case 'j': {
+            std::string arg = scan.word();
+            if (arg.empty()) return fail(CMD_NO_JOBS);
+            if (arg.size() > 3 || arg.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoi(arg) < 1 || std::stoi(arg) > MAX_JOBS)
+                return fail(CMD_BAD_JOBS);
+            settings.jobs = std::stoi(arg);
+            break;
+        }
+        case '-': {
+            // A long option: the rest of the token names it.
+            std::string name = scan.word();
+            std::string value;
+            const size_t equals = name.find('=');
+            if (equals != std::string::npos) {
+                value = name.substr(equals + 1);
+                name.resize(equals);
+            }
+            if (name == "no-cache" && equals == std::string::npos) {
+                settings.use_cache = false;
+            } else if (name == "clear-cache" && equals == std::string::npos) {
+                clear_cache = true;
+            } else if (name == "depfile") {
+                if (equals == std::string::npos) value = scan.word();
+                if (value.empty()) return fail(CMD_NO_DEPFILE);
+                settings.depfile = value;
+            } else {
+                return fail(CMD_BAD_SWITCH);
+            }
+            break;
+        }
         case 'f': {
             std::string arg = scan.word();
             if (arg.empty()) return fail(CMD_NO_FORMAT);
@@ -174,6 +214,9 @@ bool parse_command_line(const std::string& text, BuildSettings& settings, Comman
         }
     }
 
+    settings.clear_cache = clear_cache;
+    settings.clear_cache_only = clear_cache && !have_source && !have_dest;
+    if (settings.clear_cache_only) return true;
     if (!have_source) return fail(CMD_NO_SOURCE);
     if (!have_dest) return fail(CMD_NO_DEST);
     struct stat st {};
