@@ -21,17 +21,18 @@ inline int worker_count(int requested) {
 }
 
 // Runs make(i) for i in [0, count) and hands each result to consume(i, result) in order of i,
-// on the calling thread. With one worker nothing runs on another thread: make(i) is followed
-// by consume(i) before make(i + 1) starts. consume returns false to stop. cancel is read before
-// every consume: once it is seen, no further result is consumed (results made since are
-// dropped). Returns the number of results consumed. An exception from make reaches the caller
-// at that job's turn.
-template <typename Result, typename Make, typename Consume>
-int run_ordered(int count, int workers, int window, const std::atomic<bool>& cancel, Make make,
-                Consume consume) {
+// on the calling thread; waiting(i) runs there before it waits for result i. With one worker
+// nothing runs on another thread: waiting(i), make(i) and consume(i) come before
+// waiting(i + 1). consume returns false to stop. cancel is read before every consume: once it
+// is seen, no further result is consumed (results made since are dropped). Returns the number
+// of results consumed. An exception from make reaches the caller at that job's turn.
+template <typename Result, typename Waiting, typename Make, typename Consume>
+int run_ordered(int count, int workers, int window, const std::atomic<bool>& cancel,
+                Waiting waiting, Make make, Consume consume) {
     if (workers <= 1 || count <= 1) {
         int done = 0;
         for (int i = 0; i < count && !cancel; ++i) {
+            waiting(i);
             Result r = make(i);
             if (cancel || !consume(i, r)) break;
             ++done;
@@ -84,7 +85,8 @@ int run_ordered(int count, int workers, int window, const std::atomic<bool>& can
 
     int done = 0;
     std::exception_ptr error;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !cancel; ++i) {
+        waiting(i);
         std::optional<Result> r;
         {
             std::unique_lock lock(m);

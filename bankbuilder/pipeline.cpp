@@ -1,15 +1,25 @@
 #include "bankbuilder/pipeline.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "bankbuilder/build_state.h"
 #include "bankbuilder/command_line.h"
+#include "bankbuilder/conversion_cache.h"
+#include "bankbuilder/depfile.h"
+#include "bankbuilder/encode/encoder_libraries.h"
 #include "bankbuilder/list_file.h"
+#include "bankbuilder/ordered_jobs.h"
 #include "bankbuilder/paths.h"
 #include "soundlib/zelvo.h"
 
@@ -45,11 +55,21 @@ void show_memory_budget(Reporter& reporter, int32_t platform, int32_t format) {
 }
 
 namespace {
+std::string load_failure_text(const std::string& path);
+
 // A source loaded through the sound library, freed when it goes.
 class LoadedSample {
   public:
     explicit LoadedSample(const std::string& path)
         : sample_(ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0)) {}
+    // Loads path; on failure sets failure to the reason. The library's error code is one for
+    // the whole process, so a load and the reading of its code go together.
+    LoadedSample(const std::string& path, std::string& failure) : sample_(0) {
+        static std::mutex loading;
+        std::lock_guard lock(loading);
+        sample_ = ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0);
+        if (!sample_) failure = load_failure_text(path);
+    }
     ~LoadedSample() {
         if (sample_) ZVOICE_Sample_Free(sample_);
     }
@@ -163,15 +183,176 @@ std::string mixing_refusal(const std::string& path, const Attributes& file,
     return "";
 }
 
+// How the workers turn a source into encoded data: set for builds whose codec encodes each
+// sample on its own (not PCM, not the source copy, not an interleaved bank).
+struct Conversion {
+    EncoderFunction encode = nullptr;
+    // Where encoded samples are kept, and what besides the source's bytes decides them.
+    const ConversionCache* cache = nullptr;
+    std::string identity;
+    const BankFiles* files = nullptr;
+};
+
+// The code and settings the encoded bytes depend on, as text for the cache's keys: the files of
+// the encoder, the codec libraries and the sound library that decodes, the platform, the format
+// and the reverb cores. Empty when one of the files cannot be read (then nothing is cached).
+std::string conversion_identity(EncoderFunction encode) {
+    KeyHasher h;
+    h.add(std::string("wavecrate conversion 1"));
+    const void* code[] = {reinterpret_cast<const void*>(encode),
+                          reinterpret_cast<const void*>(&ZVOICE_Sample_Load),
+                          reinterpret_cast<const void*>(encoder_functions.enc_vag),
+                          reinterpret_cast<const void*>(encoder_functions.dsp_encode)};
+    for (const void* c : code) {
+        if (!c) continue;
+        Dl_info info{};
+        std::string file = dladdr(c, &info) && info.dli_fname ? info.dli_fname : "";
+        // The program itself may be named relative to where it started.
+        if (file.empty() || file[0] != '/') file = "/proc/self/exe";
+        if (!h.add_file(file)) return "";
+    }
+    h.add(std::to_string(build_settings.platform) + " " + std::to_string(build_settings.format) +
+          " " + std::to_string(build_settings.reverb_core0) +
+          std::to_string(build_settings.reverb_core1));
+    const CacheKey key = h.finish();
+    return std::string(key.begin(), key.end());
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// One list entry as a worker leaves it for the bank: loaded, or already encoded into a scratch
+// file or found in the cache, or the reason it could not be loaded.
+struct Prepared {
+    std::string load_failure;
+    bool write_failed = false; // no scratch file, or a write to it failed
+    Attributes file;
+    int loop_start = 0, loop_end = 0;
+    // Loaded and left for the bank's own encoder.
+    std::unique_ptr<LoadedSample> sample;
+    // Encoded by the worker: the encoder's answer, its data (bytes from the start of data),
+    // frames, records and warnings.
+    bool encoded = false;
+    std::FILE* data = nullptr;
+    std::unique_ptr<std::FILE, FileCloser> scratch;
+    CacheEntry hit;
+    uint32_t bytes = 0, frames = 0;
+    std::vector<DspAdpcmInfo> records;
+    std::vector<std::string> warnings;
+};
+
+// A prepared sample as a cache entry's record: attributes, loop, counts and DSP records.
+std::vector<uint8_t> cache_record(const Prepared& p) {
+    std::vector<uint8_t> r;
+    auto put = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            r.push_back(uint8_t(v >> (8 * i)));
+    };
+    for (uint32_t v : {p.file.mode, uint32_t(p.file.frequency), uint32_t(p.file.volume),
+                       uint32_t(p.file.pan), uint32_t(p.file.priority), uint32_t(p.loop_start),
+                       uint32_t(p.loop_end), p.bytes, p.frames, uint32_t(p.records.size())})
+        put(v);
+    for (const DspAdpcmInfo& info : p.records) {
+        const auto* b = reinterpret_cast<const uint8_t*>(&info);
+        r.insert(r.end(), b, b + sizeof info);
+    }
+    return r;
+}
+
+bool read_cache_record(const std::vector<uint8_t>& r, Prepared& p) {
+    constexpr size_t FIXED = 10 * 4;
+    if (r.size() < FIXED) return false;
+    uint32_t v[10];
+    for (size_t i = 0; i < 10; ++i)
+        v[i] = uint32_t(r[4 * i]) | uint32_t(r[4 * i + 1]) << 8 | uint32_t(r[4 * i + 2]) << 16 |
+               uint32_t(r[4 * i + 3]) << 24;
+    if (v[9] > 2 || r.size() != FIXED + v[9] * sizeof(DspAdpcmInfo)) return false;
+    p.file.set = true;
+    p.file.mode = v[0];
+    p.file.frequency = int(v[1]), p.file.volume = int(v[2]);
+    p.file.pan = int(v[3]), p.file.priority = int(v[4]);
+    p.loop_start = int(v[5]), p.loop_end = int(v[6]);
+    p.bytes = v[7], p.frames = v[8];
+    p.records.resize(v[9]);
+    if (v[9] > 0) std::memcpy(p.records.data(), r.data() + FIXED, r.size() - FIXED);
+    return true;
+}
+
+// A worker's part for one source: from the cache when it holds it; else loaded, and encoded
+// when the build's codec encodes samples on their own.
+Prepared prepare(const Conversion& c, const std::string& path) {
+    Prepared p;
+    CacheKey key{};
+    bool keyed = false;
+    if (c.encode && c.cache) {
+        KeyHasher h;
+        h.add(c.identity);
+        keyed = h.add_file(path);
+        key = h.finish();
+        if (keyed && c.cache->find(key, p.hit) && read_cache_record(p.hit.record, p) &&
+            p.hit.data_size == p.bytes) {
+            p.encoded = true;
+            p.data = p.hit.file;
+            return p;
+        }
+        p = Prepared{};
+    }
+    auto sample = std::make_unique<LoadedSample>(path, p.load_failure);
+    if (!*sample) return p;
+    p.file = attributes_of(sample->get());
+    ZVOICE_Sample_GetLoopPoints(sample->get(), &p.loop_start, &p.loop_end);
+    if (!c.encode) {
+        p.sample = std::move(sample);
+        return p;
+    }
+    p.scratch.reset(open_scratch_file(*c.files));
+    if (!p.scratch) {
+        p.write_failed = true;
+        return p;
+    }
+    BankContext bank;
+    bank.working = p.scratch.get();
+    p.encoded = c.encode(bank, path, sample->get(), p.bytes, p.frames, p.warnings);
+    p.records = std::move(bank.dsp_adpcm_records);
+    sample.reset(); // the decoded source goes before the data is copied
+    if (std::fflush(bank.working) != 0 || std::ferror(bank.working)) {
+        p.write_failed = true;
+        return p;
+    }
+    p.data = p.scratch.get();
+    // Only a clean encoding is kept: one that warned or was cancelled is made again next time.
+    if (keyed && p.encoded && p.warnings.empty() && !build_state.cancel_requested)
+        c.cache->store(key, p.data, p.bytes, cache_record(p));
+    return p;
+}
+
+// Appends bytes of data from the start of from to the end of to. False when from cannot be
+// read that far; a write error stays in to's error flag.
+bool append_data(std::FILE* from, uint64_t bytes, std::FILE* to) {
+    std::fseek(to, 0, SEEK_END);
+    std::vector<char> buffer(size_t(std::min<uint64_t>(bytes, 1 << 20)));
+    for (uint64_t at = 0; at < bytes;) {
+        const size_t n = size_t(std::min<uint64_t>(buffer.size(), bytes - at));
+        const ssize_t got = ::pread(fileno(from), buffer.data(), n, off_t(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        if (std::fwrite(buffer.data(), 1, size_t(got), to) != size_t(got)) return true;
+        at += uint64_t(got);
+    }
+    return true;
+}
+
 // One bank in the making: encodes list entries into its files and accumulates its header.
 class BankBuild {
   public:
     BankBuild(Reporter& reporter, const EncoderTable& encoders, BankFiles& files,
-              WvcFileHeader& header, std::vector<std::string>& warnings)
-        : reporter_(reporter), encoders_(encoders), files_(files), header_(header),
-          warnings_(warnings) {
+              WvcFileHeader& header, std::vector<std::string>& warnings,
+              const Conversion& conversion)
+        : reporter_(reporter), encoders_(encoders), conversion_(conversion), files_(files),
+          header_(header), warnings_(warnings) {
         bank_.interleaved = interleaved_;
-        bank_.dsp_debug_file = files.debug;
+        conversion_.files = &files;
     }
 
     // Adds list entries first .. first + count - 1. Per-file problems go to the warnings.
@@ -195,13 +376,20 @@ class BankBuild {
         }
         reporter_.set_current_size_text(kb_text(0));
         data_size_ = header_.data_size;
-        for (int k = first; k < end; ++k) {
-            if (build_state.cancel_requested) break;
-            reporter_.select_file(k);
-            if (!add_file(list[size_t(k)], interleaved_ && accepted[size_t(k)], end - k - 1))
-                return false;
-        }
-        return true;
+        // Sources load (and codecs encode) on the workers, a few files ahead; the bank takes
+        // them strictly in list order. The selected file is the one the bank waits for.
+        const int workers = worker_count(build_settings.jobs);
+        bool ok = true;
+        run_ordered<Prepared>(
+            end - first, workers, workers + 1, build_state.cancel_requested,
+            [&](int j) { reporter_.select_file(first + j); },
+            [&](int j) { return prepare(conversion_, list[size_t(first + j)]); },
+            [&](int j, Prepared& p) {
+                const int k = first + j;
+                ok = add_file(list[size_t(k)], p, interleaved_ && accepted[size_t(k)], end - k - 1);
+                return ok;
+            });
+        return ok;
     }
 
     const std::string& message() const { return message_; }
@@ -234,22 +422,24 @@ class BankBuild {
         bank_.dsp_adpcm_records.assign(size_t(total), DspAdpcmInfo{});
     }
 
-    // Loads, checks, encodes and records one file; later is the number of list entries after
-    // it. False on a build-level error.
-    bool add_file(const std::string& path, bool accepted, int later) {
-        const LoadedSample sample(path);
-        if (!sample) {
-            warnings_.push_back(load_failure_text(path));
+    // Checks, encodes (unless a worker did) and records one file; later is the number of list
+    // entries after it. False on a build-level error.
+    bool add_file(const std::string& path, Prepared& p, bool accepted, int later) {
+        if (!p.load_failure.empty()) {
+            warnings_.push_back(p.load_failure);
             return true;
+        }
+        if (p.write_failed) {
+            message_ = write_error_message(files_.bank_path);
+            return false;
         }
         // A small header only ever follows a full one: the reader takes every attribute of
         // the later samples from the first header of the bank.
         const bool small = build_settings.basic_headers && mode_ == BUILD_SINGLE && any_encoded_;
         int header_size = small ? WVC_SMALL_SAMPLE_HEADER_SIZE : WVC_SAMPLE_HEADER_SIZE;
 
-        const Attributes file = attributes_of(sample.get());
-        int loop_start = 0, loop_end = 0;
-        ZVOICE_Sample_GetLoopPoints(sample.get(), &loop_start, &loop_end);
+        const Attributes file = p.file;
+        const int loop_start = p.loop_start, loop_end = p.loop_end;
         if (!first_file_.set) first_file_ = file;
         if (mode_ == BUILD_SINGLE &&
             bool(file.mode & WVC_MODE_STEREO) != bool(first_file_.mode & WVC_MODE_STEREO))
@@ -290,7 +480,21 @@ class BankBuild {
         const int32_t first_channel = bank_.interleave_offset;
         bank_.working = files_.working;
         uint32_t bytes = 0, frames = 0;
-        const bool encoded = encode(bank_, path, sample.get(), bytes, frames, warnings_);
+        bool encoded = false;
+        if (p.sample) {
+            encoded = encode(bank_, path, p.sample->get(), bytes, frames, warnings_);
+        } else {
+            warnings_.insert(warnings_.end(), p.warnings.begin(), p.warnings.end());
+            encoded = p.encoded;
+            if (encoded) {
+                bytes = p.bytes, frames = p.frames;
+                bank_.dsp_adpcm_records = p.records;
+                if (!append_data(p.data, bytes, files_.working)) {
+                    message_ = "Cannot read the encoded data of \"" + path + "\" back";
+                    return false;
+                }
+            }
+        }
         if (std::ferror(files_.working)) {
             message_ = write_error_message(files_.bank_path);
             return false;
@@ -304,6 +508,16 @@ class BankBuild {
             return false;
         }
         if (!encoded) return true;
+        if (dsp_) {
+            // The debug text holds the records of this file's channels.
+            const int first_record = interleaved_ ? first_channel : 0;
+            const int records =
+                interleaved_ ? bank_.interleave_offset - first_channel : channels_of(file.mode);
+            if (bank_.dsp_adpcm_records.size() < size_t(first_record + records))
+                bank_.dsp_adpcm_records.resize(size_t(first_record + records));
+            write_debug_blocks(files_, path, bank_.dsp_adpcm_records.data() + first_record,
+                               records);
+        }
 
         if (interleaved_) {
             header_.num_samples = 1;
@@ -373,6 +587,7 @@ class BankBuild {
 
     Reporter& reporter_;
     const EncoderTable& encoders_;
+    Conversion conversion_;
     BankFiles& files_;
     WvcFileHeader& header_;
     std::vector<std::string>& warnings_;
@@ -484,6 +699,20 @@ int run_build(Reporter& reporter, const EncoderTable& encoders) {
 
     const bool dsp = is_dsp_build();
     const bool gamecube = build_settings.platform == PLATFORM_GAMECUBE;
+    // The codecs encode each sample on its own on the workers, and keep it in the cache; the
+    // PCM writer and the source copy write straight into the bank, as does every encoder of an
+    // interleaved bank, whose files share each frame.
+    const ConversionCache cache(default_cache_folder(), build_settings.cache_limit);
+    Conversion conversion;
+    bool skip_silently = false;
+    const EncoderFunction encode = choose_encoder(encoders, skip_silently);
+    if (mode != BUILD_INTERLEAVED && encode && encode != encoders.pcm &&
+        encode != encoders.source) {
+        conversion.encode = encode;
+        if (build_settings.use_cache) conversion.identity = conversion_identity(encode);
+        if (!conversion.identity.empty()) conversion.cache = &cache;
+    }
+    std::vector<std::string> targets; // the outputs written, for the dependency file
     const bool rebuild = build_settings.rebuild_tree && !build_settings.use_file_list;
     // Multiple mode: the bank each base path was made from, so that two sources that give one
     // name (a.b.wav and a.c.wav, boom.wav and boom.mp3) do not write one bank in turn.
@@ -522,7 +751,7 @@ int run_build(Reporter& reporter, const EncoderTable& encoders) {
         std::vector<std::string> bank_warnings;
         std::vector<std::string>& warnings =
             mode == BUILD_MULTIPLE ? build_warnings : bank_warnings;
-        BankBuild bank(reporter, encoders, files, header, warnings);
+        BankBuild bank(reporter, encoders, files, header, warnings, conversion);
         const bool ok = bank.add(list, mode == BUILD_MULTIPLE ? i : 0,
                                  mode == BUILD_MULTIPLE ? 1 : int(list.size()));
         message = bank.message();
@@ -560,6 +789,9 @@ int run_build(Reporter& reporter, const EncoderTable& encoders) {
             return end_build();
         }
         ++written;
+        targets.push_back(replace_extension(base, ".wvc"));
+        targets.push_back(replace_extension(base, ".h"));
+        if (dsp) targets.push_back(replace_extension(base, ".txt"));
         if (mode == BUILD_MULTIPLE)
             made_from.emplace(replace_extension(base, ".wvc"), list[size_t(i)]);
         if (build_state.cancel_requested) break;
@@ -570,7 +802,24 @@ int run_build(Reporter& reporter, const EncoderTable& encoders) {
                              "No file could be added to a bank; nothing was written.");
         return end_build();
     }
+    if (conversion.cache) cache.trim();
     // A cancelled build leaves consistent banks, but not every bank that was asked for.
     result = build_state.cancel_requested ? 1 : 0;
+    if (result == 0 && !build_settings.depfile.empty()) {
+        std::vector<std::string> read;
+        for (const std::string& path : list)
+            if (is_regular_file(path)) read.push_back(path);
+        if (build_settings.use_file_list) read.push_back(source);
+        std::string text, bad, message;
+        if (!depfile_text(targets, read, text, bad))
+            message = "The dependency file \"" + build_settings.depfile + "\" cannot name \"" +
+                      bad + "\" (a tab or a line break in a path)";
+        else
+            write_depfile(build_settings.depfile, text, message);
+        if (!message.empty()) {
+            reporter.warning_box(ERROR_CAPTION, message);
+            result = 1;
+        }
+    }
     return end_build();
 }

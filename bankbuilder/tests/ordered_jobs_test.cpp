@@ -32,7 +32,7 @@ TEST(OrderedJobs, ResultsInOrderForEveryWorkerCountWithBoundedResults) {
             std::atomic<bool> cancel{false};
             Tracked::alive = 0;
             Tracked::peak = 0;
-            std::vector<int> seen;
+            std::vector<int> seen, waited;
             std::mt19937 rng(unsigned(workers * 100 + count));
             std::vector<int> delay(static_cast<size_t>(count));
             for (int& d : delay)
@@ -41,12 +41,17 @@ TEST(OrderedJobs, ResultsInOrderForEveryWorkerCountWithBoundedResults) {
             const int done = run_ordered<Tracked>(
                 count, workers, window, cancel,
                 [&](int i) {
+                    EXPECT_EQ(int(waited.size()), i);
+                    waited.push_back(i);
+                },
+                [&](int i) {
                     // Later jobs often finish first.
                     std::this_thread::sleep_for(std::chrono::milliseconds(delay[size_t(i)]));
                     return Tracked(i * 3);
                 },
                 [&](int i, Tracked& r) {
                     EXPECT_EQ(r.value, i * 3);
+                    EXPECT_EQ(waited.back(), i) << "waiting(i) comes before consume(i)";
                     seen.push_back(i);
                     return true;
                 });
@@ -70,7 +75,7 @@ TEST(OrderedJobs, CancelAndStopEndAtAnExactJob) {
                 std::vector<int> seen;
                 std::atomic<int> made{0};
                 const int done = run_ordered<int>(
-                    50, workers, 4, cancel,
+                    50, workers, 4, cancel, [](int) {},
                     [&](int i) {
                         ++made;
                         return i;
@@ -96,10 +101,10 @@ TEST(OrderedJobs, CancelAndStopEndAtAnExactJob) {
     // A cancel before the start consumes nothing.
     std::atomic<bool> cancel{true};
     int consumed = 0;
-    EXPECT_EQ(
-        run_ordered<int>(
-            10, 2, 3, cancel, [](int i) { return i; }, [&](int, int&) { return ++consumed > 0; }),
-        0);
+    EXPECT_EQ(run_ordered<int>(
+                  10, 2, 3, cancel, [](int) {}, [](int i) { return i; },
+                  [&](int, int&) { return ++consumed > 0; }),
+              0);
     EXPECT_EQ(consumed, 0);
 }
 
@@ -108,7 +113,7 @@ TEST(OrderedJobs, AnErrorReachesTheCallerAtItsTurn) {
         std::atomic<bool> cancel{false};
         std::vector<int> seen;
         EXPECT_THROW(run_ordered<int>(
-                         20, workers, 4, cancel,
+                         20, workers, 4, cancel, [](int) {},
                          [](int i) {
                              if (i == 6) throw std::runtime_error("job 6");
                              return i;

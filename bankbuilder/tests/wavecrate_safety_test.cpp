@@ -198,7 +198,7 @@ TEST_F(Safety, FullFileSystemLeavesThePreviousFiles) {
         GTEST_SKIP() << "no mount namespace here: the file-size limit case stands in for it";
     std::string script = "set -e; mount -t tmpfs -o size=160k none mnt; cp -a out/. mnt/; "
                          "set +e; env -u DISPLAY QT_QPA_PLATFORM=offscreen ZELVO_OUTPUT=null "
-                         "XDG_CONFIG_HOME=config timeout 300 '" DH_BUILD_DIR
+                         "XDG_CONFIG_HOME=config XDG_CACHE_HOME=cache timeout 300 '" DH_BUILD_DIR
                          "/bin/wavecrate' src -o mnt/bank 2>stderr.txt; echo $? >rc.txt; "
                          "cp -a mnt/. after/";
     write_text(tmp / "full.sh", script);
@@ -216,7 +216,8 @@ pid_t start_build(const std::string& dir, const std::string& dest) {
     if (pid == 0) {
         std::string cmd = "cd '" + dir +
                           "' && exec env -u DISPLAY QT_QPA_PLATFORM=offscreen ZELVO_OUTPUT=null "
-                          "XDG_CONFIG_HOME=config '" DH_BUILD_DIR "/bin/wavecrate' big -o " +
+                          "XDG_CONFIG_HOME=config XDG_CACHE_HOME=cache '" DH_BUILD_DIR
+                          "/bin/wavecrate' big -o " +
                           dest + "/bank";
         execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         _exit(127);
