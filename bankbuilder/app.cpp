@@ -9,7 +9,6 @@
 
 #include <X11/Xlib.h>
 
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/console_reporter.h"
 #include "bankbuilder/conversion_cache.h"
@@ -55,8 +54,7 @@ bool hidden_run(const std::string& text) {
     return false;
 }
 
-bool build_checks(Reporter& reporter, bool interleave_enabled) {
-    const BuildSettings& s = build_settings;
+bool build_checks(const BuildSettings& s, Reporter& reporter, bool interleave_enabled) {
     const char* failure = nullptr;
     if (s.source_path.empty())
         failure = "Source directory is invalid";
@@ -104,9 +102,9 @@ CommandLineStart prepare_command_line(const std::string& text, BuildSettings& se
     return start;
 }
 
-int run_command_line_mode(const std::string& text, Reporter& reporter,
-                          const EncoderTable& encoders) {
-    CommandLineStart start = prepare_command_line(text, build_settings);
+int run_command_line_mode(const std::string& text, BuildSettings& settings, Reporter& reporter,
+                          const EncoderTable& encoders, const std::atomic<bool>& cancel) {
+    CommandLineStart start = prepare_command_line(text, settings);
     if (start.exit_code >= 0) {
         if (start.information)
             reporter.information_box(start.caption, start.text);
@@ -114,41 +112,46 @@ int run_command_line_mode(const std::string& text, Reporter& reporter,
             reporter.warning_box(start.caption, start.text);
         return start.exit_code;
     }
-    if (build_settings.clear_cache) {
+    if (settings.clear_cache) {
         std::string message;
         if (!ConversionCache(default_cache_folder()).clear(message)) {
             reporter.warning_box(ERROR_CAPTION, "The conversion cache was not cleared: " + message);
             return EXIT_BUILD_FAILED;
         }
-        if (build_settings.clear_cache_only) return EXIT_BUILT;
+        if (settings.clear_cache_only) return EXIT_BUILT;
     }
-    select_platform_and_format(build_settings);
-    show_memory_budget(reporter, build_settings.platform, build_settings.format);
+    select_platform_and_format(settings);
+    show_memory_budget(reporter, settings);
     // The interleaved menu item follows the platform and format the build will use.
-    bool interleave_enabled = interleave_allowed(build_settings.platform, build_settings.format);
-    if (!build_checks(reporter, interleave_enabled)) return EXIT_BUILD_FAILED;
-    return run_build(reporter, encoders);
+    bool interleave_enabled = interleave_allowed(settings.platform, settings.format);
+    if (!build_checks(settings, reporter, interleave_enabled)) return EXIT_BUILD_FAILED;
+    return run_build(settings, reporter, encoders, cancel);
 }
 
 namespace {
+// Set by Ctrl+C or SIGTERM: a signal handler can reach nothing but a flag of its own.
+std::atomic<bool> console_cancel{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 void request_cancel(int) {
-    build_state.cancel_requested = true;
+    console_cancel = true;
 }
 } // namespace
 
 int run_console(const std::string& text, const EncoderTable& encoders) {
-    load_settings(build_settings);
+    BuildSettings settings;
+    load_settings(settings);
     // Ctrl+C or a terminating build script stops the build the way Cancel does: the bank that
     // is open is finished with the samples encoded so far.
     std::signal(SIGINT, request_cancel);
     std::signal(SIGTERM, request_cancel);
     // The command line is applied again by the build; read here for how the console reports.
-    BuildSettings probe = build_settings;
+    BuildSettings probe = settings;
     CommandLineError error = CMD_OK;
     parse_command_line(text, probe, error);
     ConsoleReporter reporter(stdout, stderr, probe.verbosity, ::isatty(STDERR_FILENO) == 1);
-    int code = run_command_line_mode(text, reporter, encoders);
-    if (build_state.cancel_requested)
+    int code = run_command_line_mode(text, settings, reporter, encoders, console_cancel);
+    if (console_cancel)
         std::fprintf(stderr, "wavecrate: build cancelled; the open bank holds the samples "
                              "encoded before the cancel\n");
     return code;

@@ -2,6 +2,7 @@
 // the Build checks, and the command-line mode run with a reporter.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "bankbuilder/encoder.h"
@@ -43,15 +44,15 @@ struct CommandLineStart {
 };
 CommandLineStart prepare_command_line(const std::string& text, BuildSettings& settings);
 
-// The Build checks, in order; the first that fails shows its message and returns false.
-// interleave_enabled is the state of the interleaved build-mode menu item.
-bool build_checks(Reporter& reporter, bool interleave_enabled);
+// The Build checks of settings, in order; the first that fails shows its message and returns
+// false. interleave_enabled is the state of the interleaved build-mode menu item.
+bool build_checks(const BuildSettings& settings, Reporter& reporter, bool interleave_enabled);
 
-// After load_settings: applies the command line to build_settings, selects the platform and
-// format, runs the Build checks and the build. Returns the exit code. An empty text is the
-// caller's business (the window runs interactively).
-int run_command_line_mode(const std::string& text, Reporter& reporter,
-                          const EncoderTable& encoders);
+// After load_settings: applies the command line to settings, selects the platform and format,
+// runs the Build checks and the build (on this thread, polling cancel). Returns the exit code.
+// An empty text is the caller's business (the window runs interactively).
+int run_command_line_mode(const std::string& text, BuildSettings& settings, Reporter& reporter,
+                          const EncoderTable& encoders, const std::atomic<bool>& cancel);
 
 // The run without a window, after start_libraries: the saved settings, the command line with the
 // console reporter, Ctrl+C as Cancel. Returns the exit code.

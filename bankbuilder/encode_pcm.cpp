@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/encoder.h"
 
 namespace {
@@ -55,7 +54,7 @@ bool encode_pcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample
     bool cancelled = false;
     std::vector<uint8_t> chunk;
     for (uint64_t f0 = 0; f0 < length; f0 += CHUNK_FRAMES) {
-        if (build_state.cancel_requested) {
+        if (bank.cancelled()) {
             cancelled = true;
             break;
         }

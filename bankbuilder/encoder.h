@@ -3,6 +3,7 @@
 // platforms are offered.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -27,13 +28,17 @@ struct BankContext {
     // entry interleave_offset + k, so after the last file the vector holds every channel of the
     // bank. The encoder resizes it as needed; the pipeline writes them to the debug text.
     std::vector<DspAdpcmInfo> dsp_adpcm_records;
+    // The build's cancel flag (none outside a build).
+    const std::atomic<bool>* cancel = nullptr;
+
+    bool cancelled() const { return cancel && *cancel; }
 };
 
 // Encodes one loaded sample into bank.working (positioned at its end on entry).
 // On success sets bytes and frames (for the sample header) and returns true. On failure adds
 // one message (the source path in place of "%s") to warnings and returns false, having
 // released its buffers and the sample's lock. Encoders read and update the interleaving state
-// of the bank and poll build_state.cancel_requested (build_state.h) where they can. They may
+// of the bank and poll bank.cancelled() where they can. They may
 // reorder the sample's decoded data in place: the pipeline only frees it afterwards.
 // A write error on the working data is left in the stream's error flag (ferror); the
 // pipeline checks it after every encoder and ends the build.

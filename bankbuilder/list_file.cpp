@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <utility>
 
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/paths.h"
 #include "bankbuilder/reporter.h"
@@ -113,7 +112,7 @@ namespace {
 using Visited = std::set<std::pair<dev_t, ino_t>>;
 
 bool collect_tree(Reporter& reporter, const std::string& directory, std::vector<std::string>& list,
-                  Visited& visited, bool& added) {
+                  Visited& visited, bool& added, const std::atomic<bool>& cancel) {
     struct stat dst {};
     if (::stat(directory.c_str(), &dst) != 0 || !visited.insert({dst.st_dev, dst.st_ino}).second)
         return true;
@@ -133,12 +132,12 @@ bool collect_tree(Reporter& reporter, const std::string& directory, std::vector<
         return c != 0 ? c < 0 : a < b;
     });
     for (const std::string& name : names) {
-        if (build_state.cancel_requested) return false;
+        if (cancel) return false;
         std::string full = directory + name;
         struct stat st {};
         if (::stat(full.c_str(), &st) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
-            if (!collect_tree(reporter, full + "/", list, visited, added)) return false;
+            if (!collect_tree(reporter, full + "/", list, visited, added, cancel)) return false;
         } else if (directory_path_is_sound(full)) {
             list.push_back(full);
             reporter.add_file(full);
@@ -150,10 +149,10 @@ bool collect_tree(Reporter& reporter, const std::string& directory, std::vector<
 } // namespace
 
 bool collect_from_directory(Reporter& reporter, std::string& directory,
-                            std::vector<std::string>& list) {
+                            std::vector<std::string>& list, const std::atomic<bool>& cancel) {
     if (directory.empty() || directory.back() != '/') directory += '/';
     Visited visited;
     bool added = false;
-    if (!collect_tree(reporter, directory, list, visited, added)) return false;
+    if (!collect_tree(reporter, directory, list, visited, added, cancel)) return false;
     return added;
 }

@@ -1,6 +1,7 @@
 // Reading the source list: a list file's lines, or a directory tree.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -28,6 +29,6 @@ bool collect_from_list_file(Reporter& reporter, const std::string& list_path,
 
 // Adds the sound files below directory, depth first in name order. The directory text gets a
 // trailing "/" when it has none. Returns true when at least one file was added, false when
-// none was or the build was cancelled.
+// none was or the build was cancelled (cancel is polled between entries).
 bool collect_from_directory(Reporter& reporter, std::string& directory,
-                            std::vector<std::string>& list);
+                            std::vector<std::string>& list, const std::atomic<bool>& cancel);

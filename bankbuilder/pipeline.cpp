@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/conversion_cache.h"
 #include "bankbuilder/depfile.h"
@@ -23,12 +22,12 @@
 #include "bankbuilder/paths.h"
 #include "soundlib/zelvo.h"
 
-int32_t memory_budget(int32_t platform, int32_t format) {
-    switch (platform) {
+int32_t memory_budget(const BuildSettings& settings) {
+    switch (settings.platform) {
     case PLATFORM_PS2:
-        if (format == FORMAT_VAG)
-            return 0x1FF800 - (build_settings.reverb_core0 ? 0x20000 : 0) -
-                   (build_settings.reverb_core1 ? 0x20000 : 0);
+        if (settings.format == FORMAT_VAG)
+            return 0x1FF800 - (settings.reverb_core0 ? 0x20000 : 0) -
+                   (settings.reverb_core1 ? 0x20000 : 0);
         return 0x200000;
     case PLATFORM_GAMECUBE:
         return 0xFFBF00;
@@ -45,9 +44,8 @@ std::string kb_text(int value) {
     return buf;
 }
 
-void show_memory_budget(Reporter& reporter, int32_t platform, int32_t format) {
-    build_state.memory_budget = memory_budget(platform, format);
-    int32_t budget = build_state.memory_budget;
+void show_memory_budget(Reporter& reporter, const BuildSettings& settings) {
+    const int32_t budget = memory_budget(settings);
     reporter.set_budget_text(kb_text(budget < 0 ? 0 : budget / 1024));
     reporter.set_memory_bar_range(budget);
     reporter.set_memory_bar(0, false);
@@ -102,10 +100,11 @@ int channels_of(uint32_t mode) {
     return (mode & WVC_MODE_STEREO) ? 2 : (mode & WVC_MODE_MONO) ? 1 : 0;
 }
 
-// The encoder for the current platform and format: skip_silently when the platform's library
-// is missing, null when the format has no encoder here.
-EncoderFunction choose_encoder(const EncoderTable& encoders, bool& skip_silently) {
-    int32_t platform = build_settings.platform, format = build_settings.format;
+// The encoder for the platform and format: skip_silently when the platform's library is missing,
+// null when the format has no encoder here.
+EncoderFunction choose_encoder(const BuildSettings& settings, const EncoderTable& encoders,
+                               bool& skip_silently) {
+    const int32_t platform = settings.platform, format = settings.format;
     skip_silently = !platform_available(platform);
     if (skip_silently) return nullptr;
     switch (platform) {
@@ -129,8 +128,8 @@ EncoderFunction choose_encoder(const EncoderTable& encoders, bool& skip_silently
     }
 }
 
-bool is_dsp_build() {
-    return build_settings.platform == PLATFORM_GAMECUBE && build_settings.format == FORMAT_GCADPCM;
+bool is_dsp_build(const BuildSettings& settings) {
+    return settings.platform == PLATFORM_GAMECUBE && settings.format == FORMAT_GCADPCM;
 }
 
 void show_warning_window(Reporter& reporter, const std::vector<std::string>& warnings) {
@@ -166,22 +165,33 @@ std::string load_failure_text(const std::string& path) {
 
 // Refusals the encoder of this build makes before it writes anything: an interleaved bank
 // counts its channels before encoding, so it must know them up front.
-bool encoder_refuses(uint32_t sample_mode, uint32_t length) {
-    if (build_settings.format == FORMAT_VAG) return length / 28 * 28 < 28;
-    if (is_dsp_build()) return (sample_mode & WVC_MODE_8BITS) != 0;
+bool encoder_refuses(const BuildSettings& settings, uint32_t sample_mode, uint32_t length) {
+    if (settings.format == FORMAT_VAG) return length / 28 * 28 < 28;
+    if (is_dsp_build(settings)) return (sample_mode & WVC_MODE_8BITS) != 0;
     return false;
 }
 
 // The per-file checks against the first file that loaded: the text of the refusal, or empty.
-std::string mixing_refusal(const std::string& path, const Attributes& file,
+std::string mixing_refusal(int32_t build_mode, const std::string& path, const Attributes& file,
                            const Attributes& first) {
     if (bool(file.mode & WVC_MODE_8BITS) != bool(first.mode & WVC_MODE_8BITS))
         return path + " - ERROR! - cannot mix 8 and 16bit files in an WVC file";
-    if (build_settings.build_mode == BUILD_INTERLEAVED && file.frequency != first.frequency)
+    if (build_mode == BUILD_INTERLEAVED && file.frequency != first.frequency)
         return path + " - ERROR! - cannot mix sample rates (ie 44khz,22khz,11khz) an interleaved "
                       "WVC file!";
     return "";
 }
+
+// What one build works with: its settings snapshot, its reporter and encoders, its cancel flag.
+struct BuildJob {
+    const BuildSettings& settings;
+    Reporter& reporter;
+    const EncoderTable& encoders;
+    const std::atomic<bool>& cancel;
+    int32_t budget; // memory_budget of the settings
+
+    bool cancelled() const { return cancel; }
+};
 
 // How the workers turn a source into encoded data: set for builds whose codec encodes each
 // sample on its own (not PCM, not the source copy, not an interleaved bank).
@@ -191,12 +201,13 @@ struct Conversion {
     const ConversionCache* cache = nullptr;
     std::string identity;
     const BankFiles* files = nullptr;
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // The code and settings the encoded bytes depend on, as text for the cache's keys: the files of
 // the encoder, the codec libraries and the sound library that decodes, the platform, the format
 // and the reverb cores. Empty when one of the files cannot be read (then nothing is cached).
-std::string conversion_identity(EncoderFunction encode) {
+std::string conversion_identity(const BuildSettings& settings, EncoderFunction encode) {
     KeyHasher h;
     h.add(std::string("wavecrate conversion 1"));
     const void* code[] = {reinterpret_cast<const void*>(encode),
@@ -211,9 +222,8 @@ std::string conversion_identity(EncoderFunction encode) {
         if (file.empty() || file[0] != '/') file = "/proc/self/exe";
         if (!h.add_file(file)) return "";
     }
-    h.add(std::to_string(build_settings.platform) + " " + std::to_string(build_settings.format) +
-          " " + std::to_string(build_settings.reverb_core0) +
-          std::to_string(build_settings.reverb_core1));
+    h.add(std::to_string(settings.platform) + " " + std::to_string(settings.format) + " " +
+          std::to_string(settings.reverb_core0) + std::to_string(settings.reverb_core1));
     const CacheKey key = h.finish();
     return std::string(key.begin(), key.end());
 }
@@ -313,6 +323,7 @@ Prepared prepare(const Conversion& c, const std::string& path) {
     }
     BankContext bank;
     bank.working = p.scratch.get();
+    bank.cancel = c.cancel;
     p.encoded = c.encode(bank, path, sample->get(), p.bytes, p.frames, p.warnings);
     p.records = std::move(bank.dsp_adpcm_records);
     sample.reset(); // the decoded source goes before the data is copied
@@ -322,7 +333,7 @@ Prepared prepare(const Conversion& c, const std::string& path) {
     }
     p.data = p.scratch.get();
     // Only a clean encoding is kept: one that warned or was cancelled is made again next time.
-    if (keyed && p.encoded && p.warnings.empty() && !build_state.cancel_requested)
+    if (keyed && p.encoded && p.warnings.empty() && !bank.cancelled())
         c.cache->store(key, p.data, p.bytes, cache_record(p));
     return p;
 }
@@ -346,13 +357,14 @@ bool append_data(std::FILE* from, uint64_t bytes, std::FILE* to) {
 // One bank in the making: encodes list entries into its files and accumulates its header.
 class BankBuild {
   public:
-    BankBuild(Reporter& reporter, const EncoderTable& encoders, BankFiles& files,
-              WvcFileHeader& header, std::vector<std::string>& warnings,
-              const Conversion& conversion)
-        : reporter_(reporter), encoders_(encoders), conversion_(conversion), files_(files),
+    BankBuild(const BuildJob& job, const Conversion& conversion, BankFiles& files,
+              WvcFileHeader& header, std::vector<std::string>& warnings)
+        : job_(job), settings_(job.settings), conversion_(conversion), files_(files),
           header_(header), warnings_(warnings) {
         bank_.interleaved = interleaved_;
+        bank_.cancel = &job.cancel;
         conversion_.files = &files;
+        conversion_.cancel = &job.cancel;
     }
 
     // Adds list entries first .. first + count - 1. Per-file problems go to the warnings.
@@ -362,27 +374,18 @@ class BankBuild {
         std::vector<bool> accepted;
         if (interleaved_) {
             count_interleave_channels(list, first, end, accepted);
-            if (build_state.cancel_requested) return true;
-            // The sample header's size field is 16 bits wide.
-            const int32_t channels = bank_.interleave_channels;
-            if (dsp_ &&
-                WVC_SAMPLE_HEADER_SIZE + WVC_DSP_INFO_SIZE * int64_t(channels) > UINT16_MAX) {
-                message_ =
-                    "An interleaved GameCube bank holds at most " +
-                    std::to_string((UINT16_MAX - WVC_SAMPLE_HEADER_SIZE) / WVC_DSP_INFO_SIZE) +
-                    " channels; these files have " + std::to_string(channels);
-                return false;
-            }
+            if (job_.cancelled()) return true;
+            if (!interleave_channels_fit()) return false;
         }
-        reporter_.set_current_size_text(kb_text(0));
+        job_.reporter.set_current_size_text(kb_text(0));
         data_size_ = header_.data_size;
         // Sources load (and codecs encode) on the workers, a few files ahead; the bank takes
         // them strictly in list order. The selected file is the one the bank waits for.
-        const int workers = worker_count(build_settings.jobs);
+        const int workers = worker_count(settings_.jobs);
         bool ok = true;
         run_ordered<Prepared>(
-            end - first, workers, workers + 1, build_state.cancel_requested,
-            [&](int j) { reporter_.select_file(first + j); },
+            end - first, workers, workers + 1, job_.cancel,
+            [&](int j) { job_.reporter.select_file(first + j); },
             [&](int j) { return prepare(conversion_, list[size_t(first + j)]); },
             [&](int j, Prepared& p) {
                 const int k = first + j;
@@ -402,17 +405,17 @@ class BankBuild {
                                    std::vector<bool>& accepted) {
         accepted.assign(list.size(), false);
         bool skip_silently = false;
-        const bool encodes = choose_encoder(encoders_, skip_silently) != nullptr;
+        const bool encodes = choose_encoder(settings_, job_.encoders, skip_silently) != nullptr;
         int32_t total = 0;
         Attributes first_file;
         for (int k = first; encodes && k < end; ++k) {
-            if (build_state.cancel_requested) break;
+            if (job_.cancelled()) break;
             const LoadedSample sample(list[size_t(k)]);
             if (!sample) continue;
             const Attributes file = attributes_of(sample.get());
             if (!first_file.set) first_file = file;
-            if (!mixing_refusal("", file, first_file).empty() ||
-                encoder_refuses(file.mode, ZVOICE_Sample_GetLength(sample.get())))
+            if (!mixing_refusal(mode_, "", file, first_file).empty() ||
+                encoder_refuses(settings_, file.mode, ZVOICE_Sample_GetLength(sample.get())))
                 continue;
             accepted[size_t(k)] = true;
             total += (file.mode & WVC_MODE_STEREO) ? 2 : 1;
@@ -420,6 +423,18 @@ class BankBuild {
         bank_.interleave_channels = total;
         bank_.interleave_offset = 0;
         bank_.dsp_adpcm_records.assign(size_t(total), DspAdpcmInfo{});
+    }
+
+    // The sample header's size field is 16 bits wide: it bounds an interleaved GameCube bank's
+    // channel records.
+    bool interleave_channels_fit() {
+        const int32_t channels = bank_.interleave_channels;
+        if (!dsp_ || WVC_SAMPLE_HEADER_SIZE + WVC_DSP_INFO_SIZE * int64_t(channels) <= UINT16_MAX)
+            return true;
+        message_ = "An interleaved GameCube bank holds at most " +
+                   std::to_string((UINT16_MAX - WVC_SAMPLE_HEADER_SIZE) / WVC_DSP_INFO_SIZE) +
+                   " channels; these files have " + std::to_string(channels);
+        return false;
     }
 
     // Checks, encodes (unless a worker did) and records one file; later is the number of list
@@ -433,54 +448,78 @@ class BankBuild {
             message_ = write_error_message(files_.bank_path);
             return false;
         }
-        // A small header only ever follows a full one: the reader takes every attribute of
-        // the later samples from the first header of the bank.
-        const bool small = build_settings.basic_headers && mode_ == BUILD_SINGLE && any_encoded_;
-        int header_size = small ? WVC_SMALL_SAMPLE_HEADER_SIZE : WVC_SAMPLE_HEADER_SIZE;
-
         const Attributes file = p.file;
         const int loop_start = p.loop_start, loop_end = p.loop_end;
-        if (!first_file_.set) first_file_ = file;
-        if (mode_ == BUILD_SINGLE &&
-            bool(file.mode & WVC_MODE_STEREO) != bool(first_file_.mode & WVC_MODE_STEREO))
-            warnings_.push_back(path +
-                                " - ERROR! - cannot mix stereo and mono files in an WVC file");
-        const std::string refusal = mixing_refusal(path, file, first_file_);
-        if (!refusal.empty()) {
-            warnings_.push_back(refusal);
-            return true;
-        }
+        if (!mixes_with_first(path, file)) return true;
         bool skip_silently = false;
-        const EncoderFunction encode = choose_encoder(encoders_, skip_silently);
+        const EncoderFunction encode = choose_encoder(settings_, job_.encoders, skip_silently);
         if (!encode) {
             if (!skip_silently)
                 warnings_.push_back(path +
                                     " - ERROR! - Format not supported on this platform yet!");
             return true;
         }
-        // Each channel of a DSP ADPCM sample carries its parameter record after the header.
-        int dsp_channels = 0;
-        if (dsp_) {
-            dsp_channels =
-                interleaved_ ? bank_.interleave_channels : std::max(channels_of(file.mode), 1);
-            header_size += WVC_DSP_INFO_SIZE * dsp_channels;
-            if (!interleaved_) bank_.dsp_adpcm_records.assign(size_t(dsp_channels), DspAdpcmInfo{});
-        }
-        if (!any_encoded_) {
-            // The data goes straight to its place in the bank, behind room for the headers:
-            // this file's and, after it, the largest any later file can have.
-            const int64_t later_size = (build_settings.basic_headers && mode_ == BUILD_SINGLE
-                                            ? WVC_SMALL_SAMPLE_HEADER_SIZE
-                                            : WVC_SAMPLE_HEADER_SIZE) +
-                                       (dsp_ ? 2 * WVC_DSP_INFO_SIZE : 0);
-            place_data_in_bank(files_, header_size + (interleaved_ ? 0 : later * later_size));
-        }
+        // A small header only ever follows a full one: the reader takes every attribute of
+        // the later samples from the first header of the bank.
+        const bool small = small_headers() && any_encoded_;
+        const int dsp_channels = dsp_channels_of(file);
+        const int header_size = (small ? WVC_SMALL_SAMPLE_HEADER_SIZE : WVC_SAMPLE_HEADER_SIZE) +
+                                WVC_DSP_INFO_SIZE * dsp_channels;
+        if (!any_encoded_) place_data(header_size, later);
 
         // The file's first channel inside an interleaved frame: its index in the bank.
         const int32_t first_channel = bank_.interleave_offset;
-        bank_.working = files_.working;
         uint32_t bytes = 0, frames = 0;
         bool encoded = false;
+        if (!encode_file(encode, path, p, accepted, bytes, frames, encoded)) return false;
+        if (!encoded) return true;
+        if (dsp_) write_debug_text(path, file, first_channel);
+        if (!count_data(path, header_size, bytes)) return false;
+        if (!any_encoded_) head_ = file;
+        fill_record(path, interleaved_ ? head_ : file, header_size, bytes, frames, loop_start,
+                    loop_end);
+        return write_headers(small, dsp_channels, first_channel);
+    }
+
+    bool small_headers() const { return settings_.basic_headers && mode_ == BUILD_SINGLE; }
+
+    // The mixing checks against the first file that loaded; false when the file is refused.
+    bool mixes_with_first(const std::string& path, const Attributes& file) {
+        if (!first_file_.set) first_file_ = file;
+        if (mode_ == BUILD_SINGLE &&
+            bool(file.mode & WVC_MODE_STEREO) != bool(first_file_.mode & WVC_MODE_STEREO))
+            warnings_.push_back(path +
+                                " - ERROR! - cannot mix stereo and mono files in an WVC file");
+        const std::string refusal = mixing_refusal(mode_, path, file, first_file_);
+        if (refusal.empty()) return true;
+        warnings_.push_back(refusal);
+        return false;
+    }
+
+    // Each channel of a DSP ADPCM sample carries its parameter record after the header: the
+    // number of records (0 outside DSP ADPCM builds), with room made for them.
+    int dsp_channels_of(const Attributes& file) {
+        if (!dsp_) return 0;
+        if (interleaved_) return bank_.interleave_channels;
+        const int channels = std::max(channels_of(file.mode), 1);
+        bank_.dsp_adpcm_records.assign(size_t(channels), DspAdpcmInfo{});
+        return channels;
+    }
+
+    // The data goes straight to its place in the bank, behind room for the headers: the first
+    // file's and, after it, the largest any later file can have.
+    void place_data(int header_size, int later) {
+        const int64_t later_size =
+            (small_headers() ? WVC_SMALL_SAMPLE_HEADER_SIZE : WVC_SAMPLE_HEADER_SIZE) +
+            (dsp_ ? 2 * WVC_DSP_INFO_SIZE : 0);
+        place_data_in_bank(files_, header_size + (interleaved_ ? 0 : later * later_size));
+    }
+
+    // Runs the encoder, or appends what a worker encoded; encoded tells whether the file went
+    // into the bank. False on a build-level error.
+    bool encode_file(EncoderFunction encode, const std::string& path, Prepared& p, bool accepted,
+                     uint32_t& bytes, uint32_t& frames, bool& encoded) {
+        bank_.working = files_.working;
         if (p.sample) {
             encoded = encode(bank_, path, p.sample->get(), bytes, frames, warnings_);
         } else {
@@ -499,7 +538,7 @@ class BankBuild {
             message_ = write_error_message(files_.bank_path);
             return false;
         }
-        if (interleaved_ && encoded != accepted && !build_state.cancel_requested) {
+        if (interleaved_ && encoded != accepted && !job_.cancelled()) {
             // The channels were counted in the pre-pass; a file that took or lost its place
             // since would shift every channel after it.
             message_ = "\"" + path +
@@ -507,18 +546,22 @@ class BankBuild {
                        "channels were counted; the bank was not written";
             return false;
         }
-        if (!encoded) return true;
-        if (dsp_) {
-            // The debug text holds the records of this file's channels.
-            const int first_record = interleaved_ ? first_channel : 0;
-            const int records =
-                interleaved_ ? bank_.interleave_offset - first_channel : channels_of(file.mode);
-            if (bank_.dsp_adpcm_records.size() < size_t(first_record + records))
-                bank_.dsp_adpcm_records.resize(size_t(first_record + records));
-            write_debug_blocks(files_, path, bank_.dsp_adpcm_records.data() + first_record,
-                               records);
-        }
+        return true;
+    }
 
+    // The debug text holds the parameter records of the file's channels.
+    void write_debug_text(const std::string& path, const Attributes& file, int32_t first_channel) {
+        const int first = interleaved_ ? first_channel : 0;
+        const int count =
+            interleaved_ ? bank_.interleave_offset - first_channel : channels_of(file.mode);
+        if (bank_.dsp_adpcm_records.size() < size_t(first + count))
+            bank_.dsp_adpcm_records.resize(size_t(first + count));
+        write_debug_blocks(files_, path, bank_.dsp_adpcm_records.data() + first, count);
+    }
+
+    // Counts the encoded file in the bank's header and shows the bank's size. False when the
+    // data would outgrow the header's field.
+    bool count_data(const std::string& path, int header_size, uint32_t bytes) {
         if (interleaved_) {
             header_.num_samples = 1;
             if (!any_encoded_) header_.sample_headers_size = header_size;
@@ -533,14 +576,15 @@ class BankBuild {
             return false;
         }
         header_.data_size = int32_t(data_size_);
-        reporter_.set_current_size_text(kb_text(header_.data_size / 1024));
-        if (build_state.memory_budget > 0)
-            reporter_.set_memory_bar(header_.data_size,
-                                     header_.data_size > build_state.memory_budget);
+        job_.reporter.set_current_size_text(kb_text(header_.data_size / 1024));
+        if (job_.budget > 0)
+            job_.reporter.set_memory_bar(header_.data_size, header_.data_size > job_.budget);
+        return true;
+    }
 
-        if (!any_encoded_) head_ = file;
-        fill_record(path, interleaved_ ? head_ : file, header_size, bytes, frames, loop_start,
-                    loop_end);
+    // Writes the file's sample header, its DSP ADPCM records and its #define. False on a
+    // write error.
+    bool write_headers(bool small, int dsp_channels, int32_t first_channel) {
         // An interleaved bank has one header, rewritten after every file with all the
         // channels' records.
         if (interleaved_) std::fseek(files_.bank, WVC_FILE_HEADER_SIZE, SEEK_SET);
@@ -568,7 +612,7 @@ class BankBuild {
         fill_name_field(record_.name, path_file_name(path));
         record_.size = uint16_t(header_size);
         record_.mode =
-            bank_mode_word(from.mode, build_settings.platform, build_settings.format, interleaved_);
+            bank_mode_word(from.mode, settings_.platform, settings_.format, interleaved_);
         record_.default_frequency = from.frequency;
         record_.default_volume = uint16_t(from.volume);
         record_.default_pan = int16_t(from.pan);
@@ -585,17 +629,17 @@ class BankBuild {
         record_.loop_start = std::min(uint32_t(std::max(loop_start, 0)), record_.loop_end);
     }
 
-    Reporter& reporter_;
-    const EncoderTable& encoders_;
+    const BuildJob& job_;
+    const BuildSettings& settings_;
     Conversion conversion_;
     BankFiles& files_;
     WvcFileHeader& header_;
     std::vector<std::string>& warnings_;
     std::string message_;
     BankContext bank_;
-    const int32_t mode_ = build_settings.build_mode;
+    const int32_t mode_ = settings_.build_mode;
     const bool interleaved_ = mode_ == BUILD_INTERLEAVED;
-    const bool dsp_ = is_dsp_build();
+    const bool dsp_ = is_dsp_build(settings_);
     Attributes first_file_; // the first file that loaded: the mixing checks compare with it
     Attributes head_;       // the first file encoded: an interleaved bank's attributes
     bool any_encoded_ = false;
@@ -650,176 +694,200 @@ std::string output_over_input(const std::string& base, bool dsp, const Inputs& i
 }
 } // namespace
 
-int run_build(Reporter& reporter, const EncoderTable& encoders) {
-    build_state.building = true;
-    reporter.set_building(true);
-    std::string source = build_settings.source_path;
-    const std::string dest = build_settings.dest_path;
-    const int32_t mode = build_settings.build_mode;
-    reporter.clear_file_list();
-
-    int result = 1;
-    std::vector<std::string> list;
-    std::vector<std::string> build_warnings; // multiple mode: shown once, after the last bank
-    bool added = build_settings.use_file_list ? collect_from_list_file(reporter, source, list)
-                                              : collect_from_directory(reporter, source, list);
-    auto end_build = [&]() {
-        reporter.set_build_button_text("Build");
-        reporter.set_building(false);
-        build_state.building = false;
-        reporter.build_ended();
-        return result;
-    };
-    if (build_state.cancel_requested) return end_build();
-    if (!added) {
-        reporter.warning_box(ERROR_CAPTION, "No files to process!");
-        return end_build();
-    }
-
-    Inputs inputs;
-    for (const std::string& path : list)
-        inputs.add(path);
-    if (build_settings.use_file_list) {
-        inputs.list_file = source;
-        inputs.add(source);
-    }
-
-    int banks = 1;
-    if (mode == BUILD_MULTIPLE) {
-        if (is_regular_file(dest)) {
-            reporter.warning_box(ERROR_CAPTION,
-                                 "\"" + dest +
-                                     "\" is an existing file. The specified build mode requires "
-                                     "a destination directory, not a file.");
-            return end_build();
+namespace {
+// A build's steps: collect the sources, make one bank after the other, report.
+class BuildRun {
+  public:
+    explicit BuildRun(const BuildJob& job)
+        : job_(job), settings_(job.settings),
+          cache_(default_cache_folder(), job.settings.cache_limit) {
+        // The codecs encode each sample on its own on the workers, and keep it in the cache;
+        // the PCM writer and the source copy write straight into the bank, as does every
+        // encoder of an interleaved bank, whose files share each frame.
+        bool skip_silently = false;
+        const EncoderFunction encode = choose_encoder(settings_, job.encoders, skip_silently);
+        if (settings_.build_mode != BUILD_INTERLEAVED && encode && encode != job.encoders.pcm &&
+            encode != job.encoders.source) {
+            conversion_.encode = encode;
+            if (settings_.use_cache) conversion_.identity = conversion_identity(settings_, encode);
+            if (!conversion_.identity.empty()) conversion_.cache = &cache_;
         }
-        banks = int(list.size());
-        make_directory(dest);
     }
 
-    const bool dsp = is_dsp_build();
-    const bool gamecube = build_settings.platform == PLATFORM_GAMECUBE;
-    // The codecs encode each sample on its own on the workers, and keep it in the cache; the
-    // PCM writer and the source copy write straight into the bank, as does every encoder of an
-    // interleaved bank, whose files share each frame.
-    const ConversionCache cache(default_cache_folder(), build_settings.cache_limit);
-    Conversion conversion;
-    bool skip_silently = false;
-    const EncoderFunction encode = choose_encoder(encoders, skip_silently);
-    if (mode != BUILD_INTERLEAVED && encode && encode != encoders.pcm &&
-        encode != encoders.source) {
-        conversion.encode = encode;
-        if (build_settings.use_cache) conversion.identity = conversion_identity(encode);
-        if (!conversion.identity.empty()) conversion.cache = &cache;
+    // What a bank step leaves the build to do.
+    enum class Next { bank, stop, fail };
+
+    // Collects the sources, their list shown. False when the build ends here (a cancel, no
+    // files, a destination that cannot be one), its message shown.
+    bool collect() {
+        source_ = settings_.source_path;
+        const bool added = settings_.use_file_list
+                               ? collect_from_list_file(job_.reporter, source_, list_)
+                               : collect_from_directory(job_.reporter, source_, list_, job_.cancel);
+        if (job_.cancelled()) return false;
+        if (!added) return fail("No files to process!");
+        for (const std::string& path : list_)
+            inputs_.add(path);
+        if (settings_.use_file_list) {
+            inputs_.list_file = source_;
+            inputs_.add(source_);
+        }
+        if (!multiple_) return true;
+        if (is_regular_file(dest_))
+            return fail("\"" + dest_ +
+                        "\" is an existing file. The specified build mode requires a destination "
+                        "directory, not a file.");
+        make_directory(dest_);
+        return true;
     }
-    std::vector<std::string> targets; // the outputs written, for the dependency file
-    const bool rebuild = build_settings.rebuild_tree && !build_settings.use_file_list;
-    // Multiple mode: the bank each base path was made from, so that two sources that give one
-    // name (a.b.wav and a.c.wav, boom.wav and boom.mp3) do not write one bank in turn.
-    std::map<std::string, std::string> made_from;
-    int written = 0;
-    for (int i = 0; i < banks; ++i) {
-        std::string base = dest;
-        std::string relative;
-        if (mode == BUILD_MULTIPLE) {
-            base = multiple_bank_base(dest, source, list[size_t(i)], rebuild, relative);
-            // Only a bank that was written takes its name: a file that could not be added
-            // leaves it to the next.
-            const auto at = made_from.find(replace_extension(base, ".wvc"));
-            if (at != made_from.end()) {
-                build_warnings.push_back(list[size_t(i)] + " - ERROR! - its bank \"" + at->first +
-                                         "\" is already made from " + at->second +
-                                         "; the file is left out");
-                continue;
-            }
-        }
-        std::string message = output_over_input(base, dsp, inputs);
-        if (!message.empty()) {
-            reporter.warning_box(ERROR_CAPTION, message);
-            return end_build();
-        }
-        if (!relative.empty()) make_directory(dest + "/" + relative);
+
+    // Multiple mode makes a bank of every file, the other modes one of them all.
+    int bank_count() const { return multiple_ ? int(list_.size()) : 1; }
+
+    // Makes bank i: its files, its samples, its warnings.
+    Next one_bank(int i) {
+        std::string base, relative;
+        if (!bank_base(i, base, relative)) return Next::bank;
+        std::string message = output_over_input(base, dsp_, inputs_);
+        if (!message.empty()) return fail_bank(message);
+        if (!relative.empty()) make_directory(dest_ + "/" + relative);
         BankFiles files;
-        if (!begin_bank(base, dsp, files, message)) {
-            reporter.warning_box(ERROR_CAPTION, message);
-            return end_build();
-        }
+        if (!begin_bank(base, dsp_, files, message)) return fail_bank(message);
 
         WvcFileHeader header{};
         std::copy_n("WVC3", 4, header.id);
         header.version = WVC_VERSION;
         std::vector<std::string> bank_warnings;
-        std::vector<std::string>& warnings =
-            mode == BUILD_MULTIPLE ? build_warnings : bank_warnings;
-        BankBuild bank(reporter, encoders, files, header, warnings, conversion);
-        const bool ok = bank.add(list, mode == BUILD_MULTIPLE ? i : 0,
-                                 mode == BUILD_MULTIPLE ? 1 : int(list.size()));
-        message = bank.message();
-        if (!ok) {
+        BankBuild bank(job_, conversion_, files, header,
+                       multiple_ ? build_warnings_ : bank_warnings);
+        if (!bank.add(list_, multiple_ ? i : 0, multiple_ ? 1 : int(list_.size()))) {
             discard_bank(files);
-            if (mode != BUILD_MULTIPLE) show_warning_window(reporter, bank_warnings);
-            reporter.warning_box(ERROR_CAPTION, message);
-            return end_build();
+            if (!multiple_) show_warning_window(job_.reporter, bank_warnings);
+            return fail_bank(bank.message());
         }
-        if (!build_state.cancel_requested && mode != BUILD_MULTIPLE)
-            show_warning_window(reporter, bank_warnings);
-
+        if (!job_.cancelled() && !multiple_) show_warning_window(job_.reporter, bank_warnings);
         // A bank without a sample would only replace the previous one with nothing: it is not
         // written (the reasons are the per-file warnings).
         if (header.num_samples == 0) {
             discard_bank(files);
-            if (build_state.cancel_requested) break;
-            if (mode != BUILD_MULTIPLE) {
-                reporter.warning_box(ERROR_CAPTION, "No file could be added to \"" +
-                                                        files.bank_path +
-                                                        "\"; it was not written.");
-                return end_build();
-            }
-            continue;
+            if (job_.cancelled()) return Next::stop;
+            if (!multiple_)
+                return fail_bank("No file could be added to \"" + files.bank_path +
+                                 "\"; it was not written.");
+            return Next::bank;
         }
+        header.flags = header_flags();
+        if (!finish_bank(files, header, settings_.platform == PLATFORM_GAMECUBE, message)) {
+            if (multiple_) show_warning_window(job_.reporter, build_warnings_);
+            return fail_bank(message);
+        }
+        ++written_;
+        targets_.push_back(replace_extension(base, ".wvc"));
+        targets_.push_back(replace_extension(base, ".h"));
+        if (dsp_) targets_.push_back(replace_extension(base, ".txt"));
+        if (multiple_) made_from_.emplace(replace_extension(base, ".wvc"), list_[size_t(i)]);
+        return job_.cancelled() ? Next::stop : Next::bank;
+    }
 
-        int32_t format = build_settings.format;
-        if (format == FORMAT_SOURCE || format == FORMAT_OGG || format == FORMAT_MP3)
-            header.flags |= WVC_FLAG_SOURCE_FORMAT;
-        if (build_settings.basic_headers && mode == BUILD_SINGLE)
-            header.flags |= WVC_FLAG_BASIC_HEADERS;
-        if (!finish_bank(files, header, gamecube, message)) {
-            if (mode == BUILD_MULTIPLE) show_warning_window(reporter, build_warnings);
-            reporter.warning_box(ERROR_CAPTION, message);
-            return end_build();
+    // The build's end: multiple mode's warnings, the box when nothing was written. The exit
+    // code: a cancelled build leaves consistent banks, but not every bank that was asked for.
+    int report() {
+        if (conversion_.cache) cache_.trim();
+        if (job_.cancelled()) return 1;
+        show_warning_window(job_.reporter, build_warnings_);
+        if (written_ == 0) {
+            fail("No file could be added to a bank; nothing was written.");
+            return 1;
         }
-        ++written;
-        targets.push_back(replace_extension(base, ".wvc"));
-        targets.push_back(replace_extension(base, ".h"));
-        if (dsp) targets.push_back(replace_extension(base, ".txt"));
-        if (mode == BUILD_MULTIPLE)
-            made_from.emplace(replace_extension(base, ".wvc"), list[size_t(i)]);
-        if (build_state.cancel_requested) break;
+        return settings_.depfile.empty() || write_dependencies() ? 0 : 1;
     }
-    if (!build_state.cancel_requested) show_warning_window(reporter, build_warnings);
-    if (written == 0 && !build_state.cancel_requested) {
-        reporter.warning_box(ERROR_CAPTION,
-                             "No file could be added to a bank; nothing was written.");
-        return end_build();
-    }
-    if (conversion.cache) cache.trim();
-    // A cancelled build leaves consistent banks, but not every bank that was asked for.
-    result = build_state.cancel_requested ? 1 : 0;
-    if (result == 0 && !build_settings.depfile.empty()) {
+
+  private:
+    // The dependency file: the outputs written, from every source that exists and the list
+    // file. False when it could not be written, its message shown.
+    bool write_dependencies() {
         std::vector<std::string> read;
-        for (const std::string& path : list)
+        for (const std::string& path : list_)
             if (is_regular_file(path)) read.push_back(path);
-        if (build_settings.use_file_list) read.push_back(source);
+        if (settings_.use_file_list) read.push_back(source_);
         std::string text, bad, message;
-        if (!depfile_text(targets, read, text, bad))
-            message = "The dependency file \"" + build_settings.depfile + "\" cannot name \"" +
-                      bad + "\" (a tab or a line break in a path)";
-        else
-            write_depfile(build_settings.depfile, text, message);
-        if (!message.empty()) {
-            reporter.warning_box(ERROR_CAPTION, message);
-            result = 1;
-        }
+        if (!depfile_text(targets_, read, text, bad))
+            return fail("The dependency file \"" + settings_.depfile + "\" cannot name \"" + bad +
+                        "\" (a tab or a line break in a path)");
+        return write_depfile(settings_.depfile, text, message) || fail(message);
     }
-    return end_build();
+
+    bool fail(const std::string& message) {
+        job_.reporter.warning_box(ERROR_CAPTION, message);
+        return false;
+    }
+    Next fail_bank(const std::string& message) {
+        fail(message);
+        return Next::fail;
+    }
+
+    // The path of bank i without its extension, and the folder below the destination that
+    // multiple mode with a rebuilt tree puts it in. False when multiple mode already made that
+    // bank from another source (a.b.wav and a.c.wav, boom.wav and boom.mp3): only a bank that
+    // was written takes its name, so a file that could not be added leaves it to the next.
+    bool bank_base(int i, std::string& base, std::string& relative) {
+        if (!multiple_) {
+            base = dest_;
+            return true;
+        }
+        base = multiple_bank_base(dest_, source_, list_[size_t(i)], rebuild_, relative);
+        const auto at = made_from_.find(replace_extension(base, ".wvc"));
+        if (at == made_from_.end()) return true;
+        build_warnings_.push_back(list_[size_t(i)] + " - ERROR! - its bank \"" + at->first +
+                                  "\" is already made from " + at->second +
+                                  "; the file is left out");
+        return false;
+    }
+
+    uint32_t header_flags() const {
+        uint32_t flags = 0;
+        const int32_t format = settings_.format;
+        if (format == FORMAT_SOURCE || format == FORMAT_OGG || format == FORMAT_MP3)
+            flags |= WVC_FLAG_SOURCE_FORMAT;
+        if (settings_.basic_headers && settings_.build_mode == BUILD_SINGLE)
+            flags |= WVC_FLAG_BASIC_HEADERS;
+        return flags;
+    }
+
+    const BuildJob& job_;
+    const BuildSettings& settings_;
+    const std::string dest_ = settings_.dest_path;
+    const bool multiple_ = settings_.build_mode == BUILD_MULTIPLE;
+    const bool dsp_ = is_dsp_build(settings_);
+    const bool rebuild_ = settings_.rebuild_tree && !settings_.use_file_list;
+    std::string source_; // the source as collected (a directory gets its trailing "/")
+    std::vector<std::string> list_;
+    Inputs inputs_;
+    std::vector<std::string> build_warnings_; // multiple mode: shown once, after the last bank
+    // Multiple mode: the source each written bank was made from, by bank path.
+    std::map<std::string, std::string> made_from_;
+    int written_ = 0;
+    const ConversionCache cache_;
+    Conversion conversion_;
+    std::vector<std::string> targets_; // the outputs written, for the dependency file
+};
+} // namespace
+
+int run_build(const BuildSettings& settings, Reporter& reporter, const EncoderTable& encoders,
+              const std::atomic<bool>& cancel) {
+    reporter.set_building(true);
+    reporter.clear_file_list();
+    const BuildJob job{settings, reporter, encoders, cancel, memory_budget(settings)};
+    BuildRun run(job);
+    int result = 1;
+    if (run.collect()) {
+        BuildRun::Next next = BuildRun::Next::bank;
+        for (int i = 0; i < run.bank_count() && next == BuildRun::Next::bank; ++i)
+            next = run.one_bank(i);
+        if (next != BuildRun::Next::fail) result = run.report();
+    }
+    reporter.set_build_button_text("Build");
+    reporter.set_building(false);
+    reporter.build_ended();
+    return result;
 }

@@ -6,7 +6,6 @@
 #include <new>
 #include <vector>
 
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/encode/encoder_libraries.h"
 #include "bankbuilder/encode/piece_writer.h"
 #include "bankbuilder/encode/sample_access.h"
@@ -65,7 +64,7 @@ bool encode_dsp_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE 
         loop_start > 0 && static_cast<uint32_t>(loop_start) < layout.length ? loop_start : 0;
 
     const int stride = std::max(bank.interleave_channels, 1);
-    for (int k = 0; k < layout.channels && !build_state.cancel_requested; ++k) {
+    for (int k = 0; k < layout.channels && !bank.cancelled(); ++k) {
         const size_t slot = interleaved ? static_cast<size_t>(bank.interleave_offset) : k;
         if (bank.dsp_adpcm_records.size() <= slot) bank.dsp_adpcm_records.resize(slot + 1);
         DspAdpcmInfo& record = bank.dsp_adpcm_records[slot];
@@ -80,5 +79,5 @@ bool encode_dsp_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE 
     std::fseek(bank.working, 0, SEEK_END);
     bytes = static_cast<uint32_t>(stride) * size;
     frames = layout.length;
-    return !build_state.cancel_requested;
+    return !bank.cancelled();
 }

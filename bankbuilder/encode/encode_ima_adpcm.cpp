@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/encode/ima_adpcm.h"
 #include "bankbuilder/encode/piece_writer.h"
 #include "bankbuilder/encode/sample_access.h"

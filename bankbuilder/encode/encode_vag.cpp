@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/encode/encoder_libraries.h"
 #include "bankbuilder/encode/piece_writer.h"
 #include "bankbuilder/encode/sample_access.h"
@@ -59,14 +58,14 @@ bool encode_vag(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample
     // Each channel is read, coded and placed a stretch of blocks at a time.
     std::vector<int16_t> values(CHUNK_BLOCKS * VAG_FRAMES);
     std::vector<uint8_t> coded(CHUNK_BLOCKS * VAG_BYTES);
-    for (int k = 0; k < layout.channels && !build_state.cancel_requested; ++k) {
+    for (int k = 0; k < layout.channels && !bank.cancelled(); ++k) {
         encoder_functions.enc_vag_init(1);
-        for (size_t b0 = 0; b0 < blocks && !build_state.cancel_requested; b0 += CHUNK_BLOCKS) {
+        for (size_t b0 = 0; b0 < blocks && !bank.cancelled(); b0 += CHUNK_BLOCKS) {
             const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
             reader.channel(k, static_cast<uint32_t>(b0 * VAG_FRAMES),
                            static_cast<uint32_t>(n * VAG_FRAMES), values.data());
             size_t i = 0;
-            for (; i < n && !build_state.cancel_requested; ++i)
+            for (; i < n && !bank.cancelled(); ++i)
                 encoder_functions.enc_vag(
                     values.data() + i * VAG_FRAMES, coded.data() + i * VAG_BYTES,
                     b0 + i + 1 == blocks ? VAG_ATTRIBUTE_LAST : VAG_ATTRIBUTE_BODY);
@@ -74,11 +73,11 @@ bool encode_vag(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample
             write_pieces(bank.working, start + static_cast<long>(b0 * VAG_BYTES * stride),
                          coded.data(), n, VAG_BYTES, stride, bank.interleave_offset);
         }
-        if (build_state.cancel_requested) break;
+        if (bank.cancelled()) break;
         bank.interleave_offset += 1;
     }
     std::fseek(bank.working, 0, SEEK_END);
     bytes = static_cast<uint32_t>(static_cast<size_t>(stride) * blocks * VAG_BYTES);
     frames = rounded;
-    return !build_state.cancel_requested;
+    return !bank.cancelled();
 }

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/console_reporter.h"
 #include "bankbuilder/pipeline.h"
 #include "soundlib/zelvo.h"
@@ -132,19 +131,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     }
     const auto sources = tree_of(src);
 
-    build_settings = BuildSettings{};
-    build_state.cancel_requested = false;
-    build_settings.platform = PLATFORM_CROSS;
-    build_settings.format = options.find('x') != std::string::npos ? FORMAT_SOURCE : FORMAT_PCM;
+    BuildSettings settings;
+    settings.platform = PLATFORM_CROSS;
+    settings.format = options.find('x') != std::string::npos ? FORMAT_SOURCE : FORMAT_PCM;
     char mode = options.empty() ? 's' : options[0];
-    build_settings.build_mode = mode == 'm'   ? BUILD_MULTIPLE
-                                : mode == 'i' ? BUILD_INTERLEAVED
-                                              : BUILD_SINGLE;
-    if (build_settings.format == FORMAT_SOURCE && build_settings.build_mode == BUILD_INTERLEAVED)
-        build_settings.build_mode = BUILD_SINGLE;
-    build_settings.rebuild_tree = options.find('d') != std::string::npos;
-    build_settings.source_path = src;
-    build_settings.dest_path = build_settings.build_mode == BUILD_MULTIPLE ? dest : dest + "/bank";
+    settings.build_mode = mode == 'm'   ? BUILD_MULTIPLE
+                          : mode == 'i' ? BUILD_INTERLEAVED
+                                        : BUILD_SINGLE;
+    if (settings.format == FORMAT_SOURCE && settings.build_mode == BUILD_INTERLEAVED)
+        settings.build_mode = BUILD_SINGLE;
+    settings.rebuild_tree = options.find('d') != std::string::npos;
+    settings.source_path = src;
+    settings.dest_path = settings.build_mode == BUILD_MULTIPLE ? dest : dest + "/bank";
     fs::create_directories(dest);
 
     static std::FILE* null_out = std::fopen("/dev/null", "w");
@@ -152,7 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     EncoderTable encoders;
     encoders.pcm = encode_pcm;
     encoders.source = copy_source;
-    int result = run_build(reporter, encoders);
+    static const std::atomic<bool> no_cancel{false};
+    int result = run_build(settings, reporter, encoders, no_cancel);
 
     if (tree_of(src) != sources) std::abort(); // a source was changed
     size_t banks = 0;

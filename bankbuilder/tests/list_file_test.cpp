@@ -1,7 +1,6 @@
 // Collecting sources: list-file lines, directory trees, and the list file's errors.
 #include <gtest/gtest.h>
 
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/list_file.h"
 #include "recording_reporter.h"
 #include "test_support.h"
@@ -40,7 +39,7 @@ class Collect : public ::testing::Test {
     wc_test::TempDir tmp;
     RecordingReporter reporter;
     std::vector<std::string> list;
-    void TearDown() override { build_state.cancel_requested = false; }
+    std::atomic<bool> cancel{false};
 };
 
 TEST_F(Collect, DirectoryTreeInNameOrder) {
@@ -48,7 +47,7 @@ TEST_F(Collect, DirectoryTreeInNameOrder) {
                           "x.AIFF", "..hidden.wav", "voices.wav/any.bin", "f.flac"})
         wc_test::write_text(tmp / ("src/" + std::string(f)), "x");
     std::string dir = tmp / "src";
-    ASSERT_TRUE(collect_from_directory(reporter, dir, list));
+    ASSERT_TRUE(collect_from_directory(reporter, dir, list, cancel));
     EXPECT_EQ(dir, tmp / "src/") << "the directory text gets its trailing separator";
     std::string s = tmp / "src/";
     // Sub-directories are collected in place; the test on the path is case-sensitive but
@@ -62,22 +61,22 @@ TEST_F(Collect, DirectoryTreeInNameOrder) {
 TEST_F(Collect, EmptyMissingAndLoopingTrees) {
     std::filesystem::create_directories(tmp / "empty");
     std::string dir = tmp / "empty";
-    EXPECT_FALSE(collect_from_directory(reporter, dir, list));
+    EXPECT_FALSE(collect_from_directory(reporter, dir, list, cancel));
     dir = tmp / "missing";
-    EXPECT_FALSE(collect_from_directory(reporter, dir, list));
+    EXPECT_FALSE(collect_from_directory(reporter, dir, list, cancel));
     // A link back up the tree is entered once.
     wc_test::write_text(tmp / "loop/a.wav", "x");
     std::filesystem::create_directory_symlink(tmp / "loop", tmp / "loop/again");
     dir = tmp / "loop";
-    EXPECT_TRUE(collect_from_directory(reporter, dir, list));
+    EXPECT_TRUE(collect_from_directory(reporter, dir, list, cancel));
     EXPECT_EQ(list.size(), 1u);
 }
 
 TEST_F(Collect, CancelStopsCollecting) {
     wc_test::write_text(tmp / "src/a.wav", "x");
-    build_state.cancel_requested = true;
+    cancel = true;
     std::string dir = tmp / "src";
-    EXPECT_FALSE(collect_from_directory(reporter, dir, list));
+    EXPECT_FALSE(collect_from_directory(reporter, dir, list, cancel));
     EXPECT_TRUE(list.empty());
 }
 

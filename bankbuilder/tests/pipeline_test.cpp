@@ -2,7 +2,6 @@
 // bytes, header accounting, interleaving, build modes, the mixing checks, cancel and budgets.
 #include <gtest/gtest.h>
 
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/pipeline.h"
 #include "recording_reporter.h"
 #include "soundlib/zelvo.h"
@@ -18,6 +17,8 @@ class Pipeline : public ::testing::Test {
     wc_test::TempDir tmp;
     RecordingReporter reporter;
     EncoderTable encoders;
+    BuildSettings settings;
+    std::atomic<bool> cancel{false};
     std::string src, out;
 
     static void SetUpTestSuite() {
@@ -27,24 +28,22 @@ class Pipeline : public ::testing::Test {
     static void TearDownTestSuite() { ZVOICE_Close(); }
 
     void SetUp() override {
-        build_settings = BuildSettings{};
-        build_settings.platform = PLATFORM_CROSS;
-        build_settings.format = FORMAT_PCM;
-        build_state.memory_budget = -1;
-        build_state.cancel_requested = false;
+        settings.platform = PLATFORM_CROSS;
+        settings.format = FORMAT_PCM;
         encoders.pcm = encode_pcm;
         encoders.source = copy_source;
         src = tmp / "src";
         out = tmp / "out";
         std::filesystem::create_directories(src);
         std::filesystem::create_directories(out);
-        build_settings.source_path = src;
-        build_settings.dest_path = out + "/bank";
+        settings.source_path = src;
+        settings.dest_path = out + "/bank";
         setenv("XDG_CACHE_HOME", (tmp / "cache").c_str(), 1);
     }
-    void TearDown() override {
-        encoder_libraries = EncoderLibraries{};
-        build_state.cancel_requested = false;
+    void TearDown() override { encoder_libraries = EncoderLibraries{}; }
+    int build(const EncoderTable& with) {
+        cancel = false;
+        return run_build(settings, reporter, with, cancel);
     }
     std::string raw(const std::string& wav) {
         return bytes_text(wc_test::sox_raw16(wav, tmp / "raw"));
@@ -60,7 +59,7 @@ class Pipeline : public ::testing::Test {
 TEST_F(Pipeline, PcmBankOfTwoMonoFiles) {
     wc_test::make_wav(src + "/boom-big.wav", 100, 1, 16, 22050, "sine 440");
     wc_test::make_wav(src + "/3d_hit.wav", 100, 1, 16, 22050, "sine 1000");
-    ASSERT_EQ(run_build(reporter, encoders), 0);
+    ASSERT_EQ(build(encoders), 0);
     auto b = bank();
     ASSERT_EQ(b.size(), 552u);
     EXPECT_EQ(le32(b, 4), 2u);
@@ -93,8 +92,8 @@ TEST_F(Pipeline, PcmBankOfTwoMonoFiles) {
 TEST_F(Pipeline, InterleavedBanks) {
     wc_test::make_wav(src + "/a.wav", 100, 1, 16, 22050, "sine 300");
     wc_test::make_wav(src + "/b.wav", 100, 1, 16, 22050, "sine 700");
-    build_settings.build_mode = BUILD_INTERLEAVED;
-    ASSERT_EQ(run_build(reporter, encoders), 0);
+    settings.build_mode = BUILD_INTERLEAVED;
+    ASSERT_EQ(build(encoders), 0);
     auto b = bank();
     ASSERT_EQ(b.size(), 24u + 64 + 400);
     EXPECT_EQ(le32(b, 4), 1u);
@@ -115,8 +114,8 @@ TEST_F(Pipeline, InterleavedBanks) {
 TEST_F(Pipeline, InterleavedMonoThenLongerStereo) {
     wc_test::make_wav(src + "/1.wav", 50, 1, 16, 22050, "sine 300");
     wc_test::make_wav(src + "/2.wav", 80, 2, 16, 22050, "sine 500");
-    build_settings.build_mode = BUILD_INTERLEAVED;
-    ASSERT_EQ(run_build(reporter, encoders), 0);
+    settings.build_mode = BUILD_INTERLEAVED;
+    ASSERT_EQ(build(encoders), 0);
     auto b = bank();
     // Three channels per frame: the mono file at 0, the stereo file at 1 and 2; the mono file
     // leaves zeros after its 50 frames; the header's lengths come from the longest file.
@@ -135,8 +134,8 @@ TEST_F(Pipeline, SmallHeadersAfterTheFirstFullOne) {
     wc_test::write_text(src + "/0-broken.wav", "not a wav");
     for (const char* n : {"a.wav", "b.wav", "c.wav"})
         wc_test::make_wav(src + "/" + n, 10);
-    build_settings.basic_headers = true;
-    ASSERT_EQ(run_build(reporter, encoders), 0);
+    settings.basic_headers = true;
+    ASSERT_EQ(build(encoders), 0);
     auto b = bank();
     EXPECT_EQ(le32(b, 4), 3u);
     // The broken first entry is skipped; the first sample written still has a full header.
@@ -157,17 +156,17 @@ TEST_F(Pipeline, SmallHeadersAfterTheFirstFullOne) {
 TEST_F(Pipeline, MultipleModeWithAndWithoutTree) {
     wc_test::make_wav(src + "/a.wav", 10);
     wc_test::make_wav(src + "/sub/x.y.wav", 12);
-    build_settings.build_mode = BUILD_MULTIPLE;
-    build_settings.dest_path = out + "/flat";
-    ASSERT_EQ(run_build(reporter, encoders), 0);
+    settings.build_mode = BUILD_MULTIPLE;
+    settings.dest_path = out + "/flat";
+    ASSERT_EQ(build(encoders), 0);
     EXPECT_EQ(bank(out + "/flat/a").size(), 24u + 64 + 20);
     EXPECT_EQ(bank(out + "/flat/x").size(), 24u + 64 + 24);
     EXPECT_EQ(wc_test::read_text(out + "/flat/x.h"),
               "#ifndef _X_H\n#define _X_H\n\n#define X            0\n\n\n#endif\n");
 
-    build_settings.rebuild_tree = true;
-    build_settings.dest_path = out + "/tree";
-    ASSERT_EQ(run_build(reporter, encoders), 0);
+    settings.rebuild_tree = true;
+    settings.dest_path = out + "/tree";
+    ASSERT_EQ(build(encoders), 0);
     EXPECT_TRUE(std::filesystem::exists(out + "/tree/a.wvc"));
     EXPECT_TRUE(std::filesystem::exists(out + "/tree/sub/x.wvc"));
     EXPECT_FALSE(std::filesystem::exists(out + "/tree/x.wvc"));
@@ -176,9 +175,9 @@ TEST_F(Pipeline, MultipleModeWithAndWithoutTree) {
 TEST_F(Pipeline, MultipleModeRefusesAFileAsDestination) {
     wc_test::make_wav(src + "/a.wav", 10);
     wc_test::write_text(out + "/file", "x");
-    build_settings.build_mode = BUILD_MULTIPLE;
-    build_settings.dest_path = out + "/file";
-    EXPECT_EQ(run_build(reporter, encoders), 1);
+    settings.build_mode = BUILD_MULTIPLE;
+    settings.dest_path = out + "/file";
+    EXPECT_EQ(build(encoders), 1);
     EXPECT_EQ(reporter.boxes, V{"Wavecrate - ERROR: \"" + out +
                                 "/file\" is an existing file. The specified build mode requires a "
                                 "destination directory, not a file."});
@@ -189,7 +188,7 @@ TEST_F(Pipeline, MixingChecks) {
     wc_test::make_wav(src + "/2-stereo.wav", 10, 2, 16, 22050);
     wc_test::make_wav(src + "/3-eight.wav", 10, 1, 8, 22050);
     wc_test::make_wav(src + "/4-rate.wav", 10, 1, 16, 11025);
-    ASSERT_EQ(run_build(reporter, encoders), 0);
+    ASSERT_EQ(build(encoders), 0);
     // Single mode: the stereo file is listed but kept, the 8-bit file is left out, another
     // rate is fine.
     EXPECT_EQ(reporter.warnings,
@@ -198,8 +197,8 @@ TEST_F(Pipeline, MixingChecks) {
     EXPECT_EQ(le32(bank(), 4), 3u);
 
     reporter.warnings.clear();
-    build_settings.build_mode = BUILD_INTERLEAVED;
-    ASSERT_EQ(run_build(reporter, encoders), 0);
+    settings.build_mode = BUILD_INTERLEAVED;
+    ASSERT_EQ(build(encoders), 0);
     EXPECT_EQ(reporter.warnings,
               (V{src + "/3-eight.wav - ERROR! - cannot mix 8 and 16bit files in an WVC file",
                  src + "/4-rate.wav - ERROR! - cannot mix sample rates (ie 44khz,22khz,11khz) an "
@@ -211,7 +210,7 @@ TEST_F(Pipeline, MixingChecks) {
 
 TEST_F(Pipeline, EightBitPcmAndSourceCopy) {
     wc_test::make_wav(src + "/e.wav", 30, 1, 8);
-    ASSERT_EQ(run_build(reporter, encoders), 0);
+    ASSERT_EQ(build(encoders), 0);
     auto b = bank();
     EXPECT_EQ(le32(b, 12), 30u) << "one byte per value";
     EXPECT_EQ(le32(b, 24 + 48) & 0x18, 0x8u);
@@ -221,8 +220,8 @@ TEST_F(Pipeline, EightBitPcmAndSourceCopy) {
               0);
     EXPECT_EQ(std::vector<uint8_t>(b.begin() + 88, b.end()), wc_test::read_bytes(tmp / "raw8"));
 
-    build_settings.format = FORMAT_SOURCE;
-    ASSERT_EQ(run_build(reporter, encoders), 0);
+    settings.format = FORMAT_SOURCE;
+    ASSERT_EQ(build(encoders), 0);
     b = bank();
     auto file = wc_test::read_bytes(src + "/e.wav");
     EXPECT_EQ(le32(b, 20), 1u) << "source-format flag";
@@ -234,10 +233,10 @@ TEST_F(Pipeline, EightBitPcmAndSourceCopy) {
 TEST_F(Pipeline, CancelLeavesAConsistentBank) {
     for (const char* n : {"a.wav", "b.wav", "c.wav", "d.wav"})
         wc_test::make_wav(src + "/" + n, 20);
-    reporter.on_select = [](int k) {
-        if (k == 1) build_state.cancel_requested = true; // during the second file
+    reporter.on_select = [this](int k) {
+        if (k == 1) cancel = true; // during the second file
     };
-    EXPECT_EQ(run_build(reporter, encoders), 1);
+    EXPECT_EQ(build(encoders), 1);
     auto b = bank();
     // The PCM writer stops within the second file; the bank counts exactly the first.
     EXPECT_EQ(le32(b, 4), 1u);
@@ -248,29 +247,34 @@ TEST_F(Pipeline, CancelLeavesAConsistentBank) {
 }
 
 TEST_F(Pipeline, MemoryBudgets) {
-    build_settings.reverb_core0 = build_settings.reverb_core1 = true;
-    EXPECT_EQ(memory_budget(PLATFORM_PS2, FORMAT_VAG), 1832960);
-    build_settings.reverb_core1 = false;
-    EXPECT_EQ(memory_budget(PLATFORM_PS2, FORMAT_VAG), 1964032);
-    build_settings.reverb_core0 = false;
-    EXPECT_EQ(memory_budget(PLATFORM_PS2, FORMAT_VAG), 2095104);
-    EXPECT_EQ(memory_budget(PLATFORM_PS2, FORMAT_PCM), 2097152);
-    EXPECT_EQ(memory_budget(PLATFORM_GAMECUBE, FORMAT_PCM), 16760576);
-    EXPECT_EQ(memory_budget(PLATFORM_XBOX, FORMAT_XADPCM), 8388608);
-    EXPECT_EQ(memory_budget(PLATFORM_CROSS, FORMAT_PCM), -1);
-    show_memory_budget(reporter, PLATFORM_CROSS, FORMAT_PCM);
+    const auto budget = [this](int32_t platform, int32_t format) {
+        settings.platform = platform;
+        settings.format = format;
+        return memory_budget(settings);
+    };
+    settings.reverb_core0 = settings.reverb_core1 = true;
+    EXPECT_EQ(budget(PLATFORM_PS2, FORMAT_VAG), 1832960);
+    settings.reverb_core1 = false;
+    EXPECT_EQ(budget(PLATFORM_PS2, FORMAT_VAG), 1964032);
+    settings.reverb_core0 = false;
+    EXPECT_EQ(budget(PLATFORM_PS2, FORMAT_VAG), 2095104);
+    EXPECT_EQ(budget(PLATFORM_PS2, FORMAT_PCM), 2097152);
+    EXPECT_EQ(budget(PLATFORM_GAMECUBE, FORMAT_PCM), 16760576);
+    EXPECT_EQ(budget(PLATFORM_XBOX, FORMAT_XADPCM), 8388608);
+    EXPECT_EQ(budget(PLATFORM_CROSS, FORMAT_PCM), -1);
+    show_memory_budget(reporter, settings);
     EXPECT_EQ(reporter.budget_texts.back(), "       0 kb");
-    show_memory_budget(reporter, PLATFORM_PS2, FORMAT_PCM);
+    budget(PLATFORM_PS2, FORMAT_PCM);
+    show_memory_budget(reporter, settings);
     EXPECT_EQ(reporter.budget_texts.back(), "    2048 kb");
     EXPECT_EQ(reporter.memory_range, 2097152);
 
     // Over the PlayStation 2 PCM budget, the bar turns red.
     encoder_libraries.vag_loaded = true;
-    build_settings.platform = PLATFORM_PS2;
     wc_test::make_wav(src + "/a.wav", 300000, 2);
     wc_test::make_wav(src + "/b.wav", 300000, 2);
     reporter.memory_bar.clear();
-    ASSERT_EQ(run_build(reporter, encoders), 0);
+    ASSERT_EQ(build(encoders), 0);
     EXPECT_EQ(reporter.memory_bar,
               (std::vector<std::pair<int, bool>>{{1200000, false}, {2400000, true}}));
     EXPECT_EQ(reporter.size_texts.back(), "    2343 kb");
@@ -301,12 +305,12 @@ bool stand_in_dsp(BankContext& bank, const std::string&, ZVOICE_SAMPLE sample, u
 
 TEST_F(Pipeline, GameCubeRecordsPaddingAndDebugText) {
     encoder_libraries.dsp_loaded = true;
-    build_settings.platform = PLATFORM_GAMECUBE;
-    build_settings.format = FORMAT_GCADPCM;
+    settings.platform = PLATFORM_GAMECUBE;
+    settings.format = FORMAT_GCADPCM;
     encoders.dsp_adpcm = stand_in_dsp;
     wc_test::make_wav(src + "/a.wav", 10, 1);
     wc_test::make_wav(src + "/b.wav", 10, 2);
-    ASSERT_EQ(run_build(reporter, encoders), 0);
+    ASSERT_EQ(build(encoders), 0);
     auto b = bank();
     // a: 64 + 46; b: 64 + 2 * 46; data 8 + 16; then zeros to a multiple of 32.
     EXPECT_EQ(le32(b, 8), 110u + 156);
@@ -331,8 +335,8 @@ TEST_F(Pipeline, GameCubeRecordsPaddingAndDebugText) {
     EXPECT_EQ(blocks, 3u) << "one block per channel";
 
     // Interleaved: one header and the records of all three channels, rewritten after each file.
-    build_settings.build_mode = BUILD_INTERLEAVED;
-    ASSERT_EQ(run_build(reporter, encoders), 0);
+    settings.build_mode = BUILD_INTERLEAVED;
+    ASSERT_EQ(build(encoders), 0);
     b = bank();
     EXPECT_EQ(le32(b, 8), 64u + 3 * 46);
     EXPECT_EQ(le16(b, 24), 64 + 3 * 46);
@@ -343,37 +347,45 @@ TEST_F(Pipeline, GameCubeRecordsPaddingAndDebugText) {
 }
 
 TEST_F(Pipeline, BuildLevelErrors) {
-    EXPECT_EQ(run_build(reporter, encoders), 1);
+    EXPECT_EQ(build(encoders), 1);
     EXPECT_EQ(reporter.boxes, V{"Wavecrate - ERROR: No files to process!"});
 
     wc_test::make_wav(src + "/a.wav", 10);
-    build_settings.dest_path = tmp / "no/such/dir/bank";
+    settings.dest_path = tmp / "no/such/dir/bank";
     reporter.boxes.clear();
-    EXPECT_EQ(run_build(reporter, encoders), 1);
+    EXPECT_EQ(build(encoders), 1);
     EXPECT_EQ(reporter.boxes, V{"Wavecrate - ERROR: Cannot create working file.  File may be in "
                                 "use or read only"});
     EXPECT_EQ(reporter.building.back(), false);
 
     // A format without an encoder here is listed per file; a bank that would hold no sample is
     // not written.
-    build_settings.dest_path = out + "/bank";
-    build_settings.format = FORMAT_IMA_ADPCM;
+    settings.dest_path = out + "/bank";
+    settings.format = FORMAT_IMA_ADPCM;
     reporter.boxes.clear();
-    EXPECT_EQ(run_build(reporter, EncoderTable{}), 1);
+    EXPECT_EQ(build(EncoderTable{}), 1);
     EXPECT_EQ(reporter.warnings,
               V{src + "/a.wav - ERROR! - Format not supported on this platform yet!"});
     EXPECT_EQ(reporter.boxes, V{"Wavecrate - ERROR: No file could be added to \"" + out +
                                 "/bank.wvc\"; it was not written."});
     EXPECT_FALSE(std::filesystem::exists(out + "/bank.wvc"));
+
+    // Multiple mode: no bank at all is a failed build.
+    settings.build_mode = BUILD_MULTIPLE;
+    settings.dest_path = out;
+    reporter.boxes.clear();
+    EXPECT_EQ(build(EncoderTable{}), 1);
+    EXPECT_EQ(reporter.boxes,
+              V{"Wavecrate - ERROR: No file could be added to a bank; nothing was written."});
 }
 
 TEST_F(Pipeline, ListFileBuild) {
     wc_test::make_wav(tmp / "lib/Kick.wav", 10);
     wc_test::make_wav(tmp / "lib/Snare.wav", 14);
     wc_test::write_text(tmp / "set.lst", tmp / "lib" + "\r\nSnare.wav\r\nKick.wav\r\n");
-    build_settings.use_file_list = true;
-    build_settings.source_path = tmp / "set.lst";
-    ASSERT_EQ(run_build(reporter, encoders), 0);
+    settings.use_file_list = true;
+    settings.source_path = tmp / "set.lst";
+    ASSERT_EQ(build(encoders), 0);
     EXPECT_EQ(reporter.files, (V{tmp / "lib/Snare.wav", tmp / "lib/Kick.wav"}));
     auto b = bank();
     EXPECT_EQ(le32(b, 4), 2u);

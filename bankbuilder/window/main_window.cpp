@@ -16,10 +16,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <chrono>
 
 #include "bankbuilder/app.h"
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/pipeline.h"
 #include "bankbuilder/settings_store.h"
@@ -105,12 +103,7 @@ MainWindow::MainWindow(const EncoderTable& encoders, UserDialogs& dialogs, QWidg
 
 MainWindow::~MainWindow() {
     // Never leave a worker behind that would call into a window that no longer exists.
-    if (worker_active_) {
-        build_state.cancel_requested = true;
-        wait_for_worker();
-        build_state.cancel_requested = false;
-    }
-    if (worker_.joinable()) worker_.join();
+    stop_worker();
     delete warnings_;
 }
 
@@ -219,11 +212,11 @@ void MainWindow::create_controls() {
     connect(source_browse_, &QPushButton::clicked, this, [this] { command(ID_SOURCE_BROWSE); });
     connect(dest_browse_, &QPushButton::clicked, this, [this] { command(ID_DEST_BROWSE); });
     connect(use_file_list_, &QCheckBox::clicked, this, [this] { command(ID_USE_FILE_LIST); });
-    connect(rebuild_, &QCheckBox::toggled, this, [](bool on) { build_settings.rebuild_tree = on; });
+    connect(rebuild_, &QCheckBox::toggled, this, [this](bool on) { settings_.rebuild_tree = on; });
     connect(source_, &QLineEdit::textChanged, this,
-            [](const QString& text) { build_settings.source_path = text.toStdString(); });
+            [this](const QString& text) { settings_.source_path = text.toStdString(); });
     connect(dest_, &QLineEdit::textChanged, this,
-            [](const QString& text) { build_settings.dest_path = text.toStdString(); });
+            [this](const QString& text) { settings_.dest_path = text.toStdString(); });
     connect(platform_, &QComboBox::activated, this, [this] { command(ID_PLATFORM); });
     connect(format_, &QComboBox::activated, this, [this] { command(ID_FORMAT); });
 }
@@ -270,26 +263,18 @@ QAction* MainWindow::menu_item(int id) const {
     }
 }
 
-bool MainWindow::command_line_mode() const {
-    return build_settings.command_line_mode;
-}
-
 Reporter& MainWindow::reporter() {
     return *reporter_;
 }
 
-bool MainWindow::building() const {
-    return build_state.building;
-}
-
 // The fields, boxes, labels and menu marks that follow from the settings.
 void MainWindow::apply_settings_to_controls() {
-    source_->setText(QString::fromStdString(build_settings.source_path));
-    dest_->setText(QString::fromStdString(build_settings.dest_path));
-    use_file_list_->setChecked(build_settings.use_file_list);
-    source_box_->setTitle(QString::fromLatin1(source_box_label(build_settings.use_file_list)));
-    rebuild_->setChecked(build_settings.rebuild_tree);
-    set_mode_controls(build_settings.build_mode);
+    source_->setText(QString::fromStdString(settings_.source_path));
+    dest_->setText(QString::fromStdString(settings_.dest_path));
+    use_file_list_->setChecked(settings_.use_file_list);
+    source_box_->setTitle(QString::fromLatin1(source_box_label(settings_.use_file_list)));
+    rebuild_->setChecked(settings_.rebuild_tree);
+    set_mode_controls(settings_.build_mode);
 }
 
 // The menu marks, the destination frame's label and the rebuild box of a build mode.
@@ -299,31 +284,30 @@ void MainWindow::set_mode_controls(int mode) {
     interleaved_->setChecked(mode == BUILD_INTERLEAVED);
     dest_box_->setTitle(QString::fromLatin1(dest_box_label(mode)));
     rebuild_->setEnabled(mode == BUILD_MULTIPLE);
-    build_settings.build_mode = mode;
+    settings_.build_mode = mode;
 }
 
 int MainWindow::start(const QString& command_line) {
-    load_settings(build_settings);
+    load_settings(settings_);
     apply_settings_to_controls();
     current_size_->setText(QStringLiteral("0 kb"));
     set_building(false);
-    CommandLineStart prepared = prepare_command_line(command_line.toStdString(), build_settings);
+    CommandLineStart prepared = prepare_command_line(command_line.toStdString(), settings_);
     if (prepared.exit_code >= 0) {
         dialogs_.message(nullptr, prepared.information ? ICON_INFORMATION : ICON_WARNING,
                          QString::fromStdString(prepared.caption),
                          QString::fromStdString(prepared.text));
         return prepared.exit_code;
     }
-    if (build_settings.command_line_mode) apply_settings_to_controls();
-    if (!build_settings.hidden) show();
+    if (settings_.command_line_mode) apply_settings_to_controls();
+    if (!settings_.hidden) show();
 
     fill_platform_list();
     fill_format_list();
-    if (build_settings.command_line_mode) {
+    if (settings_.command_line_mode) {
         // The interleaved item is judged by the platform and format this run builds with, not
         // by those of the last interactive run.
-        interleaved_->setEnabled(
-            interleave_allowed(build_settings.platform, build_settings.format));
+        interleaved_->setEnabled(interleave_allowed(settings_.platform, settings_.format));
     }
     show_options_panel();
     show_budget();
@@ -335,8 +319,7 @@ int MainWindow::start(const QString& command_line) {
                          QStringLiteral("Too many timers in use"));
         return EXIT_BUILD_FAILED;
     }
-    if (build_settings.command_line_mode)
-        QTimer::singleShot(0, this, [this] { command(ID_BUILD); });
+    if (settings_.command_line_mode) QTimer::singleShot(0, this, [this] { command(ID_BUILD); });
     return -1;
 }
 
@@ -344,19 +327,20 @@ void MainWindow::fill_platform_list() {
     platform_->clear();
     for (int32_t platform : available_platforms())
         platform_->addItem(QString::fromLatin1(platform_name(platform)), platform);
-    platform_->setCurrentIndex(entry_of(platform_, build_settings.platform));
-    if (platform_->currentIndex() >= 0) build_settings.platform = platform_->currentData().toInt();
+    platform_->setCurrentIndex(entry_of(platform_, settings_.platform));
+    if (platform_->currentIndex() >= 0) settings_.platform = platform_->currentData().toInt();
 }
 
 void MainWindow::fill_format_list() {
     format_->clear();
-    for (int32_t format : platform_format_list(build_settings.platform))
-        format_->addItem(QString::fromLatin1(format_name(build_settings.platform, format)), format);
-    format_->setCurrentIndex(entry_of(format_, build_settings.format));
-    if (format_->currentIndex() >= 0) build_settings.format = format_->currentData().toInt();
+    for (int32_t format : platform_format_list(settings_.platform))
+        format_->addItem(QString::fromLatin1(format_name(settings_.platform, format)), format);
+    format_->setCurrentIndex(entry_of(format_, settings_.format));
+    if (format_->currentIndex() >= 0) settings_.format = format_->currentData().toInt();
 }
 
 void MainWindow::set_building(bool on) {
+    building_ = on;
     for (QAction* action : {exit_, single_, multiple_, interleaved_, usage_, about_})
         if (on) action->setEnabled(false);
     for (QWidget* widget :
@@ -375,7 +359,7 @@ void MainWindow::set_building(bool on) {
         for (QWidget* widget :
              std::initializer_list<QWidget*>{source_browse_, use_file_list_, dest_browse_})
             widget->setEnabled(true);
-        if (build_settings.build_mode == BUILD_MULTIPLE) rebuild_->setEnabled(true);
+        if (settings_.build_mode == BUILD_MULTIPLE) rebuild_->setEnabled(true);
         platform_->setEnabled(true);
         format_->setEnabled(true);
     }
@@ -383,9 +367,9 @@ void MainWindow::set_building(bool on) {
 }
 
 void MainWindow::update_interleaved_mode() {
-    bool allowed = interleave_allowed(build_settings.platform, build_settings.format);
+    bool allowed = interleave_allowed(settings_.platform, settings_.format);
     interleaved_->setEnabled(allowed);
-    if (!allowed && build_settings.build_mode == BUILD_INTERLEAVED) set_mode_controls(BUILD_SINGLE);
+    if (!allowed && settings_.build_mode == BUILD_INTERLEAVED) set_mode_controls(BUILD_SINGLE);
 }
 
 void MainWindow::show_options_panel() {
@@ -393,15 +377,15 @@ void MainWindow::show_options_panel() {
     options_panel_ = nullptr;
     OptionsPanel::Actions actions;
     actions.budget_changed = [this] { show_budget(); };
-    actions.help = [this] { dialogs_.show_help(this, help_path_, 100 + build_settings.format); };
-    options_panel_ = new OptionsPanel(panel_kind(build_settings.platform, build_settings.format),
-                                      options_place_, std::move(actions));
+    actions.help = [this] { dialogs_.show_help(this, help_path_, 100 + settings_.format); };
+    options_panel_ = new OptionsPanel(panel_kind(settings_.platform, settings_.format),
+                                      options_place_, settings_, std::move(actions));
     options_panel_->show();
     options_panel_->enable(building());
 }
 
 void MainWindow::show_budget() {
-    show_memory_budget(*reporter_, build_settings.platform, build_settings.format);
+    show_memory_budget(*reporter_, settings_);
 }
 
 void MainWindow::busy_tick() {
@@ -433,7 +417,7 @@ void MainWindow::command(int id) {
     switch (id) {
     case ID_BUILD:
         // Until the worker has marked the build as running, the button already reads Cancel.
-        if (building() || worker_active_)
+        if (building() || runner_.running())
             cancel_build();
         else
             start_build();
@@ -445,18 +429,18 @@ void MainWindow::command(int id) {
         browse_dest();
         break;
     case ID_USE_FILE_LIST:
-        build_settings.use_file_list = use_file_list_->isChecked();
-        source_box_->setTitle(QString::fromLatin1(source_box_label(build_settings.use_file_list)));
+        settings_.use_file_list = use_file_list_->isChecked();
+        source_box_->setTitle(QString::fromLatin1(source_box_label(settings_.use_file_list)));
         break;
     case ID_PLATFORM:
         if (platform_->currentIndex() < 0) break;
-        build_settings.platform = platform_->currentData().toInt();
+        settings_.platform = platform_->currentData().toInt();
         fill_format_list();
         selection_changed();
         break;
     case ID_FORMAT:
         if (format_->currentIndex() < 0) break;
-        build_settings.format = format_->currentData().toInt();
+        settings_.format = format_->currentData().toInt();
         selection_changed();
         break;
     case ID_MENU_SINGLE:
@@ -492,39 +476,25 @@ void MainWindow::selection_changed() {
 }
 
 void MainWindow::start_build() {
-    if (!build_checks(*reporter_, interleaved_->isEnabled())) {
+    if (!build_checks(settings_, *reporter_, interleaved_->isEnabled())) {
         // A command line that the checks refuse builds nothing: the program ends as it would
-        // after a failed build, instead of waiting invisibly for a user.
-        if (command_line_mode()) {
-            build_result_ = EXIT_BUILD_FAILED;
-            close();
-        }
+        // after a failed build (the runner's result until a build returns), instead of waiting
+        // invisibly for a user.
+        if (command_line_mode()) close();
         return;
     }
-    if (worker_.joinable()) worker_.join();
-    worker_active_ = true;
-    build_result_ = EXIT_BUILD_FAILED;
-    worker_ = std::thread([this] {
-        build_result_ = run_build(*reporter_, encoders_);
-        worker_active_ = false;
-    });
+    runner_.start(settings_, *reporter_, encoders_);
     build_->setText(QStringLiteral("Cancel"));
 }
 
-// Serves the window's events until the worker has ended, so that its calls into the window
-// are answered meanwhile.
-void MainWindow::wait_for_worker() {
-    while (worker_active_) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (worker_.joinable()) worker_.join();
+// Cancels the build and serves the window's events until the worker has ended, so that its
+// calls into the window are answered meanwhile.
+void MainWindow::stop_worker() {
+    runner_.cancel_and_wait([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
 }
 
 void MainWindow::cancel_build() {
-    build_state.cancel_requested = true;
-    wait_for_worker();
-    build_state.cancel_requested = false;
+    stop_worker();
 }
 
 void MainWindow::browse_source() {
@@ -535,7 +505,7 @@ void MainWindow::browse_source() {
 }
 
 void MainWindow::browse_dest() {
-    std::optional<QString> chosen = build_settings.build_mode == BUILD_MULTIPLE
+    std::optional<QString> chosen = settings_.build_mode == BUILD_MULTIPLE
                                         ? dialogs_.choose_folder(this, QString())
                                         : dialogs_.save_bank(this, dest_->text());
     if (chosen) dest_->setText(*chosen);
@@ -625,30 +595,24 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    build_state.cancel_requested = true;
-    wait_for_worker();
-    build_state.cancel_requested = false;
-    if (!command_line_mode()) save_settings(build_settings);
+    stop_worker();
+    if (!command_line_mode()) save_settings(settings_);
     if (warnings_) warnings_->hide();
     event->accept();
-    quit(command_line_mode() ? build_result_.load() : EXIT_BUILT);
+    quit(command_line_mode() ? runner_.result() : EXIT_BUILT);
 }
 
 void MainWindow::reject() {
     // Escape is the dialog's cancel command; while a build runs it must not pull the window
     // away from under the worker, so it waits for the idle state like File > Exit does.
-    if (building() || worker_active_) return;
+    if (building() || runner_.running()) return;
     command(ID_CANCEL);
 }
 
 void MainWindow::exit_without_saving() {
-    if (worker_active_) {
-        build_state.cancel_requested = true;
-        wait_for_worker();
-        build_state.cancel_requested = false;
-    }
+    stop_worker();
     if (warnings_) warnings_->hide();
-    quit(command_line_mode() ? build_result_.load() : EXIT_BUILT);
+    quit(command_line_mode() ? runner_.result() : EXIT_BUILT);
 }
 
 void MainWindow::quit(int code) {

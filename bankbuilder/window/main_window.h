@@ -1,6 +1,7 @@
 // The builder's main window: the source and destination fields, the Build/Cancel button, the
-// file list, platform and format, the options panel, the memory bars and the menu. It starts
-// the build on a worker thread and ends the program in an orderly way.
+// file list, platform and format, the options panel, the memory bars and the menu. It owns the
+// settings record its controls edit, starts each build on its BuildRunner with a copy of it, and
+// ends the program in an orderly way.
 #pragma once
 
 #include <QDialog>
@@ -8,10 +9,11 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
+#include "bankbuilder/build_runner.h"
 #include "bankbuilder/encoder.h"
 #include "bankbuilder/reporter.h"
+#include "bankbuilder/settings.h"
 #include "bankbuilder/window/options_panel.h"
 #include "bankbuilder/window/user_dialogs.h"
 #include "bankbuilder/window/warnings_window.h"
@@ -88,7 +90,12 @@ class MainWindow : public QDialog {
     QString help_path() const { return help_path_; }
     void set_help_path(const QString& path) { help_path_ = path; }
 
-    bool building() const;
+    // Between the build's set_building(true) and set_building(false).
+    bool building() const { return building_; }
+    // The settings the controls show and edit; a build takes a copy when it starts.
+    BuildSettings& settings() { return settings_; }
+    // Whether Cancel (or closing) has asked the running build to stop.
+    bool cancel_requested() const { return runner_.cancel_requested(); }
     int busy_level() const { return busy_level_; }
     int busy_step() const { return busy_step_; }
     void set_busy_state(int level, int step) {
@@ -100,10 +107,10 @@ class MainWindow : public QDialog {
     OptionsPanel* options_panel() const { return options_panel_; }
     WarningsWindow* warnings_window() const { return warnings_; }
     QAction* menu_item(int id) const;
-    bool command_line_mode() const;
+    bool command_line_mode() const { return settings_.command_line_mode; }
     int exit_code() const { return exit_code_; }
     // Whether a worker thread is running (it ends a moment after building is cleared).
-    bool worker_running() const { return worker_active_; }
+    bool worker_running() const { return runner_.running(); }
     Reporter& reporter();
 
     // Operations the worker's reporter runs on the window's thread.
@@ -139,7 +146,7 @@ class MainWindow : public QDialog {
     void selection_changed();
     void start_build();
     void cancel_build();
-    void wait_for_worker();
+    void stop_worker();
     void browse_source();
     void browse_dest();
     void exit_without_saving();
@@ -148,6 +155,8 @@ class MainWindow : public QDialog {
 
     EncoderTable encoders_;
     UserDialogs& dialogs_;
+    BuildSettings settings_;
+    bool building_ = false;
     std::unique_ptr<WindowReporter> reporter_;
     QString help_path_;
 
@@ -183,10 +192,9 @@ class MainWindow : public QDialog {
     int busy_step_ = 40;
     int timer_ = 0;
 
-    std::thread worker_;
-    std::atomic<bool> worker_active_{false};
-    std::atomic<int> build_result_{0};
     int exit_code_ = 0;
     bool ended_ = false;
     std::function<void(int)> quit_;
+    // Last: its destructor joins a worker that may still report to the members above.
+    BuildRunner runner_;
 };

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/window/dialog_units.h"
 #include "bankbuilder/window/tooltips.h"
 
@@ -30,7 +29,8 @@ QCheckBox* make_box(QWidget* parent, int id, const char* text, const QRect& plac
 }
 } // namespace
 
-OptionsPanel::OptionsPanel(PanelKind kind, QWidget* placeholder, Actions actions)
+OptionsPanel::OptionsPanel(PanelKind kind, QWidget* placeholder, BuildSettings& settings,
+                           Actions actions)
     : QWidget(placeholder), kind_(kind), actions_(std::move(actions)) {
     setObjectName(kind == PANEL_VAG ? QStringLiteral("vag_panel")
                                     : QStringLiteral("general_panel"));
@@ -39,20 +39,20 @@ OptionsPanel::OptionsPanel(PanelKind kind, QWidget* placeholder, Actions actions
     setGeometry(placeholder->rect());
 
     small_headers_ = make_box(this, 1013, "Small sample headers", du.rect(6, 3, 257, 10));
-    small_headers_->setChecked(build_settings.basic_headers);
+    small_headers_->setChecked(settings.basic_headers);
     connect(small_headers_, &QCheckBox::clicked, this,
-            [](bool on) { build_settings.basic_headers = on; });
+            [&settings](bool on) { settings.basic_headers = on; });
     if (kind == PANEL_VAG) {
         reverb0_ = make_box(this, 1012, "Reverb core 0", du.rect(6, 15, 61, 10));
         reverb1_ = make_box(this, 1014, "Reverb core 1", du.rect(6, 27, 61, 10));
-        reverb0_->setChecked(build_settings.reverb_core0);
-        reverb1_->setChecked(build_settings.reverb_core1);
-        connect(reverb0_, &QCheckBox::clicked, this, [this](bool on) {
-            build_settings.reverb_core0 = on;
+        reverb0_->setChecked(settings.reverb_core0);
+        reverb1_->setChecked(settings.reverb_core1);
+        connect(reverb0_, &QCheckBox::clicked, this, [this, &settings](bool on) {
+            settings.reverb_core0 = on;
             if (actions_.budget_changed) actions_.budget_changed();
         });
-        connect(reverb1_, &QCheckBox::clicked, this, [this](bool on) {
-            build_settings.reverb_core1 = on;
+        connect(reverb1_, &QCheckBox::clicked, this, [this, &settings](bool on) {
+            settings.reverb_core1 = on;
             if (actions_.budget_changed) actions_.budget_changed();
         });
     }

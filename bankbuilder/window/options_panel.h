@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "bankbuilder/settings.h"
+
 class QCheckBox;
 class QPushButton;
 
@@ -20,9 +22,9 @@ class OptionsPanel : public QWidget {
         std::function<void()> help;           // the "?" button
     };
 
-    // Creates the panel over the whole client area of placeholder, its boxes set from the
-    // settings.
-    OptionsPanel(PanelKind kind, QWidget* placeholder, Actions actions);
+    // Creates the panel over the whole client area of placeholder, its boxes set from settings
+    // and writing to them (the window's record, which outlives the panel).
+    OptionsPanel(PanelKind kind, QWidget* placeholder, BuildSettings& settings, Actions actions);
 
     PanelKind kind() const { return kind_; }
     // Enabled while idle, disabled while building: the check boxes only.

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <thread>
 
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/window/main_window.h"
 
 namespace {
@@ -87,7 +86,7 @@ void WindowReporter::show_warnings() {
     // closing the program) ends the wait too, so that closing never hangs on a window that
     // nobody answers.
     bool on_window_thread = QThread::currentThread() == window_->thread();
-    while (window_->warnings_open() && !build_state.cancel_requested) {
+    while (window_->warnings_open() && !window_->cancel_requested()) {
         if (on_window_thread) QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include "bankbuilder/bank_writer.h"
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/encode/encoder_libraries.h"
 #include "bankbuilder/encode/ima_adpcm.h"
 #include "bankbuilder/encoder.h"
@@ -31,6 +30,7 @@ class Encoders : public ::testing::Test {
     wc_test::TempDir tmp;
     std::FILE* working = nullptr;
     BankContext bank;
+    bool interleaved = false; // the bank is built in interleaved mode
 
     static void SetUpTestSuite() {
         setenv("ZELVO_OUTPUT", "null", 1);
@@ -39,9 +39,8 @@ class Encoders : public ::testing::Test {
     static void TearDownTestSuite() { ZVOICE_Close(); }
 
     void SetUp() override {
-        build_settings = BuildSettings{};
-        build_state.cancel_requested = false;
         bank = BankContext{};
+        interleaved = false;
         load_encoder_libraries();
         ASSERT_TRUE(encoder_libraries.vag_loaded && encoder_libraries.dsp_loaded);
         working = std::fopen((tmp / "work.000").c_str(), "w+b");
@@ -50,7 +49,6 @@ class Encoders : public ::testing::Test {
     void TearDown() override {
         if (working) std::fclose(working);
         unload_encoder_libraries();
-        build_settings = BuildSettings{};
     }
 
     // A sox-made file: `frames` frames of a tone (a different one per channel).
@@ -67,7 +65,7 @@ class Encoders : public ::testing::Test {
         EXPECT_NE(s, 0u) << path;
         if (!s) return r;
         bank.working = working;
-        bank.interleaved = build_settings.build_mode == BUILD_INTERLEAVED;
+        bank.interleaved = interleaved;
         r.ok = f(bank, path, s, r.bytes, r.frames, r.warnings);
         ZVOICE_Sample_Free(s);
         std::fflush(working);
@@ -230,7 +228,7 @@ TEST_F(Encoders, InterleavedMonoThenStereoForEveryCodec) {
                            Codec{"ima", encode_ima_adpcm, 2}}) {
         SCOPED_TRACE(c.name);
         std::freopen((tmp / "work.000").c_str(), "w+b", working);
-        build_settings.build_mode = BUILD_INTERLEAVED;
+        interleaved = true;
         bank.interleave_channels = 3;
         bank.interleave_offset = 0;
         bank.dsp_adpcm_records.clear();
@@ -242,7 +240,7 @@ TEST_F(Encoders, InterleavedMonoThenStereoForEveryCodec) {
         EXPECT_EQ(d.size(), b.bytes);
 
         // Each channel on its own, through the same codec (mono, non-interleaved).
-        build_settings.build_mode = BUILD_SINGLE;
+        interleaved = false;
         const auto src_m = source(mono, 1);
         const auto src_s = source(stereo, 2);
         std::vector<std::vector<uint8_t>> alone;

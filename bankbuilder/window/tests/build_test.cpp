@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/command_line.h"
+#include "bankbuilder/settings.h"
 #include "bankbuilder/settings_store.h"
 #include "bankbuilder/window/warnings_window.h"
 #include "window_fixture.h"
@@ -30,7 +30,7 @@ bool gated_pcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample,
     bool ok = encode_pcm(bank, path, sample, bytes, frames, warnings);
     if (++encoded == gate_at) {
         at_gate = true;
-        while (!build_state.cancel_requested && !release)
+        while (!bank.cancelled() && !release)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         at_gate = false;
     }
@@ -45,7 +45,7 @@ bool gated_ima(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample,
     ++encoded;
     if (gate_at >= 0 && path.size() >= 6 && path.compare(path.size() - 6, 6, "s2.wav") == 0) {
         at_gate = true;
-        while (!build_state.cancel_requested && !release)
+        while (!bank.cancelled() && !release)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         at_gate = false;
     }
@@ -112,7 +112,7 @@ TEST_F(BuildTest, CancelMidwayLeavesABankOfTheSamplesWritten) {
     EXPECT_FALSE(window_->menu_item(40005)->isEnabled());
     window_->command(1000); // Cancel: returns once the worker has ended
     EXPECT_FALSE(window_->worker_running());
-    EXPECT_FALSE(build_state.cancel_requested);
+    EXPECT_FALSE(window_->cancel_requested());
     EXPECT_EQ(get<QPushButton>(1000)->text(), QStringLiteral("Build"));
 
     std::vector<uint8_t> bank = read_bytes(dir_ / "out/bank.wvc");
@@ -133,10 +133,10 @@ TEST_F(BuildTest, CancelMidwayLeavesABankOfTheSamplesWritten) {
 
 TEST_F(BuildTest, CancelDuringAParallelBuildKeepsTheSamplesBeforeItInOrder) {
     encoders_.ima_adpcm = gated_ima;
-    build_settings.jobs = 3;
-    build_settings.use_cache = false; // the five files are alike: all but two would be hits
     gate_at = 0;
     ASSERT_EQ(start_window(), -1);
+    window_->settings().jobs = 3;
+    window_->settings().use_cache = false; // the five files are alike: all but two would be hits
     choose(1033, PLATFORM_CROSS);
     choose(1034, FORMAT_IMA_ADPCM);
     get<QLineEdit>(1001)->setText(QString::fromStdString(dir_ / "src"));
@@ -279,10 +279,10 @@ TEST_F(BuildTest, CommandLineRefusedByTheBuildChecksEndsWithCode1) {
 TEST_F(BuildTest, CommandLineInterleavedFollowsItsOwnPlatformAndFormat) {
     // The last interactive run left Cross-platform IMA ADPCM, where interleaving is not offered;
     // the command line asks for PCM, where it is.
-    build_settings.platform = PLATFORM_CROSS;
-    build_settings.format = FORMAT_IMA_ADPCM;
-    save_settings(build_settings);
-    build_settings = BuildSettings{};
+    BuildSettings last;
+    last.platform = PLATFORM_CROSS;
+    last.format = FORMAT_IMA_ADPCM;
+    save_settings(last);
     QString line = QString::fromStdString("-o " + (dir_ / "out/il.wvc") + " " + (dir_ / "src") +
                                           " -p cross -f pcm -m i -h");
     ASSERT_EQ(start_window(line), -1);

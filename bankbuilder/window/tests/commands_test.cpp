@@ -14,7 +14,6 @@
 #include <QTextFrame>
 #include <QTextTable>
 
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/settings_store.h"
 #include "bankbuilder/window/user_dialogs.h"
@@ -97,7 +96,7 @@ TEST_F(WindowTest, UnavailablePlatformAndGrayedModeAreRefused) {
     window_->menu_item(40004)->setEnabled(false);
     window_->command(1000);
     // The platform goes away after the list was filled (its library was unloaded).
-    build_settings.build_mode = BUILD_SINGLE;
+    window_->settings().build_mode = BUILD_SINGLE;
     encoder_libraries.vag_loaded = false;
     window_->command(1000);
     ASSERT_EQ(dialogs_.messages.size(), 2u);
@@ -121,7 +120,7 @@ TEST_F(WindowTest, BuildModeCommandsSetMarksLabelAndRebuildBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         window_->command(c.command);
-        EXPECT_EQ(build_settings.build_mode, c.mode);
+        EXPECT_EQ(window_->settings().build_mode, c.mode);
         for (int id : {40001, 40002, 40004})
             EXPECT_EQ(window_->menu_item(id)->isChecked(), id == c.command) << id;
         EXPECT_EQ(get<QGroupBox>(1019)->title(), QString::fromLatin1(c.label));
@@ -148,7 +147,7 @@ TEST_F(WindowTest, BrowsingFollowsModeAndCancellingKeepsTheField) {
     window_->command(1005);
     EXPECT_EQ(get<QLineEdit>(1001)->text(), QStringLiteral("/chosen"));
     EXPECT_EQ(get<QLineEdit>(1004)->text(), QStringLiteral("/chosen"));
-    EXPECT_EQ(build_settings.source_path, "/chosen");
+    EXPECT_EQ(window_->settings().source_path, "/chosen");
     EXPECT_EQ(dialogs_.calls,
               (std::vector<QString>{"choose_folder:/data/sounds", "save_bank:/out/bank.wvc",
                                     "open_file_list:/data/sounds", "choose_folder:"}));
@@ -200,7 +199,7 @@ TEST_F(WindowTest, CrossImaAdpcmWhileInterleavedFallsBackToSingle) {
     EXPECT_FALSE(window_->menu_item(40004)->isChecked());
     EXPECT_EQ(get<QGroupBox>(1019)->title(), QStringLiteral("Destination File"));
     EXPECT_FALSE(get<QCheckBox>(1020)->isEnabled());
-    EXPECT_EQ(build_settings.build_mode, BUILD_SINGLE);
+    EXPECT_EQ(window_->settings().build_mode, BUILD_SINGLE);
 }
 
 TEST_F(WindowTest, InterleavedItemFollowsEveryCombination) {
@@ -220,8 +219,8 @@ TEST_F(WindowTest, InterleavedItemFollowsEveryCombination) {
         choose(1033, c.platform);
         choose(1034, c.format);
         EXPECT_EQ(window_->menu_item(40004)->isEnabled(), c.allowed);
-        EXPECT_EQ(build_settings.platform, c.platform);
-        EXPECT_EQ(build_settings.format, c.format);
+        EXPECT_EQ(window_->settings().platform, c.platform);
+        EXPECT_EQ(window_->settings().format, c.format);
     }
 }
 
@@ -229,11 +228,11 @@ TEST_F(WindowTest, PlatformChangeKeepsFormatWhenOfferedElseTakesFirst) {
     ASSERT_EQ(start_window(), -1);
     choose(1034, FORMAT_PCM);
     choose(1033, PLATFORM_GAMECUBE);
-    EXPECT_EQ(build_settings.format, FORMAT_PCM);
+    EXPECT_EQ(window_->settings().format, FORMAT_PCM);
     EXPECT_EQ(get<QComboBox>(1034)->currentText(), QStringLiteral("PCM (1:1)"));
     choose(1034, FORMAT_GCADPCM);
     choose(1033, PLATFORM_CROSS);
-    EXPECT_EQ(build_settings.format, FORMAT_PCM);
+    EXPECT_EQ(window_->settings().format, FORMAT_PCM);
     EXPECT_EQ(get<QLabel>(1018)->text(), QStringLiteral("       0 kb"));
     choose(1033, PLATFORM_XBOX);
     EXPECT_EQ(get<QLabel>(1018)->text(), QStringLiteral("    8192 kb"));
@@ -248,7 +247,7 @@ TEST_F(WindowTest, ReverbCoreBoxesChangeTheBudgetAtOnce) {
     EXPECT_TRUE(core0->isChecked());
     EXPECT_EQ(get<QLabel>(1018)->text(), QStringLiteral("    1790 kb"));
     core0->click();
-    EXPECT_FALSE(build_settings.reverb_core0);
+    EXPECT_FALSE(window_->settings().reverb_core0);
     EXPECT_EQ(get<QLabel>(1018)->text(), QStringLiteral("    1918 kb"));
     core1->click();
     EXPECT_EQ(get<QLabel>(1018)->text(), QStringLiteral("    2046 kb"));
@@ -259,7 +258,7 @@ TEST_F(WindowTest, ReverbCoreBoxesChangeTheBudgetAtOnce) {
     EXPECT_FALSE(core0->isChecked());
     auto* small = window_->options_panel()->findChild<QCheckBox*>(QStringLiteral("1013"));
     small->click();
-    EXPECT_TRUE(build_settings.basic_headers);
+    EXPECT_TRUE(window_->settings().basic_headers);
     choose(1033, PLATFORM_CROSS);
     EXPECT_TRUE(
         window_->options_panel()->findChild<QCheckBox*>(QStringLiteral("1013"))->isChecked());
@@ -321,7 +320,7 @@ TEST_F(WindowTest, BusyBarPulsesWhileBuildingAndRestsWhenIdle) {
     }
     EXPECT_EQ(idle, (std::vector<int>{50, 50, 50}));
 
-    build_state.building = true;
+    window_->set_building(true);
     std::vector<int> seen;
     for (int i = 0; i < 15; ++i) {
         window_->busy_tick();
@@ -339,7 +338,7 @@ TEST_F(WindowTest, BusyBarPulsesWhileBuildingAndRestsWhenIdle) {
     EXPECT_EQ(window_->busy_colour(), 50);
     window_->busy_tick();
     EXPECT_EQ(window_->busy_colour(), 90);
-    build_state.building = false;
+    window_->set_building(false);
 }
 
 TEST_F(WindowTest, AboutAndUsageBoxes) {
@@ -369,7 +368,6 @@ TEST_F(WindowTest, CloseSavesSettingsAndExitDoesNot) {
     ASSERT_EQ(quit_code_, 0);
 
     // A new window shows everything that was saved.
-    build_settings = BuildSettings{};
     quit_code_.reset();
     ASSERT_EQ(start_window(), -1);
     EXPECT_EQ(get<QLineEdit>(1001)->text(), QString::fromStdString(dir / "src"));

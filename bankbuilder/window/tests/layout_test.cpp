@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/window/dialog_units.h"
 #include "bankbuilder/window/options_panel.h"
 #include "window_fixture.h"
@@ -210,8 +209,8 @@ TEST_F(WindowTest, WithoutLibrariesOnlyCrossPlatformIsOffered) {
     auto* platforms = get<QComboBox>(1033);
     ASSERT_EQ(platforms->count(), 1);
     EXPECT_EQ(platforms->currentData().toInt(), int(PLATFORM_CROSS));
-    EXPECT_EQ(build_settings.platform, PLATFORM_CROSS);
-    EXPECT_EQ(build_settings.format, FORMAT_PCM);
+    EXPECT_EQ(window_->settings().platform, PLATFORM_CROSS);
+    EXPECT_EQ(window_->settings().format, FORMAT_PCM);
     EXPECT_EQ(get<QLabel>(1018)->text(), QStringLiteral("       0 kb"));
 }
 

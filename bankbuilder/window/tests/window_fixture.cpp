@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "bankbuilder/app.h"
-#include "bankbuilder/build_state.h"
 
 namespace wc_test {
 
@@ -55,9 +54,6 @@ void load_all_platforms() {
 void WindowTest::SetUp() {
     ensure_application();
     clear_saved_settings();
-    build_settings = BuildSettings{};
-    build_state.cancel_requested = false;
-    build_state.building = false;
     encoder_libraries = EncoderLibraries{};
     encoders_.pcm = encode_pcm;
     encoders_.source = copy_source;

@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "bankbuilder/app.h"
-#include "bankbuilder/build_state.h"
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/window/help_window.h"
 #include "bankbuilder/window/main_window.h"
@@ -57,7 +56,6 @@ int main(int argc, char** argv) {
     window.select_file(5);
     window.set_building(true);
     window.set_build_button_text("Cancel");
-    build_state.building = true;
     window.set_busy_state(130, 40);
     window.busy_tick();
     window.set_memory_bar(1500000, false);
@@ -65,7 +63,6 @@ int main(int argc, char** argv) {
     save(&window, folder + "/window_building.png");
     window.set_memory_bar(1900000, true);
     save(&window, folder + "/window_over_budget.png");
-    build_state.building = false;
     window.set_building(false);
 
     auto* platform = window.findChild<QComboBox*>(QStringLiteral("1033"));

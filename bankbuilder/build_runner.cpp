@@ -1,0 +1,37 @@
+#include "bankbuilder/build_runner.h"
+
+#include <chrono>
+
+#include "bankbuilder/app.h"
+#include "bankbuilder/pipeline.h"
+
+BuildRunner::~BuildRunner() {
+    cancel_ = true;
+    join();
+}
+
+void BuildRunner::start(const BuildSettings& settings, Reporter& reporter,
+                        const EncoderTable& encoders) {
+    join();
+    cancel_ = false;
+    result_ = EXIT_BUILD_FAILED;
+    running_ = true;
+    worker_ = std::thread([this, settings, &reporter, encoders] {
+        result_ = run_build(settings, reporter, encoders, cancel_);
+        running_ = false;
+    });
+}
+
+void BuildRunner::cancel_and_wait(const std::function<void()>& serve) {
+    cancel_ = true;
+    while (running_) {
+        if (serve) serve();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    join();
+    cancel_ = false;
+}
+
+void BuildRunner::join() {
+    if (worker_.joinable()) worker_.join();
+}

@@ -1,4 +1,0 @@
-#include "bankbuilder/build_state.h"
-
-BuildState build_state;
-BuildSettings build_settings;
