@@ -380,9 +380,9 @@ bool write_debug_blocks(BankFiles& files, const std::string& source_path,
     return ok;
 }
 
-std::FILE* open_scratch_file(const BankFiles& files) {
+std::FILE* open_scratch_file(const std::string& beside) {
     std::string temp;
-    std::FILE* f = open_unnamed(files.bank_path, temp);
+    std::FILE* f = open_unnamed(beside, temp);
     if (f && !temp.empty()) ::unlink(temp.c_str());
     return f;
 }

@@ -67,9 +67,9 @@ std::string debug_block_text(const std::string& source_path, const DspAdpcmInfo&
 bool write_debug_blocks(BankFiles& files, const std::string& source_path,
                         const DspAdpcmInfo* records, int count);
 
-// A file for one sample's data while it is encoded beside the bank: on the bank's file system,
-// without a name, gone when closed. Null when none can be made.
-std::FILE* open_scratch_file(const BankFiles& files);
+// A file for one sample's data while it is encoded, in the folder of the path beside (the bank's,
+// so on its file system), without a name, gone when closed. Null when none can be made.
+std::FILE* open_scratch_file(const std::string& beside);
 
 // Completes the bank: closes the header text, appends data_size bytes of the working file (zeros
 // past its end), pads GameCube banks to a multiple of 32 bytes and writes the file header last.

@@ -200,7 +200,8 @@ struct Conversion {
     // Where encoded samples are kept, and what besides the source's bytes decides them.
     const ConversionCache* cache = nullptr;
     std::string identity;
-    const BankFiles* files = nullptr;
+    // A path in the folder that takes the scratch files (the bank's own).
+    std::string scratch_beside;
     const std::atomic<bool>* cancel = nullptr;
 };
 
@@ -316,7 +317,7 @@ Prepared prepare(const Conversion& c, const std::string& path) {
         p.sample = std::move(sample);
         return p;
     }
-    p.scratch.reset(open_scratch_file(*c.files));
+    p.scratch.reset(open_scratch_file(c.scratch_beside));
     if (!p.scratch) {
         p.write_failed = true;
         return p;
@@ -363,8 +364,15 @@ class BankBuild {
           header_(header), warnings_(warnings) {
         bank_.interleaved = interleaved_;
         bank_.cancel = &job.cancel;
-        conversion_.files = &files;
+        conversion_.scratch_beside = files.bank_path;
         conversion_.cancel = &job.cancel;
+    }
+
+    // Adds one list entry that a worker prepared (multiple mode: a bank of each file).
+    bool add_prepared(const std::string& path, Prepared& p) {
+        job_.reporter.set_current_size_text(kb_text(0));
+        data_size_ = header_.data_size;
+        return add_file(path, p, false, 0);
     }
 
     // Adds list entries first .. first + count - 1. Per-file problems go to the warnings.
@@ -741,11 +749,28 @@ class BuildRun {
         return true;
     }
 
-    // Multiple mode makes a bank of every file, the other modes one of them all.
-    int bank_count() const { return multiple_ ? int(list_.size()) : 1; }
+    // Makes every bank: one of them all, or in multiple mode one of each file, its source
+    // prepared by the workers a few files ahead.
+    Next banks() {
+        if (!multiple_) return one_bank(0, nullptr);
+        Conversion c = conversion_;
+        c.scratch_beside = dest_ + "/bank";
+        c.cancel = &job_.cancel;
+        const int workers = worker_count(settings_.jobs);
+        Next next = Next::bank;
+        run_ordered<Prepared>(
+            int(list_.size()), workers, workers + 1, job_.cancel,
+            [&](int i) { job_.reporter.select_file(i); },
+            [&](int i) { return prepare(c, list_[size_t(i)]); },
+            [&](int i, Prepared& p) {
+                next = one_bank(i, &p);
+                return next == Next::bank;
+            });
+        return next;
+    }
 
-    // Makes bank i: its files, its samples, its warnings.
-    Next one_bank(int i) {
+    // Makes bank i: its files, its samples (prepared, in multiple mode), its warnings.
+    Next one_bank(int i, Prepared* prepared) {
         std::string base, relative;
         if (!bank_base(i, base, relative)) return Next::bank;
         std::string message = output_over_input(base, dsp_, inputs_);
@@ -760,7 +785,9 @@ class BuildRun {
         std::vector<std::string> bank_warnings;
         BankBuild bank(job_, conversion_, files, header,
                        multiple_ ? build_warnings_ : bank_warnings);
-        if (!bank.add(list_, multiple_ ? i : 0, multiple_ ? 1 : int(list_.size()))) {
+        const bool added = prepared ? bank.add_prepared(list_[size_t(i)], *prepared)
+                                    : bank.add(list_, 0, int(list_.size()));
+        if (!added) {
             discard_bank(files);
             if (!multiple_) show_warning_window(job_.reporter, bank_warnings);
             return fail_bank(bank.message());
@@ -881,10 +908,7 @@ int run_build(const BuildSettings& settings, Reporter& reporter, const EncoderTa
     BuildRun run(job);
     int result = 1;
     if (run.collect()) {
-        BuildRun::Next next = BuildRun::Next::bank;
-        for (int i = 0; i < run.bank_count() && next == BuildRun::Next::bank; ++i)
-            next = run.one_bank(i);
-        if (next != BuildRun::Next::fail) result = run.report();
+        if (run.banks() != BuildRun::Next::fail) result = run.report();
     }
     reporter.set_build_button_text("Build");
     reporter.set_building(false);
