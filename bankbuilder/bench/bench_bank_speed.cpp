@@ -116,6 +116,7 @@ void encoded_banks(const fs::path& dir, const std::string& changed, const std::s
                     "of its processor time)  goal <= 10 %%  %s\n",
                     "", median(wsame), median(csame), 100 * median(same_part),
                     100 * median(cpu_same_part), verdict(median(same_part) <= 0.10));
+        std::fflush(stdout);
     }
 }
 } // namespace
@@ -140,14 +141,17 @@ int main() {
 
     // One untimed round warms the page cache and the program's libraries.
     seconds_of(cat), seconds_of(pcm), seconds_of(source);
-    std::vector<double> cat_s, pcm_s, source_s, pcm_ratio, source_ratio, cache_ratio;
+    std::vector<double> cat_s, pcm_s, source_s, pcm_ratio, source_ratio, cache_ratio, cache_cpu;
     for (int round = 0; round < ROUNDS; ++round) {
         cat_s.push_back(seconds_of(cat));
-        pcm_s.push_back(seconds_of(pcm));
+        const Times cached = times_of(pcm);
+        pcm_s.push_back(cached.wall);
         source_s.push_back(seconds_of(source));
         pcm_ratio.push_back(cat_s.back() / pcm_s.back());
         source_ratio.push_back(cat_s.back() / source_s.back());
-        cache_ratio.push_back(pcm_s.back() / seconds_of(pcm_uncached));
+        const Times uncached = times_of(pcm_uncached);
+        cache_ratio.push_back(cached.wall / uncached.wall);
+        cache_cpu.push_back(cached.cpu / uncached.cpu);
     }
     std::printf("Bank builds against cat + sync: %d WAV files, %.1f MB, medians of %d rounds\n",
                 FILES, mb, ROUNDS);
@@ -156,9 +160,10 @@ int main() {
                 mb / median(pcm_s), median(pcm_ratio));
     std::printf("  source bank + sync  %6.3f s  %7.1f MB/s  ratio %.2f\n", median(source_s),
                 mb / median(source_s), median(source_ratio));
-    std::printf("  PCM bank + sync, cache on against --no-cache: time ratio %.2f  goal <= 1.05 "
-                "(not slower)  %s\n",
-                median(cache_ratio), verdict(median(cache_ratio) <= 1.05));
+    std::printf("  PCM bank + sync, cache on against --no-cache: time ratio %.2f (processor time "
+                "%.2f)  goal <= 1.05 (not slower)  %s\n",
+                median(cache_ratio), median(cache_cpu), verdict(median(cache_ratio) <= 1.05));
+    std::fflush(stdout);
 
     // Two other versions of the first file, for the rebuilds after a change.
     const std::string changed = (dir / "src" / "s0.wav").string();

@@ -21,7 +21,7 @@ CacheKey key_of(const std::string& text) {
 // A scratch file holding bytes (and some bytes after them that are not part of the data).
 std::FILE* scratch(const std::vector<uint8_t>& bytes) {
     std::FILE* f = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fputs("tail", f);
     return f;
 }
