@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,7 +32,10 @@ bool put(BankFiles& files, std::FILE* f, const std::string& path, const void* da
             files.headers_end = std::max<int64_t>(files.headers_end, std::ftell(f));
         return true;
     }
-    if (files.failed_path.empty()) files.failed_path = path;
+    if (files.failed_path.empty()) {
+        files.failed_path = path;
+        files.failed_errno = errno;
+    }
     return false;
 }
 
@@ -136,6 +145,23 @@ int64_t copy_in_kernel(BankFiles& files, int64_t left) {
     return left;
 }
 
+// The size and CRC-32 of the bank as it now is on disk.
+bool bank_checksum(BankFiles& files, uint64_t& size, uint32_t& crc) {
+    if (std::fflush(files.bank) != 0) return false;
+    const int fd = fileno(files.bank);
+    std::vector<uint8_t> buffer(1 << 20);
+    size = 0;
+    crc = 0;
+    for (;;) {
+        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), off_t(size));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        crc = wvc_crc32(buffer.data(), size_t(got), crc);
+        size += uint64_t(got);
+    }
+}
+
 std::string hex4(unsigned v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%04x", v);
@@ -143,7 +169,10 @@ std::string hex4(unsigned v) {
 }
 } // namespace
 
-std::string write_error_message(const std::string& path) {
+std::string write_error_message(const std::string& path, int error) {
+    if (error == ENOSPC || error == EDQUOT)
+        return "Cannot write \"" + path + "\": the disk is full";
+    if (error != 0) return "Cannot write \"" + path + "\": " + std::strerror(error);
     return "Cannot write \"" + path + "\".  The disk may be full or the file in use";
 }
 
@@ -164,6 +193,15 @@ mode_t created_file_mode() {
     return mode;
 }
 
+// Every temporary name of an output starts with this: hidden, beside it, and short enough for
+// the folder whatever the output's name (the longest name a folder takes leaves room for the
+// suffix). What follows is "XXXXXX" or "PID-N".
+std::string temp_prefix(const std::string& final_path) {
+    std::string name = path_file_name(final_path);
+    if (name.size() > 200) name.resize(200);
+    return folder_of(final_path) + "." + name + ".wctmp-";
+}
+
 // Opens a new file for update in the folder of final_path. It has no name (temp is empty) where
 // the file system can make such files and /proc lets us name it later; otherwise it gets a
 // hidden temporary name in temp. Either way nothing at final_path is touched.
@@ -174,7 +212,7 @@ std::FILE* open_unnamed(const std::string& final_path, std::string& temp) {
     if (::access("/proc/self/fd", X_OK) == 0)
         fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd < 0) {
-        temp = dir + "." + path_file_name(final_path) + ".XXXXXX";
+        temp = temp_prefix(final_path) + "XXXXXX";
         fd = ::mkostemp(temp.data(), O_CLOEXEC);
         if (fd < 0) {
             temp.clear();
@@ -219,8 +257,8 @@ bool stage(std::FILE* f, std::string& temp, const std::string& final_path) {
     std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fileno(f));
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = folder_of(final_path) + "." + path_file_name(final_path) + "." +
-                           std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        std::string name =
+            temp_prefix(final_path) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         if (::linkat(AT_FDCWD, proc, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             temp = name;
             return true;
@@ -249,6 +287,99 @@ void sync_folder(const std::string& path) {
 }
 } // namespace
 
+namespace {
+// Why a new file cannot be made at path (errno as open left it), for a message.
+std::string creation_failure(const std::string& path, int error) {
+    const std::string dir = folder_of(path);
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0)
+        return errno == ENOTDIR ? "a part of \"" + dir + "\" is not a folder"
+                                : "the folder \"" + dir + "\" does not exist";
+    if (!S_ISDIR(st.st_mode)) return "\"" + dir + "\" is not a folder";
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return "the folder \"" + dir + "\" cannot be written to (" + std::strerror(error) + ")";
+    return std::strerror(error);
+}
+
+// Why an existing output cannot be replaced (see replaceable), for a message.
+std::string replace_failure(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return "\"" + path + "\" is a folder";
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return "\"" + path + "\" is not a regular file";
+    return "\"" + path + "\" is read only";
+}
+
+// Takes the output set's lock: an abstract local socket named after the bank's folder and file
+// name, bound for as long as the set is written, so that a second build of the same set stops
+// instead of mixing its outputs with this one's. It is not a file: a killed build's lock ends
+// with it and leaves nothing behind. False when another build holds it.
+bool lock_output_set(BankFiles& files, std::string& why) {
+    const std::string dir = folder_of(files.bank_path);
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        why = creation_failure(files.bank_path, ENOENT);
+        return false;
+    }
+    uint64_t hash = 0xcbf29ce484222325ull; // FNV-1a of the file name
+    for (unsigned char c : path_file_name(files.bank_path))
+        hash = (hash ^ c) * 0x100000001b3ull;
+    char key[96];
+    const int length = std::snprintf(key, sizeof key, "wavecrate-set/%llx/%llx/%016llx",
+                                     (unsigned long long)st.st_dev, (unsigned long long)st.st_ino,
+                                     (unsigned long long)hash);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, key, size_t(length)); // sun_path[0] = 0: abstract
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address),
+                          socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(length))) == 0) {
+        files.lock_fd = fd;
+        return true;
+    }
+    why = errno == EADDRINUSE ? "another build is writing \"" + files.bank_path + "\" now"
+                              : std::string("cannot lock it (") + std::strerror(errno) + ")";
+    if (fd >= 0) ::close(fd);
+    return false;
+}
+
+void unlock_output_set(BankFiles& files) {
+    if (files.lock_fd < 0) return;
+    ::close(files.lock_fd);
+    files.lock_fd = -1;
+}
+
+// Removes the temporaries a killed build of this set left beside its outputs (no other build of
+// the set is running: this one holds its lock).
+void remove_stale_temporaries(const BankFiles& files) {
+    for (const std::string* path : {&files.bank_path, &files.header_path, &files.debug_path}) {
+        const std::string prefix = temp_prefix(*path);
+        const std::string dir = folder_of(*path), start = prefix.substr(dir.size());
+        DIR* d = ::opendir(dir.c_str());
+        if (!d) continue;
+        std::vector<std::string> stale;
+        while (const dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name.compare(0, start.size(), start) != 0) continue;
+            const std::string rest = name.substr(start.size());
+            const bool random =
+                rest.size() == 6 && std::all_of(rest.begin(), rest.end(), [](char c) {
+                    return std::isalnum(static_cast<unsigned char>(c));
+                });
+            const size_t dash = rest.find('-');
+            const bool numbered = dash != std::string::npos && dash > 0 && dash + 1 < rest.size() &&
+                                  rest.find_first_not_of("0123456789-") == std::string::npos &&
+                                  rest.find('-', dash + 1) == std::string::npos;
+            if (random || numbered) stale.push_back(dir + name);
+        }
+        ::closedir(d);
+        for (const std::string& name : stale)
+            ::unlink(name.c_str());
+    }
+}
+} // namespace
+
 bool begin_bank(const std::string& base_path, bool with_debug, BankFiles& files,
                 std::string& message) {
     files = BankFiles{};
@@ -258,20 +389,48 @@ bool begin_bank(const std::string& base_path, bool with_debug, BankFiles& files,
     files.header_path = resolve_link(replace_extension(base_path, ".h"));
     files.debug_path = resolve_link(replace_extension(base_path, ".txt"));
 
+    // A destination that names a folder and no file would give hidden files named ".wvc" and
+    // ".h": refused, as is a name the folder cannot hold, before anything is made.
+    if (path_file_name(base_path).empty()) {
+        message = "Cannot use the destination \"" + base_path +
+                  "\": it names a folder, not a bank (give the bank's name after it)";
+        return false;
+    }
+    for (const std::string* path : {&files.bank_path, &files.header_path, &files.debug_path}) {
+        const long longest = ::pathconf(folder_of(*path).c_str(), _PC_NAME_MAX);
+        const size_t size = path_file_name(*path).size();
+        if (size > size_t(longest > 0 ? longest : 255)) {
+            message = "Cannot use the destination \"" + *path + "\": its name is " +
+                      std::to_string(size) + " bytes long, the folder takes at most " +
+                      std::to_string(longest > 0 ? longest : 255);
+            return false;
+        }
+    }
+    std::string why;
+    if (!lock_output_set(files, why)) {
+        message = "Cannot create destination file \"" + files.bank_path + "\": " + why;
+        return false;
+    }
+    remove_stale_temporaries(files);
+
     // The working file is read back at the end, so it is opened for update. It never needs a
     // name: a named temporary loses its name at once, so a killed build leaves nothing behind.
     std::string working_temp;
     files.working = open_unnamed(files.working_path, working_temp);
     if (!files.working) {
-        message = "Cannot create working file.  File may be in use or read only";
+        message = "Cannot create working file beside \"" + files.bank_path +
+                  "\": " + creation_failure(files.working_path, errno);
+        discard_bank(files);
         return false;
     }
     remove_temp(working_temp);
     if (with_debug) {
-        if (replaceable(files.debug_path))
-            files.debug = open_unnamed(files.debug_path, files.debug_temp);
+        if (!replaceable(files.debug_path))
+            why = replace_failure(files.debug_path);
+        else if (!(files.debug = open_unnamed(files.debug_path, files.debug_temp)))
+            why = creation_failure(files.debug_path, errno);
         if (!files.debug) {
-            message = "Cannot create debug file.  File may be in use or read only";
+            message = "Cannot create debug file \"" + files.debug_path + "\": " + why;
             discard_bank(files);
             return false;
         }
@@ -279,23 +438,28 @@ bool begin_bank(const std::string& base_path, bool with_debug, BankFiles& files,
         std::fflush(files.debug);
     }
     // The bank is opened for update too: sample headers are rewritten in place.
-    if (replaceable(files.bank_path)) files.bank = open_unnamed(files.bank_path, files.bank_temp);
+    if (!replaceable(files.bank_path))
+        why = replace_failure(files.bank_path);
+    else if (!(files.bank = open_unnamed(files.bank_path, files.bank_temp)))
+        why = creation_failure(files.bank_path, errno);
     if (!files.bank) {
-        message = "Cannot create destination file.  File may be in use or read only";
+        message = "Cannot create destination file \"" + files.bank_path + "\": " + why;
         discard_bank(files);
         return false;
     }
-    if (replaceable(files.header_path))
-        files.header = open_unnamed(files.header_path, files.header_temp);
+    if (!replaceable(files.header_path))
+        why = replace_failure(files.header_path);
+    else if (!(files.header = open_unnamed(files.header_path, files.header_temp)))
+        why = creation_failure(files.header_path, errno);
     if (!files.header) {
-        message = "Cannot create destination c header file.  File may be in use or read only";
+        message = "Cannot create destination c header file \"" + files.header_path + "\": " + why;
         discard_bank(files);
         return false;
     }
-    std::string guard = header_guard_name(base_path);
-    files.macro_names.insert("_" + guard + "_H");
+    const std::string guard = header_guard_macro(base_path);
+    files.macro_names.reserve(guard);
     put_text(files, files.header, files.header_path,
-             "#ifndef _" + guard + "_H\n#define _" + guard + "_H\n\n");
+             "#ifndef " + guard + "\n#define " + guard + "\n\n");
     // Until the very end the first 24 bytes stay zero: a bank cut short never carries a file
     // header that claims its data.
     std::fseek(files.bank, WVC_FILE_HEADER_SIZE, SEEK_SET);
@@ -349,11 +513,8 @@ bool write_dsp_records(BankFiles& files, const DspAdpcmInfo* records, int channe
 }
 
 bool write_define(BankFiles& files, const char* name_field, int index) {
-    const std::string base = define_name(name_field);
-    std::string name = base;
-    for (int n = 2; !files.macro_names.insert(name).second; ++n)
-        name = base + "_" + std::to_string(n);
-    return put_text(files, files.header, files.header_path, define_line(name, index));
+    return put_text(files, files.header, files.header_path,
+                    define_line(files.macro_names.take(name_field), index));
 }
 
 std::string debug_block_text(const std::string& source_path, const DspAdpcmInfo& info) {
@@ -389,8 +550,6 @@ std::FILE* open_scratch_file(const std::string& beside) {
 
 bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
                  std::string& message) {
-    put_text(files, files.header, files.header_path, "\n\n#endif\n");
-
     // Copy the sample data behind the sample headers. An interleaved bank's last frame may end
     // before data_size when its final channel positions belong to a shorter file: those bytes
     // are zeros.
@@ -448,6 +607,14 @@ bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
         put(files, files.bank, files.bank_path, head.data(), head.size());
     }
     close_quietly(files.working);
+    // The header ends with the size and CRC-32 of its bank: a header beside another bank (one
+    // build's bank and another's header, a build killed between its renames) is found out.
+    uint64_t bank_size = 0;
+    uint32_t bank_crc = 0;
+    if (files.failed_path.empty() && !bank_checksum(files, bank_size, bank_crc))
+        files.failed_path = files.bank_path;
+    put_text(files, files.header, files.header_path,
+             "\n" + bank_record_line(bank_size, bank_crc) + "\n#endif\n");
 
     // Every output reaches the disk under a temporary name before any of them is renamed.
     struct Output {
@@ -455,30 +622,47 @@ bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
         std::string* temp;
         const std::string* path;
     };
-    std::vector<Output> outputs = {{&files.bank, &files.bank_temp, &files.bank_path},
-                                   {&files.header, &files.header_temp, &files.header_path}};
+    // The bank takes its name last: until then the old bank stands beside a new header (or
+    // debug text) that names another bank's size and CRC-32, which wvctool verify refuses, and
+    // the next build replaces them all.
+    std::vector<Output> outputs = {{&files.header, &files.header_temp, &files.header_path}};
     if (files.debug) outputs.push_back({&files.debug, &files.debug_temp, &files.debug_path});
+    outputs.push_back({&files.bank, &files.bank_temp, &files.bank_path});
     for (const Output& o : outputs) {
         if (!files.failed_path.empty()) break;
-        if (!stage(*o.file, *o.temp, *o.path)) files.failed_path = *o.path;
+        if (!stage(*o.file, *o.temp, *o.path)) {
+            files.failed_path = *o.path;
+            files.failed_errno = errno;
+        }
     }
     for (const Output& o : outputs)
         close_quietly(*o.file);
+    // A test may end the process here, before rename N (from 1) or after the last (N past it).
+    static const int kill_before = [] {
+        const char* at = std::getenv("WAVECRATE_TEST_KILL_AT_RENAME");
+        return at ? std::atoi(at) : 0;
+    }();
+    int renames = 0;
     for (const Output& o : outputs) {
         if (!files.failed_path.empty()) break;
-        if (std::rename(o.temp->c_str(), o.path->c_str()) != 0)
+        if (++renames == kill_before) ::raise(SIGKILL);
+        if (std::rename(o.temp->c_str(), o.path->c_str()) != 0) {
             files.failed_path = *o.path;
-        else
+            files.failed_errno = errno;
+        } else {
             o.temp->clear();
+        }
     }
+    if (files.failed_path.empty() && renames + 1 == kill_before) ::raise(SIGKILL);
     if (!files.failed_path.empty()) {
-        message = write_error_message(files.failed_path);
+        message = write_error_message(files.failed_path, files.failed_errno);
         discard_bank(files);
         return false;
     }
     sync_folder(files.bank_path);
     if (path_directory(files.header_path) != path_directory(files.bank_path))
         sync_folder(files.header_path);
+    unlock_output_set(files);
     return true;
 }
 
@@ -487,6 +671,7 @@ void discard_bank(BankFiles& files) {
         close_quietly(*f);
     for (std::string* t : {&files.bank_temp, &files.header_temp, &files.debug_temp})
         remove_temp(*t);
+    unlock_output_set(files);
 }
 
 uint32_t bank_mode_word(uint32_t mode, int32_t platform, int32_t format, bool interleaved) {

@@ -4,14 +4,16 @@
 // the debug text. Every output is written to a file without a name (or, where the file system
 // cannot do that, a hidden temporary one) in the destination folder, and takes its real name
 // only once it is complete and on disk: a failed or killed build leaves the previous files as
-// they were.
+// they were. The C header ends with the size and CRC-32 of its bank, and the bank is renamed
+// last, so that a build killed between its renames leaves a pair that wvctool verify refuses.
+// One build at a time writes an output set.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
-#include <set>
 #include <string>
 
+#include "bankbuilder/paths.h"
 #include "bankbuilder/wvc_format.h"
 
 struct BankFiles {
@@ -26,10 +28,14 @@ struct BankFiles {
     std::FILE* bank = nullptr;
     std::FILE* header = nullptr;
     std::FILE* debug = nullptr;
-    // The first file a write failed on (empty while every write succeeded).
+    // The first file a write failed on (empty while every write succeeded), and why (errno, or
+    // 0 when not known).
     std::string failed_path;
+    int failed_errno = 0;
+    // The output set's lock, held from begin_bank to finish_bank or discard_bank.
+    int lock_fd = -1;
     // Macro names the C header defines so far, its guard included.
-    std::set<std::string> macro_names;
+    DefineNames macro_names;
     // Where the sample headers written so far end in the bank.
     int64_t headers_end = WVC_FILE_HEADER_SIZE;
     // Where the working data starts inside the bank once place_data_in_bank has moved it there;
@@ -37,10 +43,12 @@ struct BankFiles {
     int64_t data_start = 0;
 };
 
-// Opens the four files of the bank at base_path (the debug file only when with_debug) and
-// writes the header guard; the bank is left at offset 24. On failure returns false with the
-// message for the file that could not be created (an existing output that is read only or not a
-// regular file cannot be replaced either); nothing is left on disk.
+// Takes the output set's lock (refused while another build holds it), removes the temporaries a
+// killed build of the set left, opens the four files of the bank at base_path (the debug file
+// only when with_debug) and writes the header guard; the bank is left at offset 24. On failure
+// returns false with the message that names the file and the reason (a name too long for its
+// folder, a missing or read-only folder, an existing output that is a folder or read only);
+// nothing is left on disk.
 bool begin_bank(const std::string& base_path, bool with_debug, BankFiles& files,
                 std::string& message);
 
@@ -71,19 +79,21 @@ bool write_debug_blocks(BankFiles& files, const std::string& source_path,
 // so on its file system), without a name, gone when closed. Null when none can be made.
 std::FILE* open_scratch_file(const std::string& beside);
 
-// Completes the bank: closes the header text, appends data_size bytes of the working file (zeros
-// past its end), pads GameCube banks to a multiple of 32 bytes and writes the file header last.
-// Each output is flushed to disk, then renamed into place (bank, C header, debug text). On a
-// write failure anywhere in this bank returns false with a message naming the file; nothing
-// replaces the previous outputs and every temporary is removed.
+// Completes the bank: appends data_size bytes of the working file (zeros past its end), pads
+// GameCube banks to a multiple of 32 bytes and writes the file header last, then ends the C
+// header with the bank's size and CRC-32. Each output is flushed to disk, then renamed into place
+// (C header, debug text, bank), and the lock is released. On a write failure anywhere in this
+// bank returns false with a message naming the file; nothing replaces the previous outputs and
+// every temporary is removed.
 bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
                  std::string& message);
 
-// Abandons the bank: closes and removes every temporary; the previous outputs stay as they were.
+// Abandons the bank: closes and removes every temporary and releases the lock; the previous
+// outputs stay as they were.
 void discard_bank(BankFiles& files);
 
-// The message for a failed write to path.
-std::string write_error_message(const std::string& path);
+// The message for a failed write to path (error: errno, 0 when not known).
+std::string write_error_message(const std::string& path, int error = 0);
 
 // The mode word as the bank stores it for this platform, format and build mode.
 uint32_t bank_mode_word(uint32_t mode, int32_t platform, int32_t format, bool interleaved);

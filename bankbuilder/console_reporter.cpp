@@ -84,15 +84,28 @@ void ConsoleReporter::show_warnings() {
 }
 
 void ConsoleReporter::set_memory_bar(int position, bool over_budget) {
+    // The bar starts again for each bank: the one before it is complete.
+    if (position < last_position_) say_over_budget();
+    last_position_ = position;
+    if (over_budget) over_position_ = position;
+}
+
+void ConsoleReporter::build_ended() {
+    clear_line();
+    say_over_budget(false);
+    last_position_ = 0;
+}
+
+void ConsoleReporter::say_over_budget(bool redraw) {
     // A warning, not an error: -q leaves it out.
-    if (over_budget && !over_budget_ && verbosity_ >= 0) {
+    if (over_position_ >= 0 && verbosity_ >= 0) {
         clear_line();
         std::fprintf(err_,
                      "Wavecrate - WARNING: the bank's sample data (%d bytes) is over the "
                      "platform's memory budget (%d bytes)\n",
-                     position, budget_);
-        draw_line();
+                     over_position_, budget_);
+        if (redraw) draw_line();
     }
     std::fflush(err_);
-    over_budget_ = over_budget;
+    over_position_ = -1;
 }

@@ -26,12 +26,13 @@ class ConsoleReporter : public Reporter {
     void set_current_size_text(const std::string& text) override;
     void set_budget_text(const std::string&) override {}
     void set_memory_bar_range(int maximum) override { budget_ = maximum; }
-    // The window paints the bar red; here the first step over the budget is said once a bank.
+    // The window paints the bar red; here a bank over the budget is said once, with its size,
+    // when it is complete (the next bank begins or the build ends).
     void set_memory_bar(int position, bool over_budget) override;
     void set_busy_bar(int, int) override {}
     void set_building(bool on) override;
     void set_build_button_text(const std::string&) override {}
-    void build_ended() override { clear_line(); }
+    void build_ended() override;
 
     void warning_box(const std::string& caption, const std::string& text) override;
     // The only information box is the usage text: it goes to standard output as it is.
@@ -57,7 +58,11 @@ class ConsoleReporter : public Reporter {
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::vector<std::string> warnings_;
     int budget_ = -1;
-    bool over_budget_ = false;
+    int last_position_ = 0;
+    int over_position_ = -1; // the bank's size once over the budget, else -1
+
+    // Says the bank before was over the budget; redraw puts the progress line back after it.
+    void say_over_budget(bool redraw = true);
 };
 
 // The warnings window's order: alphabetical without regard to case.

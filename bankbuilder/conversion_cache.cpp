@@ -7,7 +7,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <openssl/evp.h>
+#include <nettle/sha2.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,16 +79,16 @@ bool is_temp_name(const std::string& name) {
 }
 } // namespace
 
-KeyHasher::KeyHasher() : context_(EVP_MD_CTX_new()) {
-    EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(context_), EVP_sha256(), nullptr);
+KeyHasher::KeyHasher() : context_(new sha256_ctx) {
+    sha256_init(static_cast<sha256_ctx*>(context_));
 }
 
 KeyHasher::~KeyHasher() {
-    EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(context_));
+    delete static_cast<sha256_ctx*>(context_);
 }
 
 void KeyHasher::add(const void* data, size_t size) {
-    EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(context_), data, size);
+    sha256_update(static_cast<sha256_ctx*>(context_), size, static_cast<const uint8_t*>(data));
 }
 
 void KeyHasher::add(const std::string& text) {
@@ -117,9 +117,8 @@ bool KeyHasher::add_file(const std::string& path) {
 
 CacheKey KeyHasher::finish() {
     CacheKey key{};
-    unsigned int n = 0;
-    EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(context_), key.data(), &n);
-    EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(context_), EVP_sha256(), nullptr);
+    // The digest also starts the context afresh.
+    sha256_digest(static_cast<sha256_ctx*>(context_), key.size(), key.data());
     return key;
 }
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <new>
 #include <set>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #include "bankbuilder/command_line.h"
@@ -31,20 +33,42 @@ bool is_directory_path(const std::string& path) {
 }
 } // namespace
 
+namespace {
+// Whether a file name (not a folder on its way) has one of the sound extensions, as today:
+// anywhere in the name ("a.b.wav", "x.wav.h").
+bool name_is_sound(const std::string& name, bool any_case) {
+    const std::string n = any_case ? lower(name) : name;
+    return contains(n, ".wav") || (!any_case && contains(n, ".WAV")) || contains(n, ".mp3") ||
+           contains(n, ".ogg") || contains(n, ".aiff");
+}
+} // namespace
+
+bool is_sound_data(const char* data, size_t size) {
+    auto at = [&](size_t offset, const char* tag) {
+        const size_t n = std::strlen(tag);
+        return size >= offset + n && std::memcmp(data + offset, tag, n) == 0;
+    };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    return (at(0, "RIFF") && at(8, "WAVE")) || (at(0, "RIFX") && at(8, "WAVE")) ||
+           (at(0, "FORM") && (at(8, "AIFF") || at(8, "AIFC"))) || at(0, "OggS") || at(0, "ID3") ||
+           (size >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0);
+}
+
 bool list_line_is_sound(const std::string& line) {
-    std::string l = lower(line);
-    return contains(l, ".wav") || contains(l, ".mp3") || contains(l, ".ogg") ||
-           contains(l, ".aiff");
+    return name_is_sound(path_file_name(line), true);
 }
 
 bool directory_path_is_sound(const std::string& path) {
-    return contains(path, ".wav") || contains(path, ".WAV") || contains(path, ".mp3") ||
-           contains(path, ".ogg") || contains(path, ".aiff");
+    return name_is_sound(path_file_name(path), false);
 }
 
 std::vector<std::string>
 parse_list_text(const char* data, size_t size, std::string base_dir,
-                const std::function<bool(const std::string&)>& is_directory) {
+                const std::function<bool(const std::string&)>& is_directory,
+                const std::function<bool(const std::string&)>& exists) {
+    const std::string list_dir = base_dir;
+    // A byte-order mark is not part of the first line.
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) data += 3, size -= 3;
     std::vector<std::string> paths;
     size_t at = 0;
     while (at < size) {
@@ -62,13 +86,28 @@ parse_list_text(const char* data, size_t size, std::string base_dir,
             line.pop_back();
         if (!line.empty() && line.back() == '/') line.pop_back();
         if (line.empty()) continue;
+        // Absolute paths, drives and shares say where they are.
+        const bool absolute = line[0] == '/' || contains(line, ":/") || contains(line, "//");
+        // A relative line means the list's folder; one that names a file only where the
+        // builder once looked (the current folder) is still found there.
+        if (!absolute && is_directory(list_dir + line)) {
+            base_dir = list_dir + line + "/";
+            continue;
+        }
         if (is_directory(line)) {
             base_dir = line + "/";
             continue;
         }
-        bool as_is = line[0] == '/' || contains(line, "./") || contains(line, "../") ||
-                     contains(line, ":/") || contains(line, "//");
-        if (list_line_is_sound(line)) paths.push_back(as_is ? line : base_dir + line);
+        if (!list_line_is_sound(line)) continue;
+        if (absolute) {
+            paths.push_back(line);
+        } else if (contains(line, "./")) {
+            // "./x.wav", "../x.wav": from the list's folder.
+            const std::string beside = list_dir + line;
+            paths.push_back(!exists(beside) && exists(line) ? line : beside);
+        } else {
+            paths.push_back(base_dir + line);
+        }
     }
     return paths;
 }
@@ -98,8 +137,15 @@ bool collect_from_list_file(Reporter& reporter, const std::string& list_path,
         reporter.warning_box(ERROR_CAPTION, "ERROR: Failed reading '" + list_path + "'\n");
         return false;
     }
+    // A sound file given where a list was expected is the one source of the build.
+    if (is_sound_data(text.data(), size)) {
+        list.push_back(list_path);
+        reporter.add_file(list_path);
+        return true;
+    }
     std::vector<std::string> paths =
-        parse_list_text(text.data(), size, path_directory(list_path), is_directory_path);
+        parse_list_text(text.data(), size, path_directory(list_path), is_directory_path,
+                        [](const std::string& path) { return ::access(path.c_str(), F_OK) == 0; });
     for (const std::string& p : paths) {
         list.push_back(p);
         reporter.add_file(p);
@@ -117,7 +163,14 @@ bool collect_tree(Reporter& reporter, const std::string& directory, std::vector<
     if (::stat(directory.c_str(), &dst) != 0 || !visited.insert({dst.st_dev, dst.st_ino}).second)
         return true;
     DIR* dir = ::opendir(directory.c_str());
-    if (!dir) return true;
+    if (!dir) {
+        // A folder that cannot be read is named in the list: its load fails with a warning
+        // instead of its files being left out unsaid.
+        list.push_back(directory);
+        reporter.add_file(directory);
+        added = true;
+        return true;
+    }
     std::vector<std::string> names;
     while (dirent* e = ::readdir(dir)) {
         std::string name = e->d_name;
@@ -135,8 +188,8 @@ bool collect_tree(Reporter& reporter, const std::string& directory, std::vector<
         if (cancel) return false;
         std::string full = directory + name;
         struct stat st {};
-        if (::stat(full.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
+        const bool reached = ::stat(full.c_str(), &st) == 0;
+        if (reached && S_ISDIR(st.st_mode)) {
             if (!collect_tree(reporter, full + "/", list, visited, added, cancel)) return false;
         } else if (directory_path_is_sound(full)) {
             list.push_back(full);

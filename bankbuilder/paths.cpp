@@ -49,6 +49,21 @@ std::string define_name(const char* name_field) {
     return (name[0] >= '0' && name[0] <= '9') ? "_" + name : name;
 }
 
+std::string header_guard_macro(const std::string& base_path) {
+    return "_" + header_guard_name(base_path) + "_H";
+}
+
+std::string DefineNames::take(const char* name_field) {
+    const std::string base = define_name(name_field);
+    if (taken_.insert(base).second) return base;
+    int& n = next_suffix_.try_emplace(base, 2).first->second;
+    std::string name;
+    do
+        name = base + "_" + std::to_string(n++);
+    while (!taken_.insert(name).second);
+    return name;
+}
+
 std::string define_line(const std::string& name, int index) {
     return "#define " + name + "            " + std::to_string(index) + "\n";
 }

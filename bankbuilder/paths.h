@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 // The text after the last "/" (the whole path when there is none).
 std::string path_file_name(const std::string& path);
@@ -20,6 +22,23 @@ std::string header_guard_name(const std::string& base_path);
 // The #define name of one sample, from its 30-character name field: made the same way, with a
 // "_" before a leading digit.
 std::string define_name(const char* name_field);
+// The #define names of one C header, handed out in sample order: each sample's define_name, with
+// "_2", "_3" ... added to a name the header already defines (its guard included), so that every
+// sample keeps a name of its own. A name costs about the same however many samples share it.
+class DefineNames {
+  public:
+    // A macro the header defines that no sample may take (the guard).
+    void reserve(const std::string& macro) { taken_.insert(macro); }
+    std::string take(const char* name_field);
+
+  private:
+    std::unordered_set<std::string> taken_;
+    // For each base name, the suffix to try next: every one below it is taken.
+    std::unordered_map<std::string, int> next_suffix_;
+};
+// The guard macro of a bank's C header: "_" + header_guard_name + "_H".
+std::string header_guard_macro(const std::string& base_path);
+
 // The #define line of one sample.
 std::string define_line(const std::string& name, int index);
 std::string define_line(const char* name_field, int index);

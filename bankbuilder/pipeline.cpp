@@ -20,6 +20,7 @@
 #include "bankbuilder/list_file.h"
 #include "bankbuilder/ordered_jobs.h"
 #include "bankbuilder/paths.h"
+#include "bankbuilder/sample_checks.h"
 #include "soundlib/zelvo.h"
 
 int32_t memory_budget(const BuildSettings& settings) {
@@ -154,6 +155,7 @@ std::string load_failure_text(const std::string& path) {
     case ZVOICE_ERR_FILE_FORMAT:
         return path + " - ERROR! - not a sound file, or its encoding cannot be decoded";
     case ZVOICE_ERR_FILE_LOAD:
+        if (wav_without_frames(path)) return path + " - ERROR! - holds no sound (0 frames)";
         return path + " - ERROR! - the sound data is damaged or its values are out of range";
     case ZVOICE_ERR_MEMORY:
         return path + " - ERROR! - too large to decode";
@@ -210,7 +212,7 @@ struct Conversion {
 // and the reverb cores. Empty when one of the files cannot be read (then nothing is cached).
 std::string conversion_identity(const BuildSettings& settings, EncoderFunction encode) {
     KeyHasher h;
-    h.add(std::string("wavecrate conversion 1"));
+    h.add(std::string("wavecrate conversion 2"));
     const void* code[] = {reinterpret_cast<const void*>(encode),
                           reinterpret_cast<const void*>(&ZVOICE_Sample_Load),
                           reinterpret_cast<const void*>(encoder_functions.enc_vag),
@@ -239,6 +241,7 @@ struct Prepared {
     std::string load_failure;
     bool write_failed = false; // no scratch file, or a write to it failed
     Attributes file;
+    uint32_t length = 0; // frames
     int loop_start = 0, loop_end = 0;
     // Loaded and left for the bank's own encoder.
     std::unique_ptr<LoadedSample> sample;
@@ -260,9 +263,10 @@ std::vector<uint8_t> cache_record(const Prepared& p) {
         for (int i = 0; i < 4; ++i)
             r.push_back(uint8_t(v >> (8 * i)));
     };
-    for (uint32_t v : {p.file.mode, uint32_t(p.file.frequency), uint32_t(p.file.volume),
-                       uint32_t(p.file.pan), uint32_t(p.file.priority), uint32_t(p.loop_start),
-                       uint32_t(p.loop_end), p.bytes, p.frames, uint32_t(p.records.size())})
+    for (uint32_t v :
+         {p.file.mode, uint32_t(p.file.frequency), uint32_t(p.file.volume), uint32_t(p.file.pan),
+          uint32_t(p.file.priority), p.length, uint32_t(p.loop_start), uint32_t(p.loop_end),
+          p.bytes, p.frames, uint32_t(p.records.size())})
         put(v);
     for (const DspAdpcmInfo& info : p.records) {
         const auto* b = reinterpret_cast<const uint8_t*>(&info);
@@ -272,21 +276,23 @@ std::vector<uint8_t> cache_record(const Prepared& p) {
 }
 
 bool read_cache_record(const std::vector<uint8_t>& r, Prepared& p) {
-    constexpr size_t FIXED = 10 * 4;
+    constexpr size_t COUNT = 11, FIXED = COUNT * 4;
     if (r.size() < FIXED) return false;
-    uint32_t v[10];
-    for (size_t i = 0; i < 10; ++i)
+    uint32_t v[COUNT];
+    for (size_t i = 0; i < COUNT; ++i)
         v[i] = uint32_t(r[4 * i]) | uint32_t(r[4 * i + 1]) << 8 | uint32_t(r[4 * i + 2]) << 16 |
                uint32_t(r[4 * i + 3]) << 24;
-    if (v[9] > 2 || r.size() != FIXED + v[9] * sizeof(DspAdpcmInfo)) return false;
+    const uint32_t records = v[COUNT - 1];
+    if (records > 2 || r.size() != FIXED + records * sizeof(DspAdpcmInfo)) return false;
     p.file.set = true;
     p.file.mode = v[0];
     p.file.frequency = int(v[1]), p.file.volume = int(v[2]);
     p.file.pan = int(v[3]), p.file.priority = int(v[4]);
-    p.loop_start = int(v[5]), p.loop_end = int(v[6]);
-    p.bytes = v[7], p.frames = v[8];
-    p.records.resize(v[9]);
-    if (v[9] > 0) std::memcpy(p.records.data(), r.data() + FIXED, r.size() - FIXED);
+    p.length = v[5];
+    p.loop_start = int(v[6]), p.loop_end = int(v[7]);
+    p.bytes = v[8], p.frames = v[9];
+    p.records.resize(records);
+    if (records > 0) std::memcpy(p.records.data(), r.data() + FIXED, r.size() - FIXED);
     return true;
 }
 
@@ -312,6 +318,7 @@ Prepared prepare(const Conversion& c, const std::string& path) {
     auto sample = std::make_unique<LoadedSample>(path, p.load_failure);
     if (!*sample) return p;
     p.file = attributes_of(sample->get());
+    p.length = ZVOICE_Sample_GetLength(sample->get());
     ZVOICE_Sample_GetLoopPoints(sample->get(), &p.loop_start, &p.loop_end);
     if (!c.encode) {
         p.sample = std::move(sample);
@@ -459,6 +466,15 @@ class BankBuild {
         const Attributes file = p.file;
         const int loop_start = p.loop_start, loop_end = p.loop_end;
         if (!mixes_with_first(path, file)) return true;
+        const SourceShape shape{file.frequency, channels_of(file.mode), p.length,
+                                uint32_t(std::max(loop_start, 0)), uint32_t(std::max(loop_end, 0))};
+        if (small_headers() && any_encoded_) {
+            const std::string refusal = small_header_refusal(path, shape, first_shape_);
+            if (!refusal.empty()) {
+                warnings_.push_back(refusal);
+                return true;
+            }
+        }
         bool skip_silently = false;
         const EncoderFunction encode = choose_encoder(settings_, job_.encoders, skip_silently);
         if (!encode) {
@@ -483,9 +499,15 @@ class BankBuild {
         if (!encoded) return true;
         if (dsp_) write_debug_text(path, file, first_channel);
         if (!count_data(path, header_size, bytes)) return false;
-        if (!any_encoded_) head_ = file;
+        if (!any_encoded_) head_ = file, first_shape_ = shape;
         fill_record(path, interleaved_ ? head_ : file, header_size, bytes, frames, loop_start,
                     loop_end);
+        // A loop in the tail the encoder dropped cannot be kept: the warning says what is.
+        if (!interleaved_ && !small) {
+            const std::string lost =
+                lost_loop_warning(path, shape, frames, record_.loop_start, record_.loop_end);
+            if (!lost.empty()) warnings_.push_back(lost);
+        }
         return write_headers(small, dsp_channels, first_channel);
     }
 
@@ -648,8 +670,9 @@ class BankBuild {
     const int32_t mode_ = settings_.build_mode;
     const bool interleaved_ = mode_ == BUILD_INTERLEAVED;
     const bool dsp_ = is_dsp_build(settings_);
-    Attributes first_file_; // the first file that loaded: the mixing checks compare with it
-    Attributes head_;       // the first file encoded: an interleaved bank's attributes
+    Attributes first_file_;   // the first file that loaded: the mixing checks compare with it
+    Attributes head_;         // the first file encoded: an interleaved bank's attributes
+    SourceShape first_shape_; // the same, as a small header's samples take it
     bool any_encoded_ = false;
     int64_t data_size_ = 0;
     uint32_t longest_ = 0;
@@ -863,6 +886,13 @@ class BuildRun {
             return true;
         }
         base = multiple_bank_base(dest_, source_, list_[size_t(i)], rebuild_, relative);
+        // A name with nothing before its first dot (".x.wav") gives no bank name.
+        if (path_file_name(base).empty()) {
+            build_warnings_.push_back(list_[size_t(i)] +
+                                      " - ERROR! - its name gives no bank name (nothing before "
+                                      "its first \".\"); the file is left out");
+            return false;
+        }
         const auto at = made_from_.find(replace_extension(base, ".wvc"));
         if (at == made_from_.end()) return true;
         build_warnings_.push_back(list_[size_t(i)] + " - ERROR! - its bank \"" + at->first +

@@ -1,5 +1,7 @@
 #include "bankbuilder/wvc_format.h"
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -140,4 +142,53 @@ DspAdpcmInfo parse_dsp_info(std::span<const uint8_t, WVC_DSP_INFO_SIZE> bytes) {
                         &info.loop_yn1, &info.loop_yn2})
         *v = r.be16();
     return info;
+}
+
+uint32_t wvc_crc32(const uint8_t* data, size_t size, uint32_t crc) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+            t[i] = c;
+        }
+        return t;
+    }();
+    crc = ~crc;
+    for (size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+namespace {
+constexpr std::string_view RECORD_START = "/* wvc bank: ";
+}
+
+std::string bank_record_line(uint64_t bank_size, uint32_t bank_crc) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%" PRIu64 " bytes, CRC-32 0x%08" PRIx32 " */\n", bank_size,
+                  bank_crc);
+    return std::string(RECORD_START) + buf;
+}
+
+bool find_bank_record(std::string_view text, uint64_t& bank_size, uint32_t& bank_crc) {
+    for (size_t at = text.find(RECORD_START); at != std::string_view::npos;
+         at = text.find(RECORD_START, at + 1)) {
+        if (at > 0 && text[at - 1] != '\n') continue;
+        const size_t end = text.find('\n', at);
+        const std::string line(text.substr(at, end == std::string_view::npos ? end : end - at));
+        uint64_t size = 0;
+        uint32_t crc = 0;
+        int used = 0;
+        if (std::sscanf(line.c_str() + RECORD_START.size(),
+                        "%" SCNu64 " bytes, CRC-32 0x%8" SCNx32 " */%n", &size, &crc, &used) == 2 &&
+            used > 0 && size_t(used) + RECORD_START.size() == line.size() &&
+            bank_record_line(size, crc) == line + "\n") {
+            bank_size = size;
+            bank_crc = crc;
+            return true;
+        }
+    }
+    return false;
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 constexpr uint32_t WVC_VERSION = 0x00030000;
 constexpr uint32_t WVC_FLAG_SOURCE_FORMAT = 1;
@@ -85,3 +87,11 @@ WvcSampleHeader parse_sample_header(std::span<const uint8_t, WVC_SAMPLE_HEADER_S
 WvcSmallSampleHeader
 parse_small_sample_header(std::span<const uint8_t, WVC_SMALL_SAMPLE_HEADER_SIZE> bytes);
 DspAdpcmInfo parse_dsp_info(std::span<const uint8_t, WVC_DSP_INFO_SIZE> bytes);
+
+// CRC-32 (the common reflected polynomial 0xEDB88320), continued from crc over more bytes.
+uint32_t wvc_crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
+
+// The line of a C header that says which bank it belongs to: the bank's size and CRC-32.
+std::string bank_record_line(uint64_t bank_size, uint32_t bank_crc);
+// Finds that line in a header's text: false when it has none.
+bool find_bank_record(std::string_view header_text, uint64_t& bank_size, uint32_t& bank_crc);

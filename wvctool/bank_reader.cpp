@@ -16,6 +16,9 @@ std::string hex32(uint32_t v) {
     return buf;
 }
 
+// The highest rate the sound library plays.
+constexpr int32_t MAX_RATE = 768000;
+
 std::string num(uint64_t v) {
     return std::to_string(v);
 }
@@ -46,6 +49,15 @@ uint32_t frames_per_block(Codec codec) {
     default:
         return 1;
     }
+}
+
+// A loop over the whole sample is what the builder records for a source without one (up to the
+// source's end, inside the codec's last block): a small header's sample takes it as a loop over
+// its own whole length.
+bool whole_loop(const BankSample& s) {
+    const WvcSampleHeader& h = s.header;
+    return h.loop_start == 0 && h.loop_end <= h.length_samples &&
+           h.length_samples - h.loop_end < frames_per_block(s.codec);
 }
 
 // The bytes the encoder writes for `frames` frames of `channels` channels (source copies have
@@ -260,11 +272,21 @@ class BankParser {
         } else if (h.num_channels != (stereo ? 2 : mono ? 1 : 0) || (mono && stereo)) {
             problem(who + ": " + num(h.num_channels) + " channels, but mode " + hex32(h.mode));
         }
-        if (h.default_frequency <= 0)
+        if (h.default_frequency <= 0 || h.default_frequency > MAX_RATE)
             problem(who + ": rate " + std::to_string(h.default_frequency) + " Hz");
         if (h.loop_start > h.loop_end)
             problem(who + ": loop start " + num(h.loop_start) + " after loop end " +
                     num(h.loop_end));
+        else if (h.loop_end > h.length_samples && !(s.small && whole_loop(bank_.samples[0])))
+            problem(who + ": loop " + num(h.loop_start) + "-" + num(h.loop_end) +
+                    (s.small ? " (the first sample's)" : "") + " ends past its " +
+                    num(h.length_samples) + " frames");
+        // The player's defaults run from 0 to 255 (pan: 0 left, 128 centre, 255 right).
+        if (h.default_volume > 255 || h.default_pan < 0 || h.default_pan > 255 ||
+            h.default_priority > 255)
+            problem(who + ": volume " + num(h.default_volume) + ", pan " +
+                    std::to_string(h.default_pan) + ", priority " + num(h.default_priority) +
+                    " (each 0 to 255)");
         const uint32_t block = frames_per_block(s.codec);
         uint64_t bytes = 0;
         if (h.length_samples % block != 0)
@@ -303,12 +325,37 @@ class BankParser {
             if (first >= 0 && r.pred_scale != first)
                 problem(channel + ": the DSP ADPCM record's pred_scale " + hex32(r.pred_scale) +
                         " is not its first frame's header " + hex32(uint32_t(first)));
+            // Decoding starts from a silent history at unit gain.
+            if (r.gain != 0 || r.yn1 != 0 || r.yn2 != 0)
+                problem(channel + ": the DSP ADPCM record's gain " + hex32(r.gain) + ", yn1 " +
+                        std::to_string(int16_t(r.yn1)) + ", yn2 " + std::to_string(int16_t(r.yn2)) +
+                        " are not zero");
             // In an interleaved bank the loop points are those of the longest file only; a
             // small header has none of its own.
-            if (!s.interleaved && !s.small && loop >= 0 && r.loop_pred_scale != loop)
+            if (s.interleaved || s.small || loop < 0) continue;
+            if (r.loop_pred_scale != loop)
                 problem(channel + ": the DSP ADPCM record's loop_pred_scale " +
                         hex32(r.loop_pred_scale) + " is not the header of the frame at loop " +
                         "start " + num(loop_at));
+            // The history a player resumes the loop with is what decoding up to it leaves.
+            std::vector<uint8_t> stream((loop_at / DSP_FRAME_SAMPLES + 1) * DSP_FRAME_BYTES);
+            bool inside = true;
+            for (uint64_t at = 0; inside && at < stream.size(); ++at) {
+                const uint64_t from = interleaved_position(at, c, s.channels, 2);
+                inside = from < h.length_bytes;
+                if (inside) stream[at] = file_[s.data_offset + from];
+            }
+            if (!inside) continue; // the sample's size is reported
+            int16_t coefs[16];
+            for (int k = 0; k < 16; ++k)
+                coefs[k] = int16_t(r.coef[k]);
+            const DspLoopContext context = dsp_loop_context(coefs, stream.data(), loop_at);
+            if (int16_t(r.loop_yn1) != context.yn1 || int16_t(r.loop_yn2) != context.yn2)
+                problem(channel + ": the DSP ADPCM record's loop_yn1 " +
+                        std::to_string(int16_t(r.loop_yn1)) + ", loop_yn2 " +
+                        std::to_string(int16_t(r.loop_yn2)) + " are not the decoded " +
+                        std::to_string(context.yn1) + ", " + std::to_string(context.yn2) +
+                        " before loop start " + num(loop_at));
         }
     }
 };

@@ -81,14 +81,6 @@ std::string flag_names(uint32_t flags) {
     return s.empty() ? "none" : s;
 }
 
-// The name the builder's C header gives the sample (empty for a small header: it has no name).
-std::string define_name(const BankSample& s) {
-    if (s.small) return "";
-    const std::string line = define_line(s.header.name, s.index);
-    const size_t start = std::strlen("#define ");
-    return line.substr(start, line.find(' ', start) - start);
-}
-
 std::string seconds(const BankSample& s) {
     char buf[32];
     const int rate = s.header.default_frequency;
@@ -259,7 +251,23 @@ int verify(const std::string& path, const std::string& header_path, std::ostream
             return 1;
         }
         const std::string_view view(reinterpret_cast<const char*>(text.data()), text.size());
-        for (const std::string& p : check_header_defines(parse_header_defines(view), bank))
+        // The header says which bank it was written with.
+        uint64_t size = 0;
+        uint32_t crc = 0;
+        const uint32_t bank_crc = wvc_crc32(bytes.data(), bytes.size());
+        auto identity = [](uint64_t n, uint32_t c) {
+            return std::to_string(n) + " bytes, CRC-32 " + hex(c, 8);
+        };
+        if (!find_bank_record(view, size, crc))
+            problems.push_back(header_path +
+                               ": does not say which bank it belongs to (no \"/* wvc bank: \" "
+                               "line); it cannot be matched to " +
+                               path);
+        else if (size != bytes.size() || crc != bank_crc)
+            problems.push_back(header_path + ": belongs to another bank (" + identity(size, crc) +
+                               "), not to " + path + " (" + identity(bytes.size(), bank_crc) + ")");
+        for (const std::string& p : check_header_defines(parse_header_defines(view), bank,
+                                                         builder_define_names(bank, path)))
             problems.push_back(header_path + ": " + p);
     }
     for (const std::string& p : problems)
@@ -330,9 +338,10 @@ std::string bank_info_text(const Bank& bank, const std::string& path) {
     std::vector<std::vector<std::string>> rows = {{"#", "name", "define", "codec", "mode", "ch",
                                                    "rate", "frames", "seconds", "loop", "offset",
                                                    "bytes"}};
+    const std::vector<std::string> defines = builder_define_names(bank, path);
     for (const BankSample& s : bank.samples) {
         const WvcSampleHeader& sh = s.header;
-        const std::string name = sample_name(s), define = define_name(s);
+        const std::string name = sample_name(s), define = defines[size_t(s.index)];
         rows.push_back(
             {std::to_string(s.index), name.empty() ? "-" : name, define.empty() ? "-" : define,
              std::string(codec_name(s.codec)) + (s.interleaved ? ", interleaved" : ""),
@@ -361,11 +370,12 @@ std::string bank_info_json(const Bank& bank, const std::string& path) {
         ",\n  \"sample_headers_size\": " + n(h.sample_headers_size) +
         ",\n  \"data_size\": " + n(h.data_size) + ",\n  \"padding\": " + n(bank.padding) +
         ",\n  \"samples\": [";
+    const std::vector<std::string> defines = builder_define_names(bank, path);
     for (const BankSample& s : bank.samples) {
         const WvcSampleHeader& sh = s.header;
         j += std::string(s.index ? "," : "") + "\n    {\"index\": " + n(s.index) +
              ", \"name\": " + json_string(sample_name(s)) +
-             ", \"define\": " + json_string(define_name(s)) +
+             ", \"define\": " + json_string(defines[size_t(s.index)]) +
              ", \"small_header\": " + (s.small ? "true" : "false") + ", \"mode\": " + n(sh.mode) +
              ", \"codec\": " + json_string(codec_name(s.codec)) +
              ", \"interleaved\": " + (s.interleaved ? "true" : "false") +

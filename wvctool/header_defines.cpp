@@ -1,5 +1,7 @@
 #include "wvctool/header_defines.h"
 
+#include "bankbuilder/paths.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -85,8 +87,18 @@ std::vector<HeaderDefine> parse_header_defines(std::string_view text) {
     return defines;
 }
 
+std::vector<std::string> builder_define_names(const Bank& bank, const std::string& bank_path) {
+    DefineNames names;
+    names.reserve(header_guard_macro(bank_path));
+    std::vector<std::string> result;
+    for (const BankSample& s : bank.samples)
+        result.push_back(s.small || s.interleaved ? "" : names.take(s.header.name));
+    return result;
+}
+
 std::vector<std::string> check_header_defines(const std::vector<HeaderDefine>& defines,
-                                              const Bank& bank) {
+                                              const Bank& bank,
+                                              const std::vector<std::string>& builder_names) {
     std::vector<std::string> problems;
     // An interleaved bank's header names its channels: the files that went into it.
     const bool interleaved = bank.samples.size() == 1 && bank.samples[0].interleaved;
@@ -105,8 +117,13 @@ std::vector<std::string> check_header_defines(const std::vector<HeaderDefine>& d
         if (d.value < 0 || d.value >= count)
             problems.push_back(where + std::to_string(d.value) + " names no " + what +
                                " (the bank has " + std::to_string(count) + ")");
-        else if (!interleaved)
+        else if (!interleaved) {
             named[size_t(d.value)] = true;
+            const std::string& expected = builder_names[size_t(d.value)];
+            if (!expected.empty() && d.name != expected)
+                problems.push_back(where + std::to_string(d.value) + ": the builder names " +
+                                   sample_label(bank.samples[size_t(d.value)]) + " " + expected);
+        }
     }
     for (size_t i = 0; i < named.size(); ++i)
         if (!named[i])

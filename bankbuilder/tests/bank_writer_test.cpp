@@ -1,5 +1,7 @@
 // Bank files: names, header texts, byte layout, mode words, and what failures leave behind.
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -11,6 +13,13 @@
 
 namespace {
 using wc_test::le16;
+
+std::string crc_text(const std::vector<uint8_t>& bytes) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08x", wvc_crc32(bytes.data(), bytes.size()));
+    return buf;
+}
+
 using wc_test::le32;
 using wc_test::listing;
 
@@ -176,9 +185,11 @@ TEST(BankFilesTest, WholeBankWithPaddingAndZeroFill) {
             EXPECT_EQ(b[i], 0);
 
         std::string guard = gamecube ? "GC" : "PLAIN";
+        // The header ends with its bank's size and CRC-32.
         EXPECT_EQ(wc_test::read_text(replace_extension(base, ".h")),
                   "#ifndef _" + guard + "_H\n#define _" + guard + "_H\n\n#define A            0\n" +
-                      "\n\n#endif\n");
+                      "\n/* wvc bank: " + std::to_string(b.size()) + " bytes, CRC-32 " +
+                      crc_text(b) + " */\n\n#endif\n");
         EXPECT_FALSE(std::filesystem::exists(replace_extension(base, ".000")));
         if (gamecube) {
             EXPECT_EQ(wc_test::read_text(replace_extension(base, ".txt")),
@@ -236,31 +247,88 @@ TEST(BankFilesTest, GameCubeBankAlreadyAlignedGetsNoPadding) {
     EXPECT_EQ(wc_test::read_bytes(tmp / "g.wvc").size(), 192u);
 }
 
-TEST(BankFilesTest, CreationFailuresNameTheFile) {
+TEST(BankFilesTest, CreationFailuresNameTheFileAndTheReason) {
     wc_test::TempDir tmp;
+    const std::string t = tmp.path(), long_name(252, 'n');
+    wc_test::write_text(tmp / "plain", "x");
     struct Case {
         const char* blocker; // a directory in the way of this file
+        std::string base;
         bool debug;
-        const char* message;
+        std::string message;
     } cases[] = {
-        // The working file has no name: only a missing folder stops it.
-        {"", false, "Cannot create working file.  File may be in use or read only"},
-        {"b.txt", true, "Cannot create debug file.  File may be in use or read only"},
-        {"b.wvc", false, "Cannot create destination file.  File may be in use or read only"},
-        {"b.h", false, "Cannot create destination c header file.  File may be in use or read only"},
+        {"", t + "/missing/b", false,
+         "Cannot create destination file \"" + t + "/missing/b.wvc\": the folder \"" + t +
+             "/missing/\" does not exist"},
+        {"", t + "/plain/b", false,
+         "Cannot create destination file \"" + t + "/plain/b.wvc\": a part of \"" + t +
+             "/plain/\" is not a folder"},
+        {"b.txt", t + "/b", true,
+         "Cannot create debug file \"" + t + "/b.txt\": \"" + t + "/b.txt\" is a folder"},
+        {"b.wvc", t + "/b", false,
+         "Cannot create destination file \"" + t + "/b.wvc\": \"" + t + "/b.wvc\" is a folder"},
+        {"b.h", t + "/b", false,
+         "Cannot create destination c header file \"" + t + "/b.h\": \"" + t +
+             "/b.h\" is a folder"},
+        {"", t + "/", false,
+         "Cannot use the destination \"" + t +
+             "/\": it names a folder, not a bank (give the bank's name after it)"},
+        {"", t + "/" + long_name, false,
+         "Cannot use the destination \"" + t + "/" + long_name +
+             ".wvc\": its name is 256 bytes long, the folder takes at most 255"},
     };
     for (const Case& c : cases) {
-        std::string folder = *c.blocker ? tmp.path() : tmp / "missing";
+        SCOPED_TRACE(c.message);
         if (*c.blocker) std::filesystem::create_directories(tmp / c.blocker);
         BankFiles files;
         std::string message;
-        EXPECT_FALSE(begin_bank(folder + "/b", c.debug, files, message));
+        EXPECT_FALSE(begin_bank(c.base, c.debug, files, message));
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(files.working, nullptr);
         EXPECT_EQ(files.bank, nullptr);
         if (*c.blocker) std::filesystem::remove(tmp / c.blocker);
-        EXPECT_EQ(std::vector<std::string>(), listing(tmp.path())) << "nothing is left behind";
+        EXPECT_EQ(std::vector<std::string>{"plain"}, listing(tmp.path()))
+            << "nothing is left behind";
     }
+}
+
+// One build at a time writes a set: a second one is refused while the first holds it, and takes
+// it once the first has finished. Temporaries a killed build left are removed; a hidden file of
+// the user's that only looks like one is not. A name as long as the folder allows still gets
+// its temporaries.
+TEST(BankFilesTest, OneBuildOfASetAtATimeAndNoStaleTemporaries) {
+    wc_test::TempDir tmp;
+    BankFiles first, second;
+    std::string message;
+    ASSERT_TRUE(begin_bank(tmp / "s", false, first, message)) << message;
+    EXPECT_FALSE(begin_bank(tmp / "s", false, second, message));
+    EXPECT_EQ(message, "Cannot create destination file \"" + (tmp / "s.wvc") +
+                           "\": another build is writing \"" + (tmp / "s.wvc") + "\" now");
+    write_sample_header(first, WvcSampleHeader{}, false);
+    ASSERT_TRUE(finish_bank(first, file_header(1, 64, 0), false, message)) << message;
+
+    const std::vector<std::string> stale = {".s.wvc.wctmp-a1B2c3", ".s.h.wctmp-4242-7",
+                                            ".s.txt.wctmp-Zz9Zz9"};
+    const std::vector<std::string> kept = {".s.wvc.backup", ".s.wvc.wctmp-notours",
+                                           ".s.h.wctmp-1-2-3", "s.wvc.wctmp-a1B2c3",
+                                           ".s.wvc.lock2"};
+    for (const auto& names : {stale, kept})
+        for (const std::string& name : names)
+            wc_test::write_text(tmp / name, "x");
+    ASSERT_TRUE(begin_bank(tmp / "s", false, second, message)) << message;
+    write_sample_header(second, WvcSampleHeader{}, false);
+    ASSERT_TRUE(finish_bank(second, file_header(1, 64, 0), false, message)) << message;
+    std::vector<std::string> expected = kept;
+    expected.insert(expected.end(), {"s.h", "s.wvc"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listing(tmp.path()), expected);
+
+    const std::string longest = std::string(251, 'l');
+    BankFiles files;
+    ASSERT_TRUE(begin_bank(tmp / longest, false, files, message)) << message;
+    write_sample_header(files, WvcSampleHeader{}, false);
+    EXPECT_TRUE(finish_bank(files, file_header(1, 64, 0), false, message)) << message;
+    EXPECT_TRUE(std::filesystem::exists(tmp / (longest + ".wvc")));
 }
 
 TEST(BankFilesTest, FullDiskEndsWithMessageAndNoBank) {

@@ -31,22 +31,23 @@ std::string run(int verbosity, bool terminal) {
 }
 
 TEST(ConsoleReporter, ProgressVerboseAndQuiet) {
+    // A bank over the budget is said when it is complete: here at the end of the build.
     const std::string budget = "Wavecrate - WARNING: the bank's sample data (2000 bytes) is over "
                                "the platform's memory budget (1000 bytes)\n";
     const std::string box = "Wavecrate - ERROR: boom\n";
     // Not a terminal: exactly what it always printed.
-    EXPECT_EQ(run(0, false), budget + box);
+    EXPECT_EQ(run(0, false), box + budget);
     EXPECT_EQ(run(-1, false), box);
     EXPECT_EQ(run(-1, true), box) << "-q: no progress line either";
     EXPECT_EQ(run(1, false),
-              "wavecrate: [1/2] src/a.wav\n" + budget + "wavecrate: [2/2] src/b c.wav\n" + box);
+              "wavecrate: [1/2] src/a.wav\nwavecrate: [2/2] src/b c.wav\n" + box + budget);
     EXPECT_EQ(run(1, true), run(1, false)) << "-v on a terminal: lines, not a redrawn one";
-    // A terminal: the line is redrawn in place and cleared before any other text and at the end.
-    const std::string clear = "\r\033[K";
+    // A terminal: the line is redrawn in place and cleared before any other text.
     EXPECT_EQ(run(0, true), "\r[1/2] src/a.wav    0:00\033[K"
-                            "\r[1/2] src/a.wav  7 kb  0:00\033[K" +
-                                clear + budget + "\r[1/2] src/a.wav  7 kb  0:00\033[K" +
-                                "\r[2/2] src/b c.wav  7 kb  0:00\033[K" + clear + box);
+                            "\r[1/2] src/a.wav  7 kb  0:00\033[K"
+                            "\r[2/2] src/b c.wav  7 kb  0:00\033[K"
+                            "\r\033[K" +
+                                box + budget);
 }
 
 } // namespace

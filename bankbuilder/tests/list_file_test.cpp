@@ -8,11 +8,12 @@
 namespace {
 
 std::vector<std::string> parse(const std::string& text, const std::string& base,
-                               std::vector<std::string> dirs = {}) {
-    auto is_dir = [&](const std::string& line) {
-        return std::find(dirs.begin(), dirs.end(), line) != dirs.end();
+                               std::vector<std::string> dirs = {},
+                               std::vector<std::string> files = {}) {
+    auto in = [](const std::vector<std::string>& v) {
+        return [&v](const std::string& p) { return std::find(v.begin(), v.end(), p) != v.end(); };
     };
-    return parse_list_text(text.data(), text.size(), base, is_dir);
+    return parse_list_text(text.data(), text.size(), base, in(dirs), in(files));
 }
 
 TEST(ListFile, LinesBecomePaths) {
@@ -23,9 +24,21 @@ TEST(ListFile, LinesBecomePaths) {
     // A directory line becomes the base of the bare names after it; "\\" works as "/".
     EXPECT_EQ(parse("sfx\\loud\\\na.wav\nsub\\b.aiff\n", "lists/", {"sfx/loud"}),
               (V{"sfx/loud/a.wav", "sfx/loud/sub/b.aiff"}));
-    // Lines that say where they are (absolute, "./", "../", a drive, a share) stay as they are.
+    // ... found from the list's folder first.
+    EXPECT_EQ(parse("sfx\na.wav\n", "lists/", {"sfx", "lists/sfx"}), (V{"lists/sfx/a.wav"}));
+    // Absolute lines, drives and shares stay as they are; "./" and "../" lines are found from
+    // the list's folder, unless only the current folder has them (lists that built before).
     EXPECT_EQ(parse("/abs/x.wav\n..\\up.mp3\n.\\here.wav\nc:\\d\\e.wav\n\\\\srv\\f.wav\n", "b/"),
-              (V{"/abs/x.wav", "../up.mp3", "./here.wav", "c:/d/e.wav", "//srv/f.wav"}));
+              (V{"/abs/x.wav", "b/../up.mp3", "b/./here.wav", "c:/d/e.wav", "//srv/f.wav"}));
+    EXPECT_EQ(parse("../old.wav\n../both.wav\n./x.wav\n", "b/", {},
+                    {"../old.wav", "../both.wav", "b/../both.wav"}),
+              (V{"../old.wav", "b/../both.wav", "b/./x.wav"}));
+    // A byte-order mark is not part of the first name; a folder named like a sound is no
+    // sound file.
+    EXPECT_EQ(parse("\xEF\xBB\xBF"
+                    "a.wav\nsfx.wav.d/readme.txt\nsfx.wav.d/b.ogg\n",
+                    "b/"),
+              (V{"b/a.wav", "b/sfx.wav.d/b.ogg"}));
     // Leading blanks and blank lines are skipped; a control character ends a line; trailing
     // spaces are not part of the name.
     EXPECT_EQ(parse("  \n\t one two.wav  \x01tail.wav\x7f\n", ""),
@@ -43,18 +56,19 @@ class Collect : public ::testing::Test {
 };
 
 TEST_F(Collect, DirectoryTreeInNameOrder) {
-    for (const char* f : {"b.wav", "A.WAV", "sub/c.ogg", "sub/deep/d.aiff", "e.mp3", "skip.txt",
-                          "x.AIFF", "..hidden.wav", "voices.wav/any.bin", "f.flac"})
+    for (const char* f :
+         {"b.wav", "A.WAV", "sub/c.ogg", "sub/deep/d.aiff", "e.mp3", "skip.txt", "x.AIFF",
+          "..hidden.wav", "voices.wav/any.bin", "voices.wav/g.wav", "f.flac"})
         wc_test::write_text(tmp / ("src/" + std::string(f)), "x");
     std::string dir = tmp / "src";
     ASSERT_TRUE(collect_from_directory(reporter, dir, list, cancel));
     EXPECT_EQ(dir, tmp / "src/") << "the directory text gets its trailing separator";
     std::string s = tmp / "src/";
-    // Sub-directories are collected in place; the test on the path is case-sensitive but
-    // admits everything below a directory whose name contains ".wav".
+    // Sub-directories are collected in place; the test on the file's own name is
+    // case-sensitive, and a folder named like a sound makes nothing in it one.
     EXPECT_EQ(list,
               (std::vector<std::string>{s + "A.WAV", s + "b.wav", s + "e.mp3", s + "sub/c.ogg",
-                                        s + "sub/deep/d.aiff", s + "voices.wav/any.bin"}));
+                                        s + "sub/deep/d.aiff", s + "voices.wav/g.wav"}));
     EXPECT_EQ(reporter.files, list);
 }
 
@@ -70,6 +84,11 @@ TEST_F(Collect, EmptyMissingAndLoopingTrees) {
     dir = tmp / "loop";
     EXPECT_TRUE(collect_from_directory(reporter, dir, list, cancel));
     EXPECT_EQ(list.size(), 1u);
+    // A source that cannot be reached is listed, so that the build says so: a link to nothing.
+    std::filesystem::create_symlink(tmp / "nowhere.wav", tmp / "loop/gone.wav");
+    list.clear();
+    EXPECT_TRUE(collect_from_directory(reporter, dir, list, cancel));
+    EXPECT_EQ(list, (std::vector<std::string>{tmp / "loop/a.wav", tmp / "loop/gone.wav"}));
 }
 
 TEST_F(Collect, CancelStopsCollecting) {

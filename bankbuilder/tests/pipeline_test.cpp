@@ -79,7 +79,8 @@ TEST_F(Pipeline, PcmBankOfTwoMonoFiles) {
               raw(src + "/3d_hit.wav") + raw(src + "/boom-big.wav"));
     EXPECT_EQ(wc_test::read_text(out + "/bank.h"),
               "#ifndef _BANK_H\n#define _BANK_H\n\n#define _3D_HIT            0\n"
-              "#define BOOM_BIG            1\n\n\n#endif\n");
+              "#define BOOM_BIG            1\n\n" +
+                  wc_test::bank_record(out + "/bank.wvc") + "\n#endif\n");
     EXPECT_FALSE(std::filesystem::exists(out + "/bank.000"));
     EXPECT_EQ(reporter.size_texts.back(), "       0 kb");
     EXPECT_TRUE(reporter.memory_bar.empty()) << "no budget on the cross platform";
@@ -108,7 +109,8 @@ TEST_F(Pipeline, InterleavedBanks) {
     EXPECT_EQ(bytes_text(std::vector<uint8_t>(b.begin() + 88, b.end())), expect);
     EXPECT_EQ(wc_test::read_text(out + "/bank.h"),
               "#ifndef _BANK_H\n#define _BANK_H\n\n#define A            0\n"
-              "#define B            1\n\n\n#endif\n");
+              "#define B            1\n\n" +
+                  wc_test::bank_record(out + "/bank.wvc") + "\n#endif\n");
 }
 
 TEST_F(Pipeline, InterleavedMonoThenLongerStereo) {
@@ -162,7 +164,8 @@ TEST_F(Pipeline, MultipleModeWithAndWithoutTree) {
     EXPECT_EQ(bank(out + "/flat/a").size(), 24u + 64 + 20);
     EXPECT_EQ(bank(out + "/flat/x").size(), 24u + 64 + 24);
     EXPECT_EQ(wc_test::read_text(out + "/flat/x.h"),
-              "#ifndef _X_H\n#define _X_H\n\n#define X            0\n\n\n#endif\n");
+              "#ifndef _X_H\n#define _X_H\n\n#define X            0\n\n" +
+                  wc_test::bank_record(out + "/flat/x.wvc") + "\n#endif\n");
 
     settings.rebuild_tree = true;
     settings.dest_path = out + "/tree";
@@ -354,8 +357,9 @@ TEST_F(Pipeline, BuildLevelErrors) {
     settings.dest_path = tmp / "no/such/dir/bank";
     reporter.boxes.clear();
     EXPECT_EQ(build(encoders), 1);
-    EXPECT_EQ(reporter.boxes, V{"Wavecrate - ERROR: Cannot create working file.  File may be in "
-                                "use or read only"});
+    EXPECT_EQ(reporter.boxes, V{"Wavecrate - ERROR: Cannot create destination file \"" +
+                                tmp.path() + "/no/such/dir/bank.wvc\": the folder \"" + tmp.path() +
+                                "/no/such/dir/\" does not exist"});
     EXPECT_EQ(reporter.building.back(), false);
 
     // A format without an encoder here is listed per file; a bank that would hold no sample is

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "bankbuilder/wvc_format.h"
+
 namespace wc_test {
 
 // A fresh folder under the system's temporary directory, removed at the end of the test.
@@ -46,6 +48,12 @@ inline std::vector<uint8_t> read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
+}
+
+// The line a C header ends with that names its bank, for the bank file at path.
+inline std::string bank_record(const std::string& bank_path) {
+    const std::vector<uint8_t> b = read_bytes(bank_path);
+    return bank_record_line(b.size(), wvc_crc32(b.data(), b.size()));
 }
 
 inline std::string read_text(const std::string& path) {

@@ -57,7 +57,8 @@ TEST_F(Cli, PcmBankFromDirectoryMatchesSox) {
               raw(src + "/3d_hit.wav") + raw(src + "/boom-big.wav"));
     EXPECT_EQ(wc_test::read_text(out + "/bank.h"),
               "#ifndef _BANK_H\n#define _BANK_H\n\n#define _3D_HIT            0\n"
-              "#define BOOM_BIG            1\n\n\n#endif\n");
+              "#define BOOM_BIG            1\n\n" +
+                  wc_test::bank_record(out + "/bank.wvc") + "\n#endif\n");
 }
 
 TEST_F(Cli, ListFileKeepsTheCaseOfNames) {
@@ -78,6 +79,39 @@ TEST_F(Cli, ListFileKeepsTheCaseOfNames) {
     EXPECT_EQ(le16(b, 24 + 62), 2);
 }
 
+// Sources are what the user meant: a folder named like a sound holds the bank of an earlier
+// build and a text file, neither of them a source; a list's byte-order mark is not part of its
+// first name; "./" and "../" lines are found from the list's folder; a single sound file is
+// the source it names.
+TEST_F(Cli, SourcesAreFoundWhereTheUserMeantThem) {
+    wc_test::make_wav(tmp / "sfx.wav.d/a.wav", 40);
+    wc_test::write_text(tmp / "sfx.wav.d/README.txt", "not a sound");
+    wc_test::make_wav(tmp / "lists/near.wav", 30);
+    wc_test::make_wav(tmp / "far.wav", 20);
+    wc_test::write_text(tmp / "lists/set.lst",
+                        "\xEF\xBB\xBFnear.wav\r\n./near.wav\r\n../far.wav\r\n");
+    struct Case {
+        const char* args;
+        uint32_t samples, bytes;
+    } cases[] = {
+        {"sfx.wav.d -o sfx.wav.d/bank", 1, 80},
+        {"sfx.wav.d -o sfx.wav.d/bank", 1, 80}, // its own previous output is no source
+        {"lists/set.lst -o out/set", 3, 60 + 60 + 40},
+        {"far.wav -o out/one", 1, 40}, // a sound file as the source is built, not read as a list
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = wavecrate(c.args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        const std::string bank =
+            tmp / (std::string(c.args).substr(std::string(c.args).find("-o ") + 3) + ".wvc");
+        const auto b = wc_test::read_bytes(bank);
+        EXPECT_EQ(le32(b, 4), c.samples);
+        EXPECT_EQ(le32(b, 12), c.bytes);
+    }
+}
+
 TEST_F(Cli, MultipleModeTreeAndLongPaths) {
     // A path well past 255 characters.
     std::string deep = "src/" + std::string(120, 'd') + "/" + std::string(120, 'e') + "/lo.ng";
@@ -91,7 +125,8 @@ TEST_F(Cli, MultipleModeTreeAndLongPaths) {
     ASSERT_EQ(b.size(), 24u + 64 + 20);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[26])), "x.y.wav");
     EXPECT_EQ(wc_test::read_text(out + "/tree/" + rel + "/x.h"),
-              "#ifndef _X_H\n#define _X_H\n\n#define X            0\n\n\n#endif\n");
+              "#ifndef _X_H\n#define _X_H\n\n#define X            0\n\n" +
+                  wc_test::bank_record(out + "/tree/" + rel + "/x.wvc") + "\n#endif\n");
 }
 
 TEST_F(Cli, FullDiskFailsTheBuild) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "cli_fixture.h"
+#include "wvctool/wav_file.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -378,6 +379,49 @@ TEST_F(Safety, HeadersCompileAndDefinesGiveTheIndexInTheBank) {
     EXPECT_TRUE(contains(read_text(out + "/sfx(1).h"), "#ifndef _SFX_1__H\n"));
 }
 
+// A GameCube build killed at each point from just before its first rename to just after its
+// last: the folder holds the whole previous set, the whole new set, or a pair that wvctool
+// verify refuses; the next build writes the new set and leaves nothing else.
+TEST_F(Safety, AKillBetweenTheRenamesLeavesNoSetThatPassesForWhole) {
+    wav("old/a.wav", 300);
+    wav("src/a.wav", 500);
+    wav("src/b.wav", 200);
+    const std::string args = "src -o out/bank -p gc -f gcadpcm";
+    ASSERT_EQ(wavecrate(args).code, 0);
+    const auto fresh = snapshot(out);
+    ASSERT_EQ(fresh.size(), 3u) << "bank, header and debug text";
+    auto verify = [&] {
+        return wc_test::run("'" DH_BUILD_DIR "/bin/wvctool' verify '" + out + "/bank.wvc' '" + out +
+                            "/bank.h' >/dev/null");
+    };
+    // Renames: header, debug text, bank. 1 dies before the first, 4 after the last.
+    const struct {
+        int kill_at;
+        const char* left;
+    } cases[] = {{1, "old"}, {2, "refused"}, {3, "refused"}, {4, "new"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kill_at);
+        fs::remove_all(out);
+        fs::create_directories(out);
+        ASSERT_EQ(wavecrate("old -o out/bank -p gc -f gcadpcm").code, 0);
+        const auto previous = snapshot(out);
+        const Result killed =
+            wavecrate(args, "", "WAVECRATE_TEST_KILL_AT_RENAME=" + std::to_string(c.kill_at));
+        EXPECT_EQ(killed.code, 128 + SIGKILL) << killed.err;
+        auto now = snapshot(out);
+        for (auto it = now.begin(); it != now.end();)
+            it = it->first[0] == '.' ? now.erase(it) : std::next(it);
+        const std::string left = now == previous ? "old"
+                                 : now == fresh  ? "new"
+                                 : verify() != 0 ? "refused"
+                                                 : "a mixed set that passes verify";
+        EXPECT_EQ(left, c.left);
+        ASSERT_EQ(wavecrate(args).code, 0);
+        EXPECT_EQ(snapshot(out), fresh) << "the next build repairs the set, no temporary left";
+        EXPECT_EQ(verify(), 0);
+    }
+}
+
 TEST_F(Safety, VagLoopEndsWithinTheSampleLength) {
     wav("src/odd.wav", 100); // not a multiple of 28: 84 frames are kept
     Result r = wavecrate("src -o out/v -p ps2 -f vag");
@@ -419,6 +463,85 @@ TEST_F(Safety, BuildsThatCannotBeRightAreRefusedAndKeepThePreviousBank) {
     }
 }
 
+// Files a bank cannot hold as they are: a later file of another rate or channel count behind a
+// small header, a loop in the tail the VAG encoder drops. Each is said in a warning, the build
+// goes on, and what it writes is right (wvctool verify passes it).
+TEST_F(Safety, WhatABankCannotHoldIsSaid) {
+    auto looped = [&](const std::string& name, uint32_t frames, WavLoop loop) {
+        std::vector<int16_t> values(frames);
+        for (uint32_t i = 0; i < frames; ++i)
+            values[i] = int16_t((i * 37) % 2000 - 1000);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(wav_file_bytes(values, 1, 22050, loop, bytes));
+        write_text(tmp / name, std::string(bytes.begin(), bytes.end()));
+    };
+    wav("small/a.wav", 3000);
+    wav("small/b-8k.wav", 3000, 1, 8000);
+    wav("small/c-stereo.wav", 3000, 2);
+    looped("small/d-loop.wav", 3000, {100, 2000});
+    wav("small/e.wav", 1000);
+    looped("vag/tail.wav", 5000, {4990, 5000});
+    looped("vag/part.wav", 5000, {4000, 4999});
+    struct Case {
+        const char *folder, *args;
+        bool small;
+        std::vector<std::string> warnings;
+        uint32_t samples;
+    } cases[] = {
+        {"small",
+         "-p cross -f pcm",
+         true,
+         {"b-8k.wav - ERROR! - a small sample header cannot hold its rate (8000 Hz; the first "
+          "file's is 22050 Hz)",
+          "c-stereo.wav - ERROR! - cannot mix stereo and mono files in an WVC file",
+          "c-stereo.wav - ERROR! - a small sample header cannot hold its channels (2; the first "
+          "file has 1)",
+          "d-loop.wav - ERROR! - a small sample header cannot hold its loop (100-2000; the first "
+          "file's is none)"},
+         2},
+        {"vag",
+         "-p ps2 -f vag",
+         false,
+         {"part.wav - WARNING - its loop 4000-4999 reaches past the 4984 frames the encoder "
+          "keeps: the bank holds the loop 4000-4984",
+          "tail.wav - WARNING - its loop 4990-5000 reaches past the 4984 frames the encoder "
+          "keeps: the bank holds no loop for it (4984-4984)"},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        if (c.small)
+            write_text(tmp / "config/Zelvo Sample Bank Builder/wavecrate.conf",
+                       "[Settings]\nbasicheaders=1\n");
+        const Result r = wavecrate(std::string(c.folder) + " -o out/" + c.folder + " " + c.args);
+        fs::remove_all(tmp / "config");
+        EXPECT_EQ(r.code, 0) << r.err;
+        for (const std::string& w : c.warnings)
+            EXPECT_TRUE(contains(r.err, w)) << w << "\n" << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.warnings.size() + 1) << r.err;
+        const auto b = read_bytes(out + "/" + c.folder + ".wvc");
+        EXPECT_EQ(le32(b, 4), c.samples);
+        EXPECT_EQ(wc_test::run("'" DH_BUILD_DIR "/bin/wvctool' verify '" + out + "/" + c.folder +
+                               ".wvc' '" + out + "/" + c.folder + ".h'"),
+                  0);
+    }
+}
+
+// A destination that names no bank gives no hidden ".wvc": a folder given as the single bank's
+// name is refused; in multiple mode a source whose name gives no bank name is left out, said.
+TEST_F(Safety, DestinationsThatNameNoBankAreSaid) {
+    wav("src/a.wav", 100);
+    Result r = wavecrate("src -o out/");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(contains(r.err, "it names a folder, not a bank")) << r.err;
+    EXPECT_EQ(listing(out), std::vector<std::string>{});
+    wav("src/.x.wav", 100);
+    r = wavecrate("-m m src -o out/m");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(contains(r.err, ".x.wav - ERROR! - its name gives no bank name")) << r.err;
+    EXPECT_EQ(listing(out + "/m"), (std::vector<std::string>{"a.h", "a.wvc"}));
+}
+
 TEST_F(Safety, UnreadableFilesSayWhatIsWrong) {
     wav("src/a-good.wav", 100);
     write_text(src + "/b-empty.wav", "");
@@ -430,9 +553,16 @@ TEST_F(Safety, UnreadableFilesSayWhatIsWrong) {
         rate[size_t(24 + i)] = uint8_t(2000000000u >> (8 * i));
     std::ofstream(src + "/e-rate.wav", std::ios::binary)
         .write(reinterpret_cast<const char*>(rate.data()), std::streamsize(rate.size()));
+    // A whole WAV header whose data chunk holds nothing.
+    auto zero = read_bytes(wav("src/g-zero.wav", 100));
+    zero.resize(44);
+    for (int i = 0; i < 4; ++i)
+        zero[size_t(40 + i)] = 0, zero[size_t(4 + i)] = uint8_t(36u >> (8 * i));
+    std::ofstream(src + "/g-zero.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(zero.data()), std::streamsize(zero.size()));
     write_text(tmp / "set.lst", tmp / "src" +
                                     "\na-good.wav\nb-empty.wav\nc-garbage.wav\nd-short.wav\n"
-                                    "e-rate.wav\nf-missing.wav\n");
+                                    "e-rate.wav\nf-missing.wav\ng-zero.wav\n");
     Result r = wavecrate("set.lst -o out/bank -p ps2 -f vag");
     ASSERT_EQ(r.code, 0) << r.err;
     const std::string dir = tmp.path() + "/src/";
@@ -453,7 +583,8 @@ TEST_F(Safety, UnreadableFilesSayWhatIsWrong) {
                          "e-rate.wav - ERROR! - the sound data is damaged or its "
                          "values are out of range\n"
                          "  " +
-                         dir + "f-missing.wav - file not found\n");
+                         dir + "f-missing.wav - file not found\n" + "  " + dir +
+                         "g-zero.wav - ERROR! - holds no sound (0 frames)\n");
     auto b = read_bytes(out + "/bank.wvc");
     EXPECT_EQ(le32(b, 4), 1u);
     EXPECT_EQ(le32(b, 24 + 52), 22050u);
@@ -461,11 +592,12 @@ TEST_F(Safety, UnreadableFilesSayWhatIsWrong) {
 
 TEST_F(Safety, PathsWithSpacesAndTheMemoryBudget) {
     wav("my src/a b.wav", 600000, 2); // 2.4 MB of PCM: over the PlayStation 2 budget of 2 MB
+    wav("my src/c.wav", 100000, 2);   // and the bank's size is said, not where it crossed
     Result r = wavecrate("'my src' -o 'out/my bank' -p ps2 -f pcm");
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "Wavecrate - WARNING: the bank's sample data (2400000 bytes) is over the "
+    EXPECT_EQ(r.err, "Wavecrate - WARNING: the bank's sample data (2800000 bytes) is over the "
                      "platform's memory budget (2097152 bytes)\n");
-    EXPECT_EQ(read_bytes(out + "/my bank.wvc").size(), 24u + 64 + 2400000);
+    EXPECT_EQ(read_bytes(out + "/my bank.wvc").size(), 24u + 2 * 64 + 2800000);
     EXPECT_TRUE(contains(read_text(out + "/my bank.h"), "#ifndef _MY_BANK_H\n"));
     EXPECT_TRUE(contains(read_text(out + "/my bank.h"), "\n#define A_B            0\n"));
 }

@@ -2,11 +2,12 @@
 // signal-to-noise ratio of decode(encode(x)) for every corpus signal, beside the reference
 // encoders' figures for the reference set, and the encoding speed in samples per second
 // (best of several runs over the whole corpus). Every channel is coded as the bank builder
-// codes it, as a mono stream of its own. Our VAG decoder gives FFmpeg's samples exactly (the
-// VAG quality test checks it on every signal) and our DSP decoder rounds as the format does,
-// so these are the figures of a bank built by wavecrate and decoded from outside. On our own
-// signals the builder's IMA ADPCM stands beside them: an adaptive step and no prediction
-// filter, which the two filtered codecs should beat.
+// codes it, as a mono stream of its own. VAG is decoded as the console decodes it (rounded
+// prediction, the figure that counts) and, beside it, with a truncating prediction as FFmpeg's
+// decoder has it; our DSP decoder rounds as the format does. These are the figures of a bank
+// built by wavecrate and played on its platform. On our own signals the builder's IMA ADPCM
+// stands beside them: an adaptive step and no prediction filter, which the two filtered codecs
+// should beat.
 #include "bankbuilder/encode/ima_adpcm.h"
 #include "codecs/dsptool/dsp_codec.h"
 #include "codecs/dsptool/dsptool.h"
@@ -14,6 +15,7 @@
 #include "codecs/encvag/vag_codec.h"
 #include "codecs/testing/codec_corpus.h"
 #include "codecs/testing/loaded_library.h"
+#include "codecs/testing/vag_reference.h"
 
 #include <cstdio>
 #include <ctime>
@@ -39,13 +41,6 @@ std::vector<uint8_t> vag_encode(const Vag& vag, const std::vector<int16_t>& x) {
         vag.block(x.data() + b * VAG_BLOCK_SAMPLES, data.data() + b * VAG_BLOCK_BYTES,
                   b + 1 == blocks ? ENCVAG_ATTR_END : ENCVAG_ATTR_BODY);
     return data;
-}
-
-std::vector<int16_t> vag_round_trip(const Vag& vag, const std::vector<int16_t>& x) {
-    const std::vector<uint8_t> data = vag_encode(vag, x);
-    std::vector<int16_t> out(data.size() / VAG_BLOCK_BYTES * VAG_BLOCK_SAMPLES);
-    vag_decode_stream(data.data(), data.size(), out.data());
-    return out;
 }
 
 std::vector<uint8_t> dsp_encode(const Dsp& dsp, std::vector<int16_t> x, DspAdpcmInfo& info) {
@@ -135,32 +130,36 @@ int main() {
     }
 
     struct Figures {
-        double vag, dsp, ima;
+        double vag, vag_truncating, dsp, ima;
     };
     const auto measure = [&](const CorpusSignal& s) {
-        NoiseMeter v, d, i;
+        NoiseMeter v, vt, d, i;
         for (int c = 0; c < s.channels; ++c) {
             const std::vector<int16_t> x = channel_samples(s, c);
-            const std::vector<int16_t> vo = vag_round_trip(vag, x);
+            const std::vector<uint8_t> coded = vag_encode(vag, x);
+            const std::vector<int16_t> vo = reference_vag_decode(coded, VagPrediction::Console);
+            const std::vector<int16_t> vto = reference_vag_decode(coded, VagPrediction::Truncating);
             const std::vector<int16_t> dout = dsp_round_trip(dsp, x);
             const std::vector<int16_t> io = ima_round_trip(x);
             v.add(x.data(), vo.data(), vo.size());
+            vt.add(x.data(), vto.data(), vto.size());
             d.add(x.data(), dout.data(), dout.size());
             i.add(x.data(), io.data(), io.size());
         }
-        return Figures{v.db(), d.db(), i.db()};
+        return Figures{v.db(), vt.db(), d.db(), i.db()};
     };
 
     std::printf("Reference set: SNR of decode(encode(x)) in dB, ours beside the reference "
-                "encoders'\n%-10s %6s %8s %8s %8s %8s  %s\n",
-                "signal", "rate", "VAG", "VAG ref", "DSP", "DSP ref", "targets");
+                "encoders' (VAG as the console decodes it; VAG trunc: the same bytes decoded "
+                "with a truncating prediction)\n%-10s %6s %8s %10s %8s %8s %8s  %s\n",
+                "signal", "rate", "VAG", "VAG trunc", "VAG ref", "DSP", "DSP ref", "targets");
     for (const auto& r : REFERENCE) {
         for (const auto& s : corpus) {
             if (!s.reference || s.kind != r.kind) continue;
             const Figures f = measure(s);
             const bool vag_ok = f.vag >= r.vag + VAG_MARGIN, dsp_ok = f.dsp >= r.dsp;
-            std::printf("%-10s %6d %8.2f %8.1f %8.2f %8.1f  %s\n", s.kind.c_str(), s.rate, f.vag,
-                        r.vag, f.dsp, r.dsp,
+            std::printf("%-10s %6d %8.2f %10.2f %8.1f %8.2f %8.1f  %s\n", s.kind.c_str(), s.rate,
+                        f.vag, f.vag_truncating, r.vag, f.dsp, r.dsp,
                         vag_ok && dsp_ok ? "met"
                         : vag_ok         ? "DSP short"
                         : dsp_ok         ? "VAG short"
@@ -170,15 +169,15 @@ int main() {
     std::printf("(targets: VAG at least %.0f dB above its reference, DSP at or above its)\n",
                 VAG_MARGIN);
 
-    std::printf("\nOur own signals (no reference figures)\n%-10s %6s %8s %8s %8s %8s\n", "signal",
-                "rate", "channels", "VAG", "DSP", "IMA");
+    std::printf("\nOur own signals (no reference figures)\n%-10s %6s %8s %8s %10s %8s %8s\n",
+                "signal", "rate", "channels", "VAG", "VAG trunc", "DSP", "IMA");
     size_t total_samples = 0;
     for (const auto& s : corpus) {
         total_samples += s.samples.size();
         if (s.reference) continue;
         const Figures f = measure(s);
-        std::printf("%-10s %6d %8d %8.2f %8.2f %8.2f\n", s.kind.c_str(), s.rate, s.channels, f.vag,
-                    f.dsp, f.ima);
+        std::printf("%-10s %6d %8d %8.2f %10.2f %8.2f %8.2f\n", s.kind.c_str(), s.rate, s.channels,
+                    f.vag, f.vag_truncating, f.dsp, f.ima);
     }
 
     std::vector<std::vector<int16_t>> channels;

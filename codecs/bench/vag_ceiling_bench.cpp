@@ -7,9 +7,13 @@
 //          every filter at every shift (an 8-path code search), the decision for a block taken
 //          only at the end of the signal. It sees the samples of the blocks to come, which the
 //          library's interface (one block per call) never shows an encoder.
+// Every stream is coded for the console's decoder (rounded prediction) and measured with it;
+// beside each figure, in brackets, the same bytes decoded with a truncating prediction, as
+// FFmpeg's decoder has it.
 // Usage: vag_ceiling_bench [kind ...]   (default: sweep)
 #include "codecs/encvag/vag_codec.h"
 #include "codecs/testing/codec_corpus.h"
+#include "codecs/testing/vag_reference.h"
 
 #include <algorithm>
 #include <array>
@@ -99,13 +103,18 @@ std::vector<Choice> block_choices(const int16_t* x, const VagHistory& h, int wid
     return choices;
 }
 
-double decoded_snr(const std::vector<int16_t>& x, const std::vector<uint8_t>& data) {
-    std::vector<int16_t> decoded(data.size() / VAG_BLOCK_BYTES * VAG_BLOCK_SAMPLES);
-    vag_decode_stream(data.data(), data.size(), decoded.data());
-    return snr_db(x.data(), decoded.data(), decoded.size());
+// The SNR of a stream as the console decodes it, and with a truncating prediction.
+struct Snr {
+    double console, truncating;
+};
+
+Snr decoded_snr(const std::vector<int16_t>& x, const std::vector<uint8_t>& data) {
+    const std::vector<int16_t> c = reference_vag_decode(data, VagPrediction::Console),
+                               t = reference_vag_decode(data, VagPrediction::Truncating);
+    return {snr_db(x.data(), c.data(), c.size()), snr_db(x.data(), t.data(), t.size())};
 }
 
-double library_snr(const std::vector<int16_t>& x) {
+Snr library_snr(const std::vector<int16_t>& x) {
     const size_t blocks = x.size() / VAG_BLOCK_SAMPLES;
     std::vector<uint8_t> data(blocks * VAG_BLOCK_BYTES);
     VagHistory h;
@@ -115,7 +124,7 @@ double library_snr(const std::vector<int16_t>& x) {
     return decoded_snr(x, data);
 }
 
-double wide_snr(const std::vector<int16_t>& x) {
+Snr wide_snr(const std::vector<int16_t>& x) {
     const size_t blocks = x.size() / VAG_BLOCK_SAMPLES;
     std::vector<uint8_t> data(blocks * VAG_BLOCK_BYTES);
     VagHistory h;
@@ -127,7 +136,7 @@ double wide_snr(const std::vector<int16_t>& x) {
     return decoded_snr(x, data);
 }
 
-double ahead_snr(const std::vector<int16_t>& x) {
+Snr ahead_snr(const std::vector<int16_t>& x) {
     constexpr size_t STREAMS = 8;
     struct Stream {
         VagHistory h;
@@ -181,12 +190,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "corpus: %s\n", error.c_str());
         return 1;
     }
-    std::printf("SNR of decode(encode(x)) in dB\n%-12s %6s %8s %8s %8s\n", "signal", "rate",
-                "library", "wide", "ahead");
+    std::printf("SNR of decode(encode(x)) in dB as the console decodes it (truncating "
+                "prediction in brackets)\n%-12s %6s %17s %17s %17s\n",
+                "signal", "rate", "library", "wide", "ahead");
     for (const auto& s : corpus) {
         if (!kinds.count(s.kind) || s.channels != 1) continue;
-        std::printf("%-12s %6d %8.2f %8.2f %8.2f\n", s.kind.c_str(), s.rate, library_snr(s.samples),
-                    wide_snr(s.samples), ahead_snr(s.samples));
+        const Snr l = library_snr(s.samples), w = wide_snr(s.samples), a = ahead_snr(s.samples);
+        std::printf("%-12s %6d %8.2f (%6.2f) %8.2f (%6.2f) %8.2f (%6.2f)\n", s.kind.c_str(), s.rate,
+                    l.console, l.truncating, w.console, w.truncating, a.console, a.truncating);
         std::fflush(stdout);
     }
     return 0;

@@ -11,13 +11,19 @@ namespace {
 constexpr int32_t VAG_FILTERS[8][2] = {{0, 0},     {60, 0}, {115, -52}, {98, -55},
                                        {122, -60}, {0, 0},  {0, 0},     {0, 0}};
 
+// The console's prediction: the weighted sum rounded to whole samples, halves upwards (the
+// shift is arithmetic, so -0.5 rounds to 0 and -1.5 to -1).
+constexpr int32_t predict(int32_t f0, int32_t f1, int32_t s1, int32_t s2) {
+    return (s1 * f0 + s2 * f1 + 32) >> 6;
+}
+
 constexpr int64_t VAG_REJECTED = std::numeric_limits<int64_t>::max();
 
 // Quantises one block with a fixed filter and shift exactly as the decoder will rebuild it.
 // Gives up (returning at least `bound`) as soon as the error reaches `bound`, which is what
 // makes trying every filter and shift affordable. A choice whose reconstruction would need the
 // decoder to clamp is refused: decoders differ in whether the clamped value feeds the history,
-// and a stream that never clamps decodes identically everywhere.
+// and a stream that never clamps does not depend on it.
 int64_t quantise_block(const VagHistory& start, const int16_t* x, int filter, int shift,
                        int64_t bound, int8_t* codes, VagHistory& end) {
     const int32_t f0 = VAG_FILTERS[filter][0];
@@ -29,7 +35,7 @@ int64_t quantise_block(const VagHistory& start, const int16_t* x, int filter, in
     int32_t s2 = start.s2;
     int64_t err = 0;
     for (int n = 0; n < VAG_BLOCK_SAMPLES; ++n) {
-        const int32_t pred = (s1 * f0 + s2 * f1) / 64;
+        const int32_t pred = predict(f0, f1, s1, s2);
         int32_t code = (x[n] - pred + half) >> bits;
         code = std::clamp(code, -8, 7);
         int32_t out = pred + code * step;
@@ -84,7 +90,7 @@ int64_t beam_block(const VagHistory& start, const int16_t* x, int filter, int sh
         int made = 0;
         for (int i = 0; i < alive_at[n]; ++i) {
             const BeamPath& p = trail[n][i];
-            const int32_t pred = (p.s1 * f0 + p.s2 * f1) / 64;
+            const int32_t pred = predict(f0, f1, p.s1, p.s2);
             const int32_t nearest = std::clamp((x[n] - pred + half) >> bits, -8, 7);
             const int32_t other = x[n] - pred >= nearest * step ? nearest + 1 : nearest - 1;
             for (const int32_t code : {nearest, other}) {
@@ -127,7 +133,7 @@ int estimate_shift(const VagHistory& h, const int16_t* x, int filter) {
     const int32_t f1 = VAG_FILTERS[filter][1];
     int32_t s1 = h.s1, s2 = h.s2, peak = 0;
     for (int n = 0; n < VAG_BLOCK_SAMPLES; ++n) {
-        const int32_t r = x[n] - ((s1 * f0 + s2 * f1) / 64);
+        const int32_t r = x[n] - predict(f0, f1, s1, s2);
         peak = std::max(peak, r < 0 ? -r : r);
         s2 = s1;
         s1 = x[n];
@@ -143,7 +149,7 @@ int estimate_shift(const VagHistory& h, const int16_t* x, int filter) {
 
 int32_t vag_predict(int filter, int32_t s1, int32_t s2) {
     const auto& f = VAG_FILTERS[filter & 7];
-    return (s1 * f[0] + s2 * f[1]) / 64;
+    return predict(f[0], f[1], s1, s2);
 }
 
 int64_t vag_encode_block(VagHistory& history, const int16_t* samples, uint8_t flag,
@@ -209,7 +215,7 @@ void vag_decode_block(VagHistory& history, const uint8_t* block, int16_t* sample
     for (int n = 0; n < VAG_BLOCK_SAMPLES; ++n) {
         const int nibble = (block[2 + n / 2] >> ((n & 1) * 4)) & 0xF;
         const int32_t code = static_cast<int16_t>(static_cast<uint16_t>(nibble << 12)) >> shift;
-        const int32_t out = std::clamp(code + ((s1 * f0 + s2 * f1) / 64), -32768, 32767);
+        const int32_t out = std::clamp(code + predict(f0, f1, s1, s2), -32768, 32767);
         samples[n] = static_cast<int16_t>(out);
         s2 = s1;
         s1 = out;

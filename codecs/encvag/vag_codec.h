@@ -21,8 +21,9 @@ struct VagHistory {
     int32_t s2 = 0;
 };
 
-// Prediction from the two previous samples with the filter's weights in 1/64 units, the
-// division truncating towards zero as the common decoders do. Shared by encoder and decoder.
+// Prediction from the two previous samples with the filter's weights in 1/64 units, as the
+// console's sound processor computes it: (s1 * f0 + s2 * f1 + 32) >> 6, rounded, the shift
+// arithmetic. Shared by encoder and decoder.
 int32_t vag_predict(int filter, int32_t s1, int32_t s2);
 
 // Encodes 28 samples into one block with the given flag byte, choosing the filter, shift and
@@ -30,8 +31,9 @@ int32_t vag_predict(int filter, int32_t s1, int32_t s2);
 // decoder's own reconstruction of the history. Returns the squared error.
 int64_t vag_encode_block(VagHistory& history, const int16_t* samples, uint8_t flag, uint8_t* block);
 
-// Decodes one block; filters above 4 decode as filter 0 and shifts above 12 as in hardware
-// (the code shifted past its bits), so any 16 bytes decode without fault.
+// Decodes one block as the console does: the prediction plus the shifted code, clamped to 16
+// bits, the clamped value kept as history. Filters above 4 decode as filter 0 and shifts above
+// 12 shift the code past its bits, so any 16 bytes decode without fault.
 void vag_decode_block(VagHistory& history, const uint8_t* block, int16_t* samples);
 
 // Decodes a mono stream of whole blocks; trailing bytes of a partial block are ignored.

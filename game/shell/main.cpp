@@ -24,10 +24,14 @@ namespace {
 
 void finish_recording_at_exit() {
     std::string error;
-    if (!finish_recording(error))
-        std::cerr << "ERROR: " << error << std::endl;
-    else
+    if (finish_recording(error)) {
         std::cout << demo_summary() << std::endl;
+        return;
+    }
+    // The play is lost: the exit code says so (the sound is closed as at a normal exit).
+    std::cerr << "ERROR: " << error << std::endl;
+    ZVOICE_Close();
+    std::_Exit(1);
 }
 
 } // namespace
@@ -39,7 +43,8 @@ int main(int argc, char** argv) {
     std::string error;
     Demo demo;
     if (!parse_demo_options(argc, argv, demo_options, error) ||
-        (!demo_options.play.empty() && !load_demo(demo_options.play, demo, error))) {
+        (!demo_options.play.empty() && !load_demo(demo_options.play, demo, error)) ||
+        (!demo_options.record.empty() && !check_record_path(demo_options.record, error))) {
         std::cerr << "ERROR: " << error << std::endl;
         return 1;
     }

@@ -28,6 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const auto defines =
         parse_header_defines(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (bank.readable) check_header_defines(defines, bank);
+    if (bank.readable) check_header_defines(defines, bank, builder_define_names(bank, "b.wvc"));
+    uint64_t bank_size = 0;
+    uint32_t bank_crc = 0;
+    find_bank_record(std::string_view(reinterpret_cast<const char*>(data), size), bank_size,
+                     bank_crc);
     return 0;
 }

@@ -2,6 +2,7 @@
 // inputs of the reader's tests and the seeds of its fuzz target.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -162,7 +163,10 @@ inline std::vector<uint8_t> make_bank(const std::vector<MadeSample>& samples,
         h.length_samples = frames;
         h.length_bytes = uint32_t(bytes.size());
         h.loop_start = s.loop_start;
-        h.loop_end = s.loop_end ? s.loop_end : uint32_t(s.frames.size() / size_t(s.channels));
+        // As the builder does, the loop lies inside what the encoder kept.
+        h.loop_end = std::min(
+            s.loop_end ? s.loop_end : uint32_t(s.frames.size() / size_t(s.channels)), frames);
+        h.loop_start = std::min(h.loop_start, h.loop_end);
         h.mode = bank_mode_word(mode, platform, format, false);
         h.default_frequency = 22050;
         h.default_volume = 255;

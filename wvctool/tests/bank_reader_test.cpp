@@ -30,7 +30,9 @@ class WholeBanks : public ::testing::TestWithParam<CodecCase> {};
 
 TEST_P(WholeBanks, ReadBackWholeAndDecodeToTheirInput) {
     const CodecCase& c = GetParam();
+    // A small header's sample plays with the first one's loop: it lies inside both.
     MadeSample s = wvc_test::made("first.wav", c.codec, c.channels, 3000, 1000);
+    s.loop_end = 1400;
     MadeSample t = s;
     t.name = "second.wav";
     t.frames = wvc_test::signal(1500, c.channels);
@@ -60,6 +62,16 @@ TEST_P(WholeBanks, ReadBackWholeAndDecodeToTheirInput) {
                 EXPECT_GT(snr_db(ref, decoded), c.min_snr);
         }
     }
+    // One that ends past the later sample is no loop it can play; a loop over the whole first
+    // sample (a source without one) is one over the whole of each.
+    s.loop_start = 0;
+    s.loop_end = 3000;
+    EXPECT_TRUE(read_bank(wvc_test::make_bank({s, t}, true)).problems.empty());
+    s.loop_start = 1000;
+    const Bank bank = read_bank(wvc_test::make_bank({s, t}, true));
+    ASSERT_EQ(bank.problems.size(), 1u);
+    EXPECT_NE(bank.problems[0].find("sample 1: loop 1000-"), std::string::npos) << bank.problems[0];
+    EXPECT_NE(bank.problems[0].find("(the first sample's) ends past its"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,7 +113,7 @@ struct Damage {
 
 // Offsets in a bank of two mono samples: the file header, sample 0's header at 24.
 constexpr size_t NUM = 4, HEADERS = 8, DATA = 12, S0 = 24, S0_BYTES = S0 + 36, S0_MODE = S0 + 48,
-                 S0_CHANNELS = S0 + 62;
+                 S0_CHANNELS = S0 + 62, S0_LOOP_END = S0 + 44, S0_RATE = S0 + 52;
 
 const Damage DAMAGES[] = {
     {"cut by one byte", Codec::PCM16, [](auto& f) { f.pop_back(); }, "the file is truncated", true},
@@ -148,6 +160,20 @@ const Damage DAMAGES[] = {
      "loop_pred_scale", true},
     {"DSP record's predictor out of range", Codec::GCADPCM, [](auto& f) { f[S0 + 64 + 35] = 0x90; },
      "DSP ADPCM record with pred_scale 0x00000090", true},
+    // Fields a player takes as they are.
+    {"DSP record's loop history wrong", Codec::GCADPCM, [](auto& f) { f[S0 + 64 + 43] ^= 0x01; },
+     "loop_yn1", true},
+    {"DSP record's starting history not silent", Codec::GCADPCM,
+     [](auto& f) { f[S0 + 64 + 37] = 0x01; }, "yn1 1, yn2 0 are not zero", true},
+    {"loop end past the length", Codec::PCM16, [](auto& f) { put32(f, S0_LOOP_END, 3001); },
+     "loop 1500-3001 ends past its 3000 frames", true},
+    {"VAG loop end in the dropped tail", Codec::VAG, [](auto& f) { put32(f, S0_LOOP_END, 3000); },
+     "loop 1500-3000 ends past its 2996 frames", true},
+    {"rate past any player's", Codec::PCM16, [](auto& f) { put32(f, S0_RATE, 800000); },
+     "rate 800000 Hz", true},
+    {"volume past 255", Codec::PCM16, [](auto& f) { f[S0_RATE + 5] = 1; },
+     "volume 511, pan 128, priority 128 (each 0 to 255)", true},
+    {"pan negative", Codec::PCM16, [](auto& f) { f[S0_RATE + 7] = 0x80; }, "pan -32640", true},
 };
 
 TEST(DamagedBanks, EachContradictionIsReported) {
@@ -204,21 +230,54 @@ TEST(HeaderDefines, OnlyIntegerDefinesAreRead) {
 }
 
 TEST(HeaderDefines, ValuesMustNameSamplesAndEverySampleAName) {
-    const MadeSample s = wvc_test::made("a.wav", Codec::PCM16, 1, 100);
-    const std::vector<uint8_t> file = wvc_test::make_bank({s, s, s});
+    const MadeSample a = wvc_test::made("a.wav", Codec::PCM16, 1, 100);
+    const MadeSample b = wvc_test::made("b.wav", Codec::PCM16, 1, 100);
+    const std::vector<uint8_t> file = wvc_test::make_bank({a, a, b});
     const Bank bank = read_bank(file);
+    const std::vector<std::string> names = builder_define_names(bank, "out/sounds.wvc");
+    ASSERT_EQ(names, (std::vector<std::string>{"A", "A_2", "B"}));
     auto check = [&](const std::string& text) {
         std::string all;
-        for (const std::string& p : check_header_defines(parse_header_defines(text), bank))
+        for (const std::string& p : check_header_defines(parse_header_defines(text), bank, names))
             all += p + "\n";
         return all;
     };
-    EXPECT_EQ(check("#define A 0\n#define B 1\n#define C 2\n#define C 2\n"), "");
-    EXPECT_EQ(check("#define A 0\n#define B 1\n#define C 2\n#define GHOST 3\n"),
-              "header line 4: GHOST 3 names no sample (the bank has 3)\n");
-    EXPECT_EQ(check("#define A 0\n#define B 1\n#define A 2\n"),
-              "header line 3: A 2 redefines the 0 of line 1\n");
-    EXPECT_EQ(check("#define A 0\n#define C 2\n"), "header: no #define names sample 1 (a.wav)\n");
+    const struct {
+        const char *header, *problems;
+    } cases[] = {
+        {"#define A 0\n#define A_2 1\n#define B 2\n#define B 2\n", ""},
+        {"#define A 0\n#define A_2 1\n#define B 2\n#define GHOST 3\n",
+         "header line 4: GHOST 3 names no sample (the bank has 3)\n"},
+        {"#define A 0\n#define A_2 1\n#define B 2\n#define A 2\n",
+         "header line 4: A 2 redefines the 0 of line 1\n"
+         "header line 4: A 2: the builder names sample 2 (b.wav) B\n"},
+        {"#define A 0\n#define B 2\n", "header: no #define names sample 1 (a.wav)\n"},
+        // Names swapped, or another bank's names with the right count.
+        {"#define A_2 0\n#define A 1\n#define B 2\n",
+         "header line 1: A_2 0: the builder names sample 0 (a.wav) A\n"
+         "header line 2: A 1: the builder names sample 1 (a.wav) A_2\n"},
+        {"#define X 0\n#define Y 1\n#define Z 2\n",
+         "header line 1: X 0: the builder names sample 0 (a.wav) A\n"
+         "header line 2: Y 1: the builder names sample 1 (a.wav) A_2\n"
+         "header line 3: Z 2: the builder names sample 2 (b.wav) B\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(check(c.header), c.problems) << c.header;
+}
+
+// The names as the builder gives them: the guard and every earlier name taken count, whatever
+// the order in which the clashes come.
+TEST(HeaderDefines, BuilderNamesSkipEveryNameTaken) {
+    std::vector<MadeSample> samples;
+    for (const char* name : {"a.wav", "a.wav", "_sounds_h.wav", "a_2.wav", "a.ogg", "1.wav"})
+        samples.push_back(wvc_test::made(name, Codec::PCM16, 1, 10));
+    const Bank bank = read_bank(wvc_test::make_bank(samples));
+    EXPECT_EQ(builder_define_names(bank, "out/sounds.wvc"),
+              (std::vector<std::string>{"A", "A_2", "_SOUNDS_H_2", "A_2_2", "A_3", "_1"}));
+    // A small header's sample has no name to give.
+    const Bank small = read_bank(wvc_test::make_bank(samples, true));
+    EXPECT_EQ(builder_define_names(small, "sounds.wvc"),
+              (std::vector<std::string>{"A", "", "", "", "", ""}));
 }
 
 } // namespace

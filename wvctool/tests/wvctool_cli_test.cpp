@@ -1,8 +1,9 @@
 // wvctool against the real wavecrate: banks of every platform, format and build mode built from
 // sox-made sources, verified with their C headers, described as JSON (read with jq), extracted,
 // and the extracted files (read with sox) compared with the sources: bit-exact for PCM and
-// source copies, by signal-to-noise ratio for the codecs, and sample for sample with FFmpeg's
-// decoding of the same data where FFmpeg reads the codec. Then damaged banks and headers.
+// source copies, by signal-to-noise ratio for the codecs, VAG sample for sample with a decoder
+// written from the console's arithmetic, and against FFmpeg's decoding of the same data where
+// FFmpeg reads the codec. Then damaged banks and headers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <sstream>
 
 #include "bankbuilder/tests/cli_support.h"
+#include "bankbuilder/wvc_format.h"
+#include "codecs/testing/vag_reference.h"
 #include "wvctool/wav_file.h"
 
 namespace {
@@ -17,6 +20,13 @@ namespace {
 using wc_test::le32;
 using wc_test::read_bytes;
 using wc_test::read_text;
+
+std::vector<int16_t> channel_of(const std::vector<int16_t>& frames, int channels, int c) {
+    std::vector<int16_t> v;
+    for (size_t i = size_t(c); i < frames.size(); i += size_t(channels))
+        v.push_back(frames[i]);
+    return v;
+}
 
 struct Source {
     std::string name;
@@ -62,13 +72,13 @@ class WvctoolCli : public ::testing::Test {
         mixed.push_back(loop);
         mixed.push_back(
             make_source("src", "c_stereo.wav", 15000, 2, 16, 22050, "sine 300 sine 770"));
-        // Small headers take every attribute from the first sample: sources of one layout.
-        for (int i = 0; i < 2; ++i) {
-            std::filesystem::create_directories(path("srcm"));
-            std::filesystem::copy(path("src/" + mixed[size_t(i)].name),
-                                  path("srcm/" + mixed[size_t(i)].name));
-            sources["srcm"].push_back(mixed[size_t(i)]);
-        }
+        // Small headers take every attribute from the first sample: sources of one layout (one
+        // rate, one channel, no loop), the later one shorter.
+        std::filesystem::create_directories(path("srcm"));
+        std::filesystem::copy(path("src/" + mixed[0].name), path("srcm/" + mixed[0].name));
+        sources["srcm"].push_back(mixed[0]);
+        sources["srcm"].push_back(
+            make_source("srcm", "b_plain.wav", 9000, 1, 16, 22050, "sine 440"));
         sources["src8"].push_back(
             make_source("src8", "d_8bit.wav", 6000, 1, 8, 11025, "sine 200-3000"));
     }
@@ -93,6 +103,38 @@ class WvctoolCli : public ::testing::Test {
             wc_test::run("jq -r '" + filter + "' '" + path(json_file) + "' >" + path("jq.out")), 0);
         return read_text(path("jq.out"));
     }
+
+    // Every sample of a VAG bank (described in info.json) decoded by the reference decoder
+    // written from the console's arithmetic, its channels taking turns by 16-byte block: the
+    // samples of extract's files, exactly.
+    static void expect_console_decoding(const std::string& bank, const std::string& out_dir) {
+        const std::vector<uint8_t> b = read_bytes(path(bank));
+        std::istringstream rows(jq(".samples[] | \"\\(.name) \\(.channels) \\(.length_samples) "
+                                   "\\(.data_offset) \\(.length_bytes)\"",
+                                   "info.json"));
+        std::string name;
+        int channels = 0, samples = 0;
+        size_t frames = 0, offset = 0, bytes = 0;
+        while (rows >> name >> channels >> frames >> offset >> bytes) {
+            SCOPED_TRACE(name);
+            ++samples;
+            ASSERT_LE(offset + bytes, b.size());
+            const std::vector<int16_t> got = wc_test::s16(wc_test::sox_raw16(
+                path(out_dir + "/" + name.substr(0, name.find('.')) + ".wav"), path("x.raw")));
+            ASSERT_EQ(got.size(), frames * size_t(channels));
+            for (int c = 0; c < channels; ++c) {
+                std::vector<uint8_t> stream;
+                for (size_t at = offset + size_t(c) * 16; at + 16 <= offset + bytes;
+                     at += 16 * size_t(channels))
+                    stream.insert(stream.end(), b.begin() + long(at), b.begin() + long(at + 16));
+                std::vector<int16_t> console = reference_vag_decode(stream, VagPrediction::Console);
+                ASSERT_GE(console.size(), frames);
+                console.resize(frames);
+                EXPECT_EQ(console, channel_of(got, channels, c)) << "channel " << c;
+            }
+        }
+        EXPECT_GT(samples, 0);
+    }
 };
 
 struct Build {
@@ -109,13 +151,6 @@ uint32_t coded_frames(const std::string& format, uint32_t frames) {
     if (format == "vag") return frames / 28 * 28;
     if (format == "xadpcm" || format == "adpcm") return (frames + 63) / 64 * 64;
     return frames;
-}
-
-std::vector<int16_t> channel_of(const std::vector<int16_t>& frames, int channels, int c) {
-    std::vector<int16_t> v;
-    for (size_t i = size_t(c); i < frames.size(); i += size_t(channels))
-        v.push_back(frames[i]);
-    return v;
 }
 
 void compare(const std::vector<int16_t>& source, const std::vector<int16_t>& extracted,
@@ -217,6 +252,7 @@ TEST_F(WvctoolCli, EveryBankRoundTripsThroughWavecrateAndWvctool) {
             const std::string out_dir = base + "_x";
             r = wvctool("extract " + base + ".wvc " + out_dir);
             ASSERT_EQ(r.code, 0) << r.err;
+            if (std::string(b.format) == "vag") expect_console_decoding(base + ".wvc", out_dir);
 
             if (std::string(b.format) == "source") {
                 for (const Source& s : in)
@@ -297,10 +333,10 @@ TEST_F(WvctoolCli, LoopPointsSurviveExtractionIntoTheSmplChunk) {
 }
 
 // FFmpeg reads the VAG, DSP ADPCM and Xbox ADPCM data of a bank (behind a file header of its
-// own). Its VAG decoder gives the same samples as extract. Its DSP and IMA decoders round the
-// prediction differently (no rounding of the DSP prediction; the IMA difference by multiplying
-// instead of adding shifted steps), so there the two decodings agree closely, and extract's,
-// which the encoders aim at, is the nearer to the source.
+// own). Its decoders round the prediction differently from the consoles' (VAG truncated where
+// the console rounds; no rounding of the DSP prediction; the IMA difference by multiplying
+// instead of adding shifted steps), so the two decodings agree closely (59, 60 and 71 dB here),
+// and extract's, which the encoders aim at, is the nearer to the source.
 TEST_F(WvctoolCli, ExtractDecodesLikeFfmpeg) {
     struct Case {
         const char* platform;
@@ -341,14 +377,10 @@ TEST_F(WvctoolCli, ExtractDecodesLikeFfmpeg) {
         ASSERT_EQ(ours.size(), frames);
         ASSERT_GE(theirs.size(), frames);
         theirs.resize(frames);
-        if (std::string(c.format) == "vag") {
-            EXPECT_EQ(ours, theirs);
-        } else {
-            EXPECT_GT(wc_test::snr_db(ours, theirs, frames), 45.0);
-            const std::vector<int16_t>& source = sources["src"][0].frames;
-            const size_t n = std::min<size_t>(frames, source.size());
-            EXPECT_GE(wc_test::snr_db(source, ours, n), wc_test::snr_db(source, theirs, n));
-        }
+        EXPECT_GT(wc_test::snr_db(ours, theirs, frames), 45.0);
+        const std::vector<int16_t>& source = sources["src"][0].frames;
+        const size_t n = std::min<size_t>(frames, source.size());
+        EXPECT_GE(wc_test::snr_db(source, ours, n), wc_test::snr_db(source, theirs, n));
     }
 }
 
@@ -375,7 +407,30 @@ TEST_F(WvctoolCli, DamageIsFoundAndNamed) {
     lying_count[4] = 2; // num_samples: a sample's header read as data
     std::string ghost = header;
     ghost.insert(ghost.rfind("#endif"), "#define GHOST            3\n");
+    // The names of the first two samples swapped; the header without the line that says which
+    // bank it belongs to; a whole bank whose loop ends past its sample.
+    std::string swapped = header;
+    const size_t a = swapped.find("A_SWEEP "), b = swapped.find("B_LOOP  ");
+    ASSERT_TRUE(a != std::string::npos && b != std::string::npos) << header;
+    swapped.replace(b, 8, "A_SWEEP ").replace(a, 8, "B_LOOP  ");
+    std::string unpaired = header;
+    const size_t record = unpaired.find("/* wvc bank: ");
+    ASSERT_NE(record, std::string::npos) << header;
+    unpaired.erase(record, unpaired.find('\n', record) + 1 - record);
+    std::vector<uint8_t> long_loop = bank;
+    const uint32_t frames = le32(bank, 24 + 64 + 32); // sample 1 (b_loop.wav)
+    wc_test::put32(long_loop, 24 + 64 + 44, frames + 1, false);
     const Case cases[] = {
+        {"a header of another bank",
+         bytes(long_loop),
+         header,
+         {"loop 1000-" + std::to_string(frames + 1) + " ends past its", "belongs to another bank"}},
+        {"names swapped",
+         bytes(bank),
+         swapped,
+         {"B_LOOP 0: the builder names sample 0 (a_sweep.wav) A_SWEEP",
+          "A_SWEEP 1: the builder names sample 1 (b_loop.wav) B_LOOP"}},
+        {"no word of its bank", bytes(bank), unpaired, {"does not say which bank"}},
         {"truncated",
          bytes(truncated),
          header,
@@ -394,7 +449,15 @@ TEST_F(WvctoolCli, DamageIsFoundAndNamed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         wc_test::write_text(path("d/bad.wvc"), c.bank);
-        wc_test::write_text(path("d/bad.h"), c.header);
+        // The header speaks of this bank, except where the case is about that.
+        std::string text = c.header;
+        const size_t at = text.find("/* wvc bank: ");
+        if (at != std::string::npos && std::string(c.what) != "a header of another bank")
+            text.replace(at, text.find('\n', at) + 1 - at,
+                         bank_record_line(c.bank.size(),
+                                          wvc_crc32(reinterpret_cast<const uint8_t*>(c.bank.data()),
+                                                    c.bank.size())));
+        wc_test::write_text(path("d/bad.h"), text);
         const Result r = wvctool("verify d/bad.wvc d/bad.h");
         EXPECT_EQ(r.code, 1);
         std::vector<std::string> lines;
@@ -461,13 +524,23 @@ TEST_F(WvctoolCli, SamplesOfOneNameAreExtractedSideBySide) {
     std::filesystem::create_directories(path("dup/src/x"));
     std::filesystem::create_directories(path("dup/src/y"));
     std::filesystem::copy(path("src/a_sweep.wav"), path("dup/src/x/a.wav"));
-    std::filesystem::copy(path("srcm/b_loop.wav"), path("dup/src/y/a.wav"));
+    std::filesystem::copy(path("src/b_loop.wav"), path("dup/src/y/a.wav"));
     ASSERT_EQ(wc_test::run_wavecrate(tmp->path(), "-o dup/out/bank.wvc dup/src -h"), 0);
     ASSERT_EQ(wvctool("extract dup/out/bank.wvc dup/x").code, 0);
     EXPECT_EQ(wc_test::s16(wc_test::sox_raw16(path("dup/x/a.wav"), path("x.raw"))),
               sources["src"][0].frames);
     EXPECT_EQ(wc_test::s16(wc_test::sox_raw16(path("dup/x/a_1.wav"), path("x.raw"))),
               sources["src"][1].frames);
+    // info names them as the header does.
+    const std::string header = read_text(path("dup/out/bank.h"));
+    EXPECT_NE(header.find("#define A            0\n#define A_2            1\n"), std::string::npos)
+        << header;
+    Result r = wvctool("info dup/out/bank.wvc --json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    wc_test::write_text(path("info.json"), r.out);
+    EXPECT_EQ(jq(".samples[].define", "info.json"), "A\nA_2\n");
+    r = wvctool("info dup/out/bank.wvc");
+    EXPECT_NE(r.out.find("a.wav  A_2 "), std::string::npos) << r.out;
 }
 
 } // namespace

@@ -53,7 +53,8 @@ TEST_F(CliBanks, PlayStation2VagBankDecodesWithFfmpeg) {
     vag.insert(vag.end(), b.begin() + 24 + headers, b.end());
     const std::vector<int16_t> decoded = ffmpeg("vag", vag);
     EXPECT_EQ(decoded.size(), frames);
-    // FFmpeg's decoder gives our decoder's samples exactly: 31.4 dB on this source.
+    // FFmpeg's decoder truncates the prediction the console rounds; on this loud sweep that
+    // costs next to nothing: 31.4 dB.
     EXPECT_GT(snr(decoded, frames), 30.5);
 }
 
@@ -121,14 +122,14 @@ TEST(CliBankBytes, EveryFormatWritesTheBytesItAlwaysHas) {
         {"s16", "-p cross -f pcm -m i", 0x0d7d4bc9368bc829ull},
         {"s16", "-p cross -f source", 0xf76cd042638f6b47ull},
         {"s16", "-p cross -f adpcm", 0xa0c7578bbf5bc2d4ull},
-        {"s16", "-p ps2 -f vag", 0x326a276225bd626eull},
-        {"s16", "-p ps2 -f vag -m i", 0xea27e1ef1bc4c7fbull},
+        {"s16", "-p ps2 -f vag", 0xe7254381129b1a2cull},
+        {"s16", "-p ps2 -f vag -m i", 0xf8dca109288c41afull},
         {"s16", "-p gc -f gcadpcm", 0x6dcf71ced08decb3ull},
         {"s16", "-p gc -f gcadpcm -m i", 0x282e3234aa4f662eull},
         {"s16", "-p xbox -f xadpcm", 0x34524268f0e71dfcull},
         {"s16", "-p xbox -f xadpcm -m i", 0xe6e2e93b4f2755efull},
         {"s8", "-p cross -f pcm", 0x8ec72ea6a7867291ull},
-        {"s8", "-p ps2 -f vag -m i", 0x2be5a91f1bf2065dull},
+        {"s8", "-p ps2 -f vag -m i", 0xcebc4ce39ba2776bull},
         {"s8", "-p xbox -f xadpcm", 0xb1bb04aa63638fecull},
     };
     for (const auto& c : cases) {
@@ -138,11 +139,22 @@ TEST(CliBankBytes, EveryFormatWritesTheBytesItAlwaysHas) {
                                                          " " + c.args + " -h"),
                   0)
             << c.args << ": " << wc_test::read_text(tmp / "log.txt");
-        // FNV-1a over the outputs in turn (the debug text is there for GameCube only).
+        // FNV-1a over the outputs in turn (the debug text is there for GameCube only), the C
+        // header without the line that names its bank; that line must name this bank.
         uint64_t hash = 14695981039346656037ull;
-        for (const char* name : {"bank.wvc", "bank.h", "bank.txt"})
-            for (uint8_t byte : wc_test::read_bytes(tmp / ("out/" + std::string(name))))
+        for (const char* name : {"bank.wvc", "bank.h", "bank.txt"}) {
+            std::vector<uint8_t> bytes = wc_test::read_bytes(tmp / ("out/" + std::string(name)));
+            if (std::string(name) == "bank.h") {
+                std::string text(bytes.begin(), bytes.end());
+                const std::string record = wc_test::bank_record(tmp / "out/bank.wvc");
+                const size_t at = text.find("\n" + record);
+                EXPECT_NE(at, std::string::npos) << c.args << ": " << text;
+                if (at != std::string::npos) text.erase(at + 1, record.size());
+                bytes.assign(text.begin(), text.end());
+            }
+            for (uint8_t byte : bytes)
                 hash = (hash ^ byte) * 1099511628211ull;
+        }
         EXPECT_EQ(hash, c.hash) << c.folder << " " << c.args << std::hex << " 0x" << hash;
     }
 }

@@ -31,7 +31,18 @@ TEST(DspDecode, FollowsTheFixedPointRuleOnAHandWorkedFrame) {
     EXPECT_EQ(h.h2, 12);
 }
 
-TEST(DspDecode, ClampsAndToleratesAnyHeader) {
+// Predictor 0 = (2.0, 0), scale 4096, history 20000: 40000 clamps to 32767, and the clamped
+// value predicts the next sample: 65534 plus code -8 * 4096 gives 32766 (from 40000 it would
+// give 47232, clamped to 32767).
+TEST(DspDecode, ClampsKeepsTheClampedHistoryAndToleratesAnyHeader) {
+    int16_t gain[16] = {4096};
+    const uint8_t frame[8] = {0x0C, 0x08, 0, 0, 0, 0, 0, 0};
+    DspHistory from{20000, 0};
+    int16_t two[2];
+    dsp_decode_frame(gain, from, frame, 2, two);
+    EXPECT_EQ(two[0], 32767);
+    EXPECT_EQ(two[1], 32766);
+
     int16_t coefs[16];
     for (int i = 0; i < 16; ++i)
         coefs[i] = i % 2 ? -32768 : 32767;

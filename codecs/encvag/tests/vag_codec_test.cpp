@@ -12,24 +12,38 @@
 
 namespace {
 
-// Three blocks: filter 0 ending on -7, -5; filter 1 decaying from there (the prediction is
-// truncated towards zero: -5 * 60 / 64 = -4.69 gives -4); filter 4 with two codes of 7.
-// The expected samples are what FFmpeg's decoder gave for the same bytes.
-TEST(VagDecode, FiltersShiftsAndTruncationMatchAnIndependentDecoder) {
-    std::array<uint8_t, 48> bytes{};
-    bytes[0] = 0x0C;
-    bytes[15] = 0x9 | 0xB << 4;
-    bytes[16] = 0x1C;
-    bytes[32] = 0x4C;
-    bytes[34] = 0x77;
-    std::vector<int16_t> out(3 * VAG_BLOCK_SAMPLES);
+// Five blocks at shift 12 (a code is its own value) unless said: filter 0 ending on -8; filter 1
+// from there: -8 * 60 / 64 = -7.5 rounds up to -7, then -6.56 to -7, and -7 stays (truncating
+// would decay to 0); filter 0 at shift 11 ending on 8; filter 1: 7.5 rounds up to 8, which
+// stays; filter 4 with two codes of 7. Then apart: filter 0 at shift 0 ending on 7 << 12, and
+// filter 1 at shift 0 with a code of 7: 26880 + 28672 clamps to 32767, and the clamped value
+// predicts the next sample (32767 * 60 / 64 = 30719.06; the unclamped sum would give 52080).
+TEST(VagDecode, RoundedPredictionClampAndClampedHistory) {
+    std::array<uint8_t, 5 * VAG_BLOCK_BYTES> bytes{};
+    const auto block = [&](int b) { return bytes.data() + b * VAG_BLOCK_BYTES; };
+    block(0)[0] = 0x0C, block(0)[15] = 0x80;
+    block(1)[0] = 0x1C;
+    block(2)[0] = 0x0B, block(2)[15] = 0x40;
+    block(3)[0] = 0x1C;
+    block(4)[0] = 0x4C, block(4)[2] = 0x77;
+    std::array<uint8_t, 2 * VAG_BLOCK_BYTES> clamp{};
+    clamp[0] = 0x00, clamp[15] = 0x70;
+    clamp[16] = 0x10, clamp[18] = 0x07;
+    std::vector<int16_t> out(5 * VAG_BLOCK_SAMPLES);
     ASSERT_EQ(vag_decode_stream(bytes.data(), bytes.size(), out.data()), out.size());
-    EXPECT_EQ(out[26], -7);
-    EXPECT_EQ(out[27], -5);
-    const std::vector<int16_t> decay(out.begin() + 28, out.begin() + 34);
-    EXPECT_EQ(decay, (std::vector<int16_t>{-4, -3, -2, -1, 0, 0}));
-    const std::vector<int16_t> rise(out.begin() + 56, out.begin() + 62);
-    EXPECT_EQ(rise, (std::vector<int16_t>{7, 20, 31, 40, 47, 52}));
+    const auto run = [&](int from, int n) {
+        return std::vector<int16_t>(out.begin() + from, out.begin() + from + n);
+    };
+    EXPECT_EQ(run(27, 4), (std::vector<int16_t>{-8, -7, -7, -7}));
+    EXPECT_EQ(out[2 * 28 - 1], -7);
+    EXPECT_EQ(run(3 * 28 - 1, 4), (std::vector<int16_t>{8, 8, 8, 8}));
+    // Filter 4 from 8, 8: (976 - 480 + 32) >> 6 = 8, plus 7 gives 15; then 21 + 7 = 28; then
+    // (3416 - 900 + 32) >> 6 = 39 and (4758 - 1680 + 32) >> 6 = 48.
+    EXPECT_EQ(run(4 * 28, 4), (std::vector<int16_t>{15, 28, 39, 48}));
+    std::vector<int16_t> clamped(2 * VAG_BLOCK_SAMPLES);
+    vag_decode_stream(clamp.data(), clamp.size(), clamped.data());
+    EXPECT_EQ(std::vector<int16_t>(clamped.begin() + 27, clamped.begin() + 30),
+              (std::vector<int16_t>{28672, 32767, 30719}));
 }
 
 TEST(VagDecode, PartialBlocksAreIgnoredAndAnyHeaderDecodes) {
@@ -71,8 +85,7 @@ TEST(VagEncode, RecoversEveryRepresentableSignalExactly) {
 }
 
 // Full-scale edges: a square wave between the extremes, a lone -32768 and a lone 32767 spike.
-// The stream must decode the same whether or not a decoder clamps (so every decoder agrees),
-// and stay close to the input.
+// The stream must decode the same whether or not a decoder clamps, and stay close to the input.
 TEST(VagEncode, FullScaleSignalsNeverNeedTheDecoderToClamp) {
     std::vector<int16_t> x(VAG_BLOCK_SAMPLES * 12, 0);
     for (size_t i = 0; i < 8 * 28; ++i)
@@ -108,7 +121,7 @@ TEST(VagEncode, FullScaleSignalsNeverNeedTheDecoderToClamp) {
 
 // A steady 2 kHz tone at 22050 Hz, at the level where the finer of the two useful steps leaves
 // a few residuals per block just beyond its codes: coded greedily they clip and the coarser
-// step wins (42.5 dB); searched, the finer step holds them (43.3 dB).
+// step wins (41.8 dB); searched, the finer step holds them (43.4 dB).
 TEST(VagEncode, SteadyToneKeepsTheFinerStepWhenAFewResidualsOvershootIt) {
     const int blocks = 400;
     std::vector<int16_t> x(blocks * VAG_BLOCK_SAMPLES);

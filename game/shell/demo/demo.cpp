@@ -11,13 +11,16 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -35,6 +38,7 @@ const PerfClockSource frozen{[] { return frozen_frequency; }, [] { return frozen
 
 bool recording = false;
 Demo recorded;
+DemoClockKeeper clock_keeper{1, 0, 0};
 std::string record_path;
 int64_t display_count = 0;
 
@@ -72,9 +76,7 @@ void record_special_up(int key, int, int) {
 void record_idle() {
     set_perf_clock_source(nullptr);
     set_calendar_source(nullptr);
-    const int64_t counter = perf_counter_now();
-    const int64_t calendar = calendar_seconds_now();
-    record_and_dispatch({DEMO_IDLE, counter, calendar, 0});
+    record_and_dispatch(clock_keeper.reading(perf_counter_now(), calendar_seconds_now()));
 }
 
 CallbackSet recording_callbacks(int32_t mode) {
@@ -114,6 +116,20 @@ void write_all(int fd, const std::vector<uint8_t>& bytes, bool& ok) {
         else
             done += static_cast<size_t>(n);
     }
+}
+
+// A new file beside path, made exclusively under a name of its own (never an existing file, nor
+// where a link points): its descriptor and name, or -1.
+int create_beside(const std::string& path, std::string& temporary) {
+    std::vector<char> name(path.begin(), path.end());
+    for (char c : std::string(".XXXXXX"))
+        name.push_back(c);
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return -1;
+    temporary = name.data();
+    fchmod(fd, 0644);
+    return fd;
 }
 
 double median_of(std::vector<double> v, double q) {
@@ -250,6 +266,7 @@ void begin_recording(const std::string& path, int64_t counter, int64_t calendar,
     recorded.frequency = frequency;
     recorded.start_counter = counter;
     recorded.start_calendar = calendar;
+    clock_keeper = DemoClockKeeper(frequency, counter, calendar);
     display_count = 0;
     begin_demo_clocks(counter, calendar, frequency);
     if (glut) {
@@ -263,20 +280,34 @@ void record_and_dispatch(const DemoEvent& e) {
     dispatch_demo_event(e);
 }
 
+bool check_record_path(const std::string& path, std::string& error) {
+    std::string temporary;
+    const int fd = create_beside(path, temporary);
+    if (fd < 0) {
+        error = "cannot write the demo \"" + path + "\": " + std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    unlink(temporary.c_str());
+    return true;
+}
+
 bool finish_recording(std::string& error) {
     if (!recording) return true;
     recording = false;
     const std::vector<uint8_t> bytes = encode_demo(recorded);
-    const std::string temporary = record_path + ".tmp";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string temporary;
+    const int fd = create_beside(record_path, temporary);
     bool ok = fd >= 0;
+    int why = ok ? 0 : errno;
     write_all(fd, bytes, ok);
     if (ok) ok = fsync(fd) == 0;
     if (fd >= 0 && close(fd) != 0) ok = false;
     if (ok) ok = std::rename(temporary.c_str(), record_path.c_str()) == 0;
     if (!ok) {
-        std::remove(temporary.c_str());
-        error = "cannot write the demo \"" + record_path + "\"";
+        if (why == 0) why = errno;
+        if (fd >= 0) unlink(temporary.c_str());
+        error = "cannot write the demo \"" + record_path + "\": " + std::strerror(why);
     }
     return ok;
 }
@@ -315,10 +346,18 @@ void play_demo(const Demo& demo, bool timed) {
         if (e.type == DEMO_IDLE) {
             glutMainLoopEvent(); // the window's own events, answered by the stand-ins
             if (!timed) {
+                // No gap in a demo is longer than DEMO_MAX_GAP_SECONDS; the window is answered
+                // while the replay waits.
                 const double due = static_cast<double>(e.a - demo.start_counter) /
                                    static_cast<double>(demo.frequency);
-                std::this_thread::sleep_until(started + std::chrono::duration_cast<Clock::duration>(
-                                                            std::chrono::duration<double>(due)));
+                const Clock::time_point until =
+                    started +
+                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(due));
+                while (Clock::now() < until) {
+                    std::this_thread::sleep_until(
+                        std::min(until, Clock::now() + std::chrono::milliseconds(50)));
+                    glutMainLoopEvent();
+                }
             }
         }
         if (e.type == DEMO_RESHAPE) {

@@ -33,13 +33,18 @@ void dispatch_demo_event(const DemoEvent& event);
 // frame's readings, and every game timer starts at this counter.
 void begin_demo_clocks(int64_t counter, int64_t calendar, int64_t frequency);
 
+// False with a one-line message when no demo can be written at path (its folder missing, not a
+// folder, or not writable); checked before the game starts, leaves nothing behind.
+bool check_record_path(const std::string& path, std::string& error);
+
 // Starts recording into memory; events then go through record_and_dispatch. With glut the GLUT
 // callbacks of both modes record what they receive, and the first reading of each frame comes
 // from the real clocks.
 void begin_recording(const std::string& path, int64_t counter, int64_t calendar, int64_t frequency,
                      bool glut);
 void record_and_dispatch(const DemoEvent& event);
-// Writes the recording under a temporary name beside the file and renames it into place.
+// Writes the recording into a file made exclusively beside FILE (no link followed, no existing
+// file touched) and renames it into place; false with a one-line message when it cannot.
 bool finish_recording(std::string& error);
 
 // One line: frames, game seconds, the hero's hit points, figures alive, won, dead or playing.

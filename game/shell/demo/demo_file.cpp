@@ -2,6 +2,7 @@
 
 #include "game/level/level.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -94,6 +95,27 @@ uint32_t level_table_checksum() {
     return crc32_of(bytes.data(), bytes.size());
 }
 
+int64_t demo_max_gap_ticks(int64_t frequency) {
+    int64_t ticks = 0;
+    if (__builtin_mul_overflow(frequency, DEMO_MAX_GAP_SECONDS, &ticks)) return INT64_MAX;
+    return ticks;
+}
+
+DemoClockKeeper::DemoClockKeeper(int64_t frequency, int64_t counter, int64_t calendar)
+    : max_gap_(demo_max_gap_ticks(frequency)), last_counter_(counter), last_calendar_(calendar) {}
+
+DemoEvent DemoClockKeeper::reading(int64_t counter, int64_t calendar) {
+    int64_t kept = counter - left_out_;
+    if (kept < last_counter_) kept = last_counter_;
+    if (kept - last_counter_ > max_gap_) {
+        left_out_ += kept - last_counter_ - max_gap_;
+        kept = last_counter_ + max_gap_;
+    }
+    last_counter_ = kept;
+    last_calendar_ = calendar > last_calendar_ ? calendar : last_calendar_;
+    return {DEMO_IDLE, last_counter_, last_calendar_, 0};
+}
+
 std::vector<uint8_t> encode_demo(const Demo& demo) {
     std::vector<uint8_t> out(MAGIC, MAGIC + 8);
     put_u64(out, DEMO_VERSION, 2);
@@ -160,6 +182,7 @@ bool decode_demo(const uint8_t* data, size_t size, Demo& demo, std::string& erro
     // The events end where the checksum begins.
     Reader events(data + 8 + r.at(), size - 8 - r.at() - 4);
     int64_t now = demo.start_counter, seconds = demo.start_calendar;
+    const int64_t max_gap = demo_max_gap_ticks(demo.frequency);
     for (uint64_t i = 0; i < count; ++i) {
         uint64_t type = 0;
         if (!events.u64(type, 1)) {
@@ -182,6 +205,12 @@ bool decode_demo(const uint8_t* data, size_t size, Demo& demo, std::string& erro
             // A clock never runs backwards.
             if (payload[0] < 0 || payload[1] < 0) {
                 error = "damaged (a clock runs backwards)";
+                return false;
+            }
+            // No recording waits longer between two frames.
+            if (payload[0] > max_gap) {
+                error = "damaged (a gap of more than " + std::to_string(DEMO_MAX_GAP_SECONDS) +
+                        " seconds between two frames)";
                 return false;
             }
             if (__builtin_add_overflow(now, payload[0], &now) ||

@@ -35,6 +35,27 @@ struct Demo {
     std::vector<DemoEvent> events;
 };
 
+// The longest wait between two frames a demo holds: a replay never sleeps longer than this, and a
+// longer gap in a file means it is damaged.
+constexpr int64_t DEMO_MAX_GAP_SECONDS = 10;
+// The same in counter ticks (saturating).
+int64_t demo_max_gap_ticks(int64_t frequency);
+
+// The clock readings a recording keeps, frame by frame: a gap longer than a demo may hold (the
+// machine stopped or suspended) is kept as the longest one, and from then on every reading is
+// shifted by what was left out; neither clock is kept running backwards. The game sees the kept
+// readings, so the replay gives what the recording gave.
+class DemoClockKeeper {
+  public:
+    DemoClockKeeper(int64_t frequency, int64_t counter, int64_t calendar);
+    DemoEvent reading(int64_t counter, int64_t calendar);
+
+  private:
+    int64_t max_gap_;
+    int64_t last_counter_, last_calendar_;
+    int64_t left_out_ = 0;
+};
+
 // The bytes of a demo file.
 std::vector<uint8_t> encode_demo(const Demo& demo);
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -106,6 +107,14 @@ TEST_F(Demos, DamagedAndForeignDemosAreRefusedInOneLine) {
     damaged[good.size() / 2] ^= 1;
     auto version = good;
     version[8] = 9;
+    // A whole demo whose clock then stands still for a year: no replay waits for it.
+    Demo stalled = foreign;
+    stalled.level_checksum ^= 1;
+    for (auto e = stalled.events.rbegin(); e != stalled.events.rend(); ++e)
+        if (e->type == DEMO_IDLE) {
+            e->a += 365LL * 86400 * stalled.frequency;
+            break;
+        }
     const Case cases[] = {
         {"damaged.dem", damaged, "damaged (its checksum does not match)"},
         {"truncated.dem",
@@ -113,6 +122,8 @@ TEST_F(Demos, DamagedAndForeignDemosAreRefusedInOneLine) {
          "damaged (its checksum does not match)"},
         {"version.dem", version, "version 9, this game plays version 1"},
         {"foreign.dem", encode_demo(foreign), "recorded on another level"},
+        {"stalled.dem", encode_demo(stalled),
+         "damaged (a gap of more than 10 seconds between two frames)"},
         {"sound.dem", bytes_of(dir.path() + "/hit.wav"), "not a demo file"},
     };
     for (const Case& c : cases) {
@@ -153,7 +164,40 @@ TEST_F(Demos, ARecordingMadeWithTheKeysReplaysToItsState) {
     const ProcessResult replayed = run({"-playdemo", "mine.dem"});
     ASSERT_TRUE(replayed.exited && replayed.exit_code == 0) << replayed.err;
     EXPECT_EQ(demo_lines(replayed.out), state);
-    EXPECT_FALSE(fs::exists(dir.path() + "/mine.dem.tmp"));
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_NE(e.path().filename().string().rfind("mine.dem.", 0), 0u) << e.path();
+}
+
+// A recording that cannot be written is refused before the play, in one line; one whose folder
+// goes away during the play ends with exit code 1.
+TEST_F(Demos, ARecordingThatCannotBeWrittenIsNotCalledGood) {
+    for (const char* path : {"nowhere/mine.dem", "hit.wav/mine.dem"}) {
+        const ProcessResult r = run({"-record", path}, 60s);
+        ASSERT_TRUE(r.exited) << path;
+        EXPECT_EQ(r.exit_code, 1) << path;
+        EXPECT_EQ(r.err.rfind(std::string("ERROR: cannot write the demo \"") + path + "\": ", 0),
+                  0u)
+            << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    fs::create_directory(dir.path() + "/sub");
+    Process game({GAME, "-record", "sub/mine.dem"}, dir.path(), env());
+    ASSERT_TRUE(wait_until(
+        [&] {
+            return !game.running() ||
+                   std::atof(display
+                                 .run("/usr/bin/import -window root png:- | /usr/bin/convert "
+                                      "png:- -format '%[fx:mean]' info:")
+                                 .c_str()) > 0.05;
+        },
+        120s));
+    fs::remove_all(dir.path() + "/sub");
+    display.run("xdotool mousemove 160 120 key Escape");
+    const ProcessResult lost = game.wait(120s);
+    ASSERT_TRUE(lost.exited) << lost.err;
+    EXPECT_EQ(lost.exit_code, 1) << lost.out;
+    EXPECT_NE(lost.err.find("ERROR: cannot write the demo \"sub/mine.dem\""), std::string::npos)
+        << lost.err;
 }
 
 TEST_F(Demos, TeletubbiesWalkWhileTheHeroStandsStill) {

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
 namespace {
 
 Demo sample_demo() {
@@ -73,12 +79,95 @@ TEST(DemoFile, DamageIsRefusedWithItsReason) {
     for (int i = 0; i < 4; ++i)
         counted.push_back(static_cast<uint8_t>(crc >> (8 * i)));
     cases.push_back({"fewer events than counted", counted, "truncated"});
+    // A whole file whose clock jumps by more than a recording can hold between two frames.
+    Demo gap = sample_demo();
+    gap.events.push_back(
+        {DEMO_IDLE, gap.events.back().a + demo_max_gap_ticks(gap.frequency) + 1, 1750000002, 0});
+    cases.push_back({"a gap of years", encode_demo(gap), "damaged (a gap of more than 10 seconds"});
     for (const Case& c : cases) {
         Demo demo;
         std::string error;
         EXPECT_FALSE(decode_demo(c.bytes.data(), c.bytes.size(), demo, error)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     }
+}
+
+// The readings a recording keeps: ordinary frames as they came, a stopped machine's gap as the
+// longest a demo holds (later frames keep their spacing), clocks never backwards; the demo they
+// make is one the game plays.
+TEST(DemoFile, ARecordingKeepsNoGapAReplayCouldNotWait) {
+    constexpr int64_t F = 1000000, DAY = 1750000000, YEAR = 365LL * 86400 * F;
+    DemoClockKeeper keeper(F, 5 * F, DAY);
+    const struct {
+        int64_t counter, calendar;
+        int64_t kept_counter, kept_calendar;
+    } frames[] = {
+        {5 * F + 16000, DAY, 5 * F + 16000, DAY},
+        {5 * F + 16000 + YEAR, DAY + 31536000, 15 * F + 16000, DAY + 31536000},
+        {5 * F + 32000 + YEAR, DAY + 31536000, 15 * F + 32000, DAY + 31536000},
+        {5 * F + 20000 + YEAR, DAY + 31535000, 15 * F + 32000, DAY + 31536000},
+        {INT64_MAX, DAY + 31536001, 25 * F + 32000, DAY + 31536001},
+    };
+    Demo demo;
+    demo.level_checksum = level_table_checksum();
+    demo.frequency = F;
+    demo.start_counter = 5 * F;
+    demo.start_calendar = DAY;
+    for (const auto& f : frames) {
+        const DemoEvent e = keeper.reading(f.counter, f.calendar);
+        EXPECT_EQ(e.type, DEMO_IDLE);
+        EXPECT_EQ(e.a, f.kept_counter) << f.counter;
+        EXPECT_EQ(e.b, f.kept_calendar) << f.counter;
+        demo.events.push_back(e);
+    }
+    const std::vector<uint8_t> bytes = encode_demo(demo);
+    Demo back;
+    std::string error;
+    EXPECT_TRUE(decode_demo(bytes.data(), bytes.size(), back, error)) << error;
+}
+
+// The recording is written into a file of its own beside FILE: a link planted at a name the
+// game might use is not followed, a folder that cannot take the file is found before the game
+// starts, and a write that fails at the end says so.
+TEST(DemoFile, TheRecordingGoesOnlyToItsFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("demo_write_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sub");
+    std::ofstream(dir / "victim") << "keep me";
+    std::ofstream(dir / "a file") << "x";
+    fs::create_symlink(dir / "victim", dir / "sub/mine.dem.tmp");
+    fs::create_symlink(dir / "victim", dir / "sub/link.dem");
+    std::string error;
+    for (const char* name : {"sub/mine.dem", "sub/link.dem"}) {
+        const std::string path = (dir / name).string();
+        ASSERT_TRUE(check_record_path(path, error)) << error;
+        begin_recording(path, 0, 1750000000, 1000, false);
+        ASSERT_TRUE(finish_recording(error)) << error;
+        EXPECT_FALSE(fs::is_symlink(path)) << name;
+        Demo back;
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(decode_demo(bytes.data(), bytes.size(), back, error)) << name << error;
+    }
+    std::ifstream victim(dir / "victim");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "keep me");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "sub"), {}), 3) << "no stray temporary";
+
+    for (const char* name : {"missing/mine.dem", "a file/mine.dem"}) {
+        const std::string path = (dir / name).string();
+        EXPECT_FALSE(check_record_path(path, error)) << name;
+        EXPECT_EQ(error.rfind("cannot write the demo \"" + path + "\": ", 0), 0u) << error;
+    }
+    // The folder disappears during the play.
+    fs::create_directories(dir / "gone");
+    const std::string lost = (dir / "gone/mine.dem").string();
+    ASSERT_TRUE(check_record_path(lost, error)) << error;
+    begin_recording(lost, 0, 1750000000, 1000, false);
+    fs::remove_all(dir / "gone");
+    EXPECT_FALSE(finish_recording(error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    fs::remove_all(dir);
 }
 
 TEST(DemoOptions, OursAreReadTheRestIsLeftAsItWas) {
