@@ -24,7 +24,9 @@ constexpr const char* ENTRY_SUFFIX = ".wce";
 constexpr const char* TEMP_PREFIX = ".tmp-";
 // A temporary this old belongs to a build that was killed.
 constexpr int64_t STALE_TEMP_SECONDS = 3600;
-constexpr size_t CHUNK = 1 << 20;
+// Below the allocator's mapping threshold: a larger buffer would raise it, and the heap would
+// keep more of the decoded samples' memory.
+constexpr size_t CHUNK = 64 << 10;
 
 void put_le(uint8_t* p, uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)

@@ -350,7 +350,7 @@ Prepared prepare(const Conversion& c, const std::string& path) {
 // read that far; a write error stays in to's error flag.
 bool append_data(std::FILE* from, uint64_t bytes, std::FILE* to) {
     std::fseek(to, 0, SEEK_END);
-    std::vector<char> buffer(size_t(std::min<uint64_t>(bytes, 1 << 20)));
+    std::vector<char> buffer(size_t(std::min<uint64_t>(bytes, 64 << 10)));
     for (uint64_t at = 0; at < bytes;) {
         const size_t n = size_t(std::min<uint64_t>(buffer.size(), bytes - at));
         const ssize_t got = ::pread(fileno(from), buffer.data(), n, off_t(at));
