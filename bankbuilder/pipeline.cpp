@@ -19,9 +19,9 @@
 #include "bankbuilder/encode/encoder_libraries.h"
 #include "bankbuilder/list_file.h"
 #include "bankbuilder/ordered_jobs.h"
-#include "bankbuilder/paths.h"
 #include "bankbuilder/sample_checks.h"
 #include "soundlib/zelvo.h"
+#include "wvc/paths.h"
 
 int32_t memory_budget(const BuildSettings& settings) {
     switch (settings.platform) {

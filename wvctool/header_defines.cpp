@@ -1,6 +1,6 @@
 #include "wvctool/header_defines.h"
 
-#include "bankbuilder/paths.h"
+#include "wvc/paths.h"
 
 #include <cctype>
 #include <cerrno>

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "bankbuilder/conversion_cache.h"
-#include "test_support.h"
+#include "wvc/testing/test_support.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -10,9 +10,9 @@
 #include <map>
 #include <sstream>
 
-#include "bankbuilder/tests/cli_support.h"
-#include "bankbuilder/wvc_format.h"
 #include "codecs/testing/vag_reference.h"
+#include "wvc/testing/cli_support.h"
+#include "wvc/wvc_format.h"
 #include "wvctool/wav_file.h"
 
 namespace {

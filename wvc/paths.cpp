@@ -1,9 +1,9 @@
-#include "bankbuilder/paths.h"
+#include "wvc/paths.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "bankbuilder/wvc_format.h"
+#include "wvc/wvc_format.h"
 
 std::string path_file_name(const std::string& path) {
     size_t slash = path.rfind('/');

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bankbuilder/wvc_format.h"
+#include "wvc/wvc_format.h"
 
 namespace wc_test {
 

@@ -1,4 +1,4 @@
-#include "bankbuilder/wvc_format.h"
+#include "wvc/wvc_format.h"
 
 #include <cinttypes>
 #include <cstdio>

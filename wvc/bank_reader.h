@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bankbuilder/wvc_format.h"
+#include "wvc/wvc_format.h"
 
 enum class Codec { PCM8, PCM16, VAG, GCADPCM, IMA_ADPCM, XBOX_ADPCM, SOURCE, UNKNOWN };
 

@@ -1,5 +1,5 @@
 // IMA ADPCM block encoder and decoder.
-#include "bankbuilder/encode/ima_adpcm.h"
+#include "codecs/ima/ima_adpcm.h"
 
 #include <algorithm>
 

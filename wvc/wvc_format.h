@@ -8,6 +8,27 @@
 #include <string>
 #include <string_view>
 
+// The platforms and sample formats a bank is made for: they decide its mode words.
+enum Platform : int32_t {
+    PLATFORM_PS2 = 0,
+    PLATFORM_GAMECUBE = 1,
+    PLATFORM_XBOX = 2,
+    PLATFORM_CROSS = 3,
+};
+constexpr int PLATFORM_COUNT = 4;
+
+enum SampleFormat : int32_t {
+    FORMAT_VAG = 0,
+    FORMAT_GCADPCM = 1,
+    FORMAT_XADPCM = 2,
+    FORMAT_PCM = 3,
+    FORMAT_SOURCE = 4,
+    FORMAT_IMA_ADPCM = 5,
+    FORMAT_OGG = 6,
+    FORMAT_MP3 = 7,
+};
+constexpr int FORMAT_COUNT = 8;
+
 constexpr uint32_t WVC_VERSION = 0x00030000;
 constexpr uint32_t WVC_FLAG_SOURCE_FORMAT = 1;
 constexpr uint32_t WVC_FLAG_BASIC_HEADERS = 2;

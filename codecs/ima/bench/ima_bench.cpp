@@ -1,6 +1,6 @@
 // Benchmark of the IMA ADPCM codec on the generated corpus: SNR of decode(encode(x)) per signal
 // and the encoding speed (processor time of one core, best of 3 runs).
-#include "bankbuilder/encode/ima_adpcm.h"
+#include "codecs/ima/ima_adpcm.h"
 #include "codecs/testing/codec_corpus.h"
 
 #include <cstdio>

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "bankbuilder/tests/test_support.h"
+#include "wvc/testing/test_support.h"
 
 namespace wc_test {
 

@@ -1,12 +1,12 @@
-#include "wvctool/bank_reader.h"
+#include "wvc/bank_reader.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "bankbuilder/encode/ima_adpcm.h"
 #include "codecs/dsptool/dsp_codec.h"
 #include "codecs/encvag/vag_codec.h"
+#include "codecs/ima/ima_adpcm.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "bankbuilder/bank_writer.h"
+#include "wvc/bank_writer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,8 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "bankbuilder/paths.h"
-#include "bankbuilder/settings.h"
+#include "wvc/paths.h"
 
 namespace {
 bool put(BankFiles& files, std::FILE* f, const std::string& path, const void* data, size_t n) {

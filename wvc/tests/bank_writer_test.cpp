@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include "bankbuilder/bank_writer.h"
-#include "bankbuilder/paths.h"
-#include "bankbuilder/settings.h"
-#include "test_support.h"
+#include "wvc/bank_writer.h"
+#include "wvc/paths.h"
+#include "wvc/testing/test_support.h"
 
 namespace {
 using wc_test::le16;

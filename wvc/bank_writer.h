@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <string>
 
-#include "bankbuilder/paths.h"
-#include "bankbuilder/wvc_format.h"
+#include "wvc/paths.h"
+#include "wvc/wvc_format.h"
 
 struct BankFiles {
     std::string base_path;

@@ -1,6 +1,6 @@
 // Fuzz target: the first byte picks 1 or 2 channels, the rest decodes as IMA ADPCM blocks
 // without reading or writing out of range.
-#include "bankbuilder/encode/ima_adpcm.h"
+#include "codecs/ima/ima_adpcm.h"
 
 #include <cstdint>
 #include <cstdlib>

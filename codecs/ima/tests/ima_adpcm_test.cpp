@@ -1,7 +1,7 @@
 // The IMA ADPCM codec: codes worked out by hand from the quantiser's rules, the mono and stereo
 // block layouts, the padding nibble, the step index carried from block to block, and FFmpeg's
 // decoder agreeing with ours.
-#include "bankbuilder/encode/ima_adpcm.h"
+#include "codecs/ima/ima_adpcm.h"
 
 #include <gtest/gtest.h>
 
