@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <unistd.h>
 
 #include <X11/Xlib.h>
 
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/console_reporter.h"
+#include "bankbuilder/conversion_cache.h"
 #include "bankbuilder/pipeline.h"
 #include "bankbuilder/settings_store.h"
 #include "soundlib/zelvo.h"
@@ -42,7 +44,8 @@ bool display_available() {
 bool hidden_run(const std::string& text) {
     BuildSettings probe;
     CommandLineError error = CMD_OK;
-    if (parse_command_line(text, probe, error)) return probe.hidden;
+    // Clearing the cache alone is no build: it needs no window either.
+    if (parse_command_line(text, probe, error)) return probe.hidden || probe.clear_cache_only;
     // A line that does not parse may still ask for no window: look for the switch itself.
     std::istringstream words(command_line_display(text));
     std::string word;
@@ -92,7 +95,8 @@ CommandLineStart prepare_command_line(const std::string& text, BuildSettings& se
     }
     // A platform named on the command line that is not available here is refused: building
     // for another platform instead would hand a script a bank it did not ask for.
-    if (settings.command_line_mode && !platform_available(settings.platform))
+    if (settings.command_line_mode && !settings.clear_cache_only &&
+        !platform_available(settings.platform))
         return {EXIT_BAD_COMMAND_LINE, false, ERROR_CAPTION,
                 platform_unavailable_text(settings.platform)};
     return start;
@@ -107,6 +111,14 @@ int run_command_line_mode(const std::string& text, BuildSettings& settings, Repo
         else
             reporter.warning_box(start.caption, start.text);
         return start.exit_code;
+    }
+    if (settings.clear_cache) {
+        std::string message;
+        if (!ConversionCache(default_cache_folder()).clear(message)) {
+            reporter.warning_box(ERROR_CAPTION, "The conversion cache was not cleared: " + message);
+            return EXIT_BUILD_FAILED;
+        }
+        if (settings.clear_cache_only) return EXIT_BUILT;
     }
     select_platform_and_format(settings);
     show_memory_budget(reporter, settings);
@@ -133,7 +145,11 @@ int run_console(const std::string& text, const EncoderTable& encoders) {
     // is open is finished with the samples encoded so far.
     std::signal(SIGINT, request_cancel);
     std::signal(SIGTERM, request_cancel);
-    ConsoleReporter reporter;
+    // The command line is applied again by the build; read here for how the console reports.
+    BuildSettings probe = settings;
+    CommandLineError error = CMD_OK;
+    parse_command_line(text, probe, error);
+    ConsoleReporter reporter(stdout, stderr, probe.verbosity, ::isatty(STDERR_FILENO) == 1);
     int code = run_command_line_mode(text, settings, reporter, encoders, console_cancel);
     if (console_cancel)
         std::fprintf(stderr, "wavecrate: build cancelled; the open bank holds the samples "

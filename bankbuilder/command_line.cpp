@@ -41,6 +41,9 @@ const char* const REASONS[COMMAND_LINE_ERROR_COUNT] = {
     "Invalid source directory",
     "Specified format doesn't support interleaved build mode",
     "Format not supported on specified platform",
+    "Expected a number of worker threads (-j)",
+    "Invalid number of worker threads (-j)",
+    "Expected a dependency file name (--depfile)",
 };
 
 bool is_white(char c) {
@@ -91,7 +94,7 @@ struct CommandLine {
     int32_t format = FORMAT_PCM;
     int32_t mode = -1;
     bool have_source = false, have_dest = false, rebuild = false;
-    bool disable_core0 = false, disable_core1 = false;
+    bool disable_core0 = false, disable_core1 = false, clear_cache = false;
     std::string source, dest;
 };
 
@@ -107,9 +110,50 @@ CommandLineError read_choice(Scanner& scan, std::initializer_list<const char*> n
     return CMD_OK;
 }
 
-// Reads the switch sw and its argument ("-h" goes straight to the settings).
+// Reads a long option, "--name" or "--name=value" (its value may also be the next word).
+CommandLineError read_long_option(Scanner& scan, CommandLine& line, BuildSettings& settings) {
+    std::string name = scan.word();
+    std::string value;
+    const size_t equals = name.find('=');
+    if (equals != std::string::npos) {
+        value = name.substr(equals + 1);
+        name.resize(equals);
+    }
+    if (name == "no-cache" && equals == std::string::npos) {
+        settings.use_cache = false;
+    } else if (name == "clear-cache" && equals == std::string::npos) {
+        line.clear_cache = true;
+    } else if (name == "depfile") {
+        if (equals == std::string::npos) value = scan.word();
+        if (value.empty()) return CMD_NO_DEPFILE;
+        settings.depfile = value;
+    } else {
+        return CMD_BAD_SWITCH;
+    }
+    return CMD_OK;
+}
+
+// Reads the switch sw and its argument ("-h" and how the build runs go straight to the
+// settings).
 CommandLineError read_switch(char sw, Scanner& scan, CommandLine& line, BuildSettings& settings) {
     switch (sw) {
+    case '-':
+        return read_long_option(scan, line, settings);
+    case 'v':
+        settings.verbosity = 1;
+        return CMD_OK;
+    case 'q':
+        settings.verbosity = -1;
+        return CMD_OK;
+    case 'j': {
+        const std::string arg = scan.word();
+        if (arg.empty()) return CMD_NO_JOBS;
+        if (arg.size() > 3 || arg.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(arg) < 1 || std::stoi(arg) > MAX_JOBS)
+            return CMD_BAD_JOBS;
+        settings.jobs = std::stoi(arg);
+        return CMD_OK;
+    }
     case '?':
         return CMD_HELP;
     case 'd':
@@ -174,6 +218,9 @@ CommandLineError read_words(const std::string& text, CommandLine& line, BuildSet
 
 // Applies what was read to the settings, checking the source and the combinations.
 CommandLineError apply(const CommandLine& line, BuildSettings& settings) {
+    settings.clear_cache = line.clear_cache;
+    settings.clear_cache_only = line.clear_cache && !line.have_source && !line.have_dest;
+    if (settings.clear_cache_only) return CMD_OK;
     if (!line.have_source) return CMD_NO_SOURCE;
     if (!line.have_dest) return CMD_NO_DEST;
     struct stat st {};

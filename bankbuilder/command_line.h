@@ -26,8 +26,13 @@ enum CommandLineError {
     CMD_BAD_SOURCE = 17,
     CMD_NO_INTERLEAVE = 18,
     CMD_FORMAT_NOT_ON_PLATFORM = 19,
+    CMD_NO_JOBS = 20,
+    CMD_BAD_JOBS = 21,
+    CMD_NO_DEPFILE = 22,
 };
-constexpr int COMMAND_LINE_ERROR_COUNT = 20;
+constexpr int COMMAND_LINE_ERROR_COUNT = 23;
+// The most worker threads -j takes.
+constexpr int MAX_JOBS = 256;
 
 extern const char* const USAGE_TEXT;
 constexpr const char* USAGE_CAPTION = "Wavecrate - Command line options";
@@ -45,7 +50,8 @@ std::string command_line_display(const std::string& text);
 
 // Applies the command line to the settings. An empty (or all-blank) text returns true and
 // changes nothing. On false, error holds the code. The source path must exist: a directory
-// selects directory collection, a regular file the list file.
+// selects directory collection, a regular file the list file. "--clear-cache" alone (no source,
+// no destination) is a whole command line too.
 bool parse_command_line(const std::string& text, BuildSettings& settings, CommandLineError& error);
 
 // The text of the "Bad command line" box for a failed parse.

@@ -23,13 +23,10 @@ struct BankContext {
     int32_t interleave_channels = 0;
     // Channel position of the current file inside that frame (0 outside interleaved mode).
     int32_t interleave_offset = 0;
-    // Open only while a GameCube DSP ADPCM bank is being built: the encoder writes each
-    // channel's parameter block to it (debug_block_text of bank_writer.h) and flushes it.
-    std::FILE* dsp_debug_file = nullptr;
     // DSP ADPCM parameter records of the sample just encoded, indexed by channel position:
     // outside interleaved mode channel k of the sample is entry k; in interleaved mode it is
     // entry interleave_offset + k, so after the last file the vector holds every channel of the
-    // bank. The encoder resizes it as needed.
+    // bank. The encoder resizes it as needed; the pipeline writes them to the debug text.
     std::vector<DspAdpcmInfo> dsp_adpcm_records;
     // The build's cancel flag (none outside a build).
     const std::atomic<bool>* cancel = nullptr;

@@ -1,14 +1,24 @@
 #include "bankbuilder/pipeline.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "bankbuilder/command_line.h"
+#include "bankbuilder/conversion_cache.h"
+#include "bankbuilder/depfile.h"
+#include "bankbuilder/encode/encoder_libraries.h"
 #include "bankbuilder/list_file.h"
+#include "bankbuilder/ordered_jobs.h"
 #include "bankbuilder/sample_checks.h"
 #include "soundlib/zelvo.h"
 #include "wvc/paths.h"
@@ -44,11 +54,21 @@ void show_memory_budget(Reporter& reporter, const BuildSettings& settings) {
 }
 
 namespace {
+std::string load_failure_text(const std::string& path);
+
 // A source loaded through the sound library, freed when it goes.
 class LoadedSample {
   public:
     explicit LoadedSample(const std::string& path)
         : sample_(ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0)) {}
+    // Loads path; on failure sets failure to the reason. The library's error code is one for
+    // the whole process, so a load and the reading of its code go together.
+    LoadedSample(const std::string& path, std::string& failure) : sample_(0) {
+        static std::mutex loading;
+        std::lock_guard lock(loading);
+        sample_ = ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0);
+        if (!sample_) failure = load_failure_text(path);
+    }
     ~LoadedSample() {
         if (sample_) ZVOICE_Sample_Free(sample_);
     }
@@ -175,15 +195,191 @@ struct BuildJob {
     bool cancelled() const { return cancel; }
 };
 
+// How the workers turn a source into encoded data: set for builds whose codec encodes each
+// sample on its own (not PCM, not the source copy, not an interleaved bank).
+struct Conversion {
+    EncoderFunction encode = nullptr;
+    // Where encoded samples are kept, and what besides the source's bytes decides them.
+    const ConversionCache* cache = nullptr;
+    std::string identity;
+    // A path in the folder that takes the scratch files (the bank's own).
+    std::string scratch_beside;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+// The code and settings the encoded bytes depend on, as text for the cache's keys: the files of
+// the encoder, the codec libraries and the sound library that decodes, the platform, the format
+// and the reverb cores. Empty when one of the files cannot be read (then nothing is cached).
+std::string conversion_identity(const BuildSettings& settings, EncoderFunction encode) {
+    KeyHasher h;
+    h.add(std::string("wavecrate conversion 2"));
+    const void* code[] = {reinterpret_cast<const void*>(encode),
+                          reinterpret_cast<const void*>(&ZVOICE_Sample_Load),
+                          reinterpret_cast<const void*>(encoder_functions.enc_vag),
+                          reinterpret_cast<const void*>(encoder_functions.dsp_encode)};
+    for (const void* c : code) {
+        if (!c) continue;
+        Dl_info info{};
+        std::string file = dladdr(c, &info) && info.dli_fname ? info.dli_fname : "";
+        // The program itself may be named relative to where it started.
+        if (file.empty() || file[0] != '/') file = "/proc/self/exe";
+        if (!h.add_file(file)) return "";
+    }
+    h.add(std::to_string(settings.platform) + " " + std::to_string(settings.format) + " " +
+          std::to_string(settings.reverb_core0) + std::to_string(settings.reverb_core1));
+    const CacheKey key = h.finish();
+    return std::string(key.begin(), key.end());
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// One list entry as a worker leaves it for the bank: loaded, or already encoded into a scratch
+// file or found in the cache, or the reason it could not be loaded.
+struct Prepared {
+    std::string load_failure;
+    bool write_failed = false; // no scratch file, or a write to it failed
+    Attributes file;
+    uint32_t length = 0; // frames
+    int loop_start = 0, loop_end = 0;
+    // Loaded and left for the bank's own encoder.
+    std::unique_ptr<LoadedSample> sample;
+    // Encoded by the worker: the encoder's answer, its data (bytes from the start of data),
+    // frames, records and warnings.
+    bool encoded = false;
+    std::FILE* data = nullptr;
+    std::unique_ptr<std::FILE, FileCloser> scratch;
+    CacheEntry hit;
+    uint32_t bytes = 0, frames = 0;
+    std::vector<DspAdpcmInfo> records;
+    std::vector<std::string> warnings;
+};
+
+// A prepared sample as a cache entry's record: attributes, loop, counts and DSP records.
+std::vector<uint8_t> cache_record(const Prepared& p) {
+    std::vector<uint8_t> r;
+    auto put = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            r.push_back(uint8_t(v >> (8 * i)));
+    };
+    for (uint32_t v :
+         {p.file.mode, uint32_t(p.file.frequency), uint32_t(p.file.volume), uint32_t(p.file.pan),
+          uint32_t(p.file.priority), p.length, uint32_t(p.loop_start), uint32_t(p.loop_end),
+          p.bytes, p.frames, uint32_t(p.records.size())})
+        put(v);
+    for (const DspAdpcmInfo& info : p.records) {
+        const auto* b = reinterpret_cast<const uint8_t*>(&info);
+        r.insert(r.end(), b, b + sizeof info);
+    }
+    return r;
+}
+
+bool read_cache_record(const std::vector<uint8_t>& r, Prepared& p) {
+    constexpr size_t COUNT = 11, FIXED = COUNT * 4;
+    if (r.size() < FIXED) return false;
+    uint32_t v[COUNT];
+    for (size_t i = 0; i < COUNT; ++i)
+        v[i] = uint32_t(r[4 * i]) | uint32_t(r[4 * i + 1]) << 8 | uint32_t(r[4 * i + 2]) << 16 |
+               uint32_t(r[4 * i + 3]) << 24;
+    const uint32_t records = v[COUNT - 1];
+    if (records > 2 || r.size() != FIXED + records * sizeof(DspAdpcmInfo)) return false;
+    p.file.set = true;
+    p.file.mode = v[0];
+    p.file.frequency = int(v[1]), p.file.volume = int(v[2]);
+    p.file.pan = int(v[3]), p.file.priority = int(v[4]);
+    p.length = v[5];
+    p.loop_start = int(v[6]), p.loop_end = int(v[7]);
+    p.bytes = v[8], p.frames = v[9];
+    p.records.resize(records);
+    if (records > 0) std::memcpy(p.records.data(), r.data() + FIXED, r.size() - FIXED);
+    return true;
+}
+
+// A worker's part for one source: from the cache when it holds it; else loaded, and encoded
+// when the build's codec encodes samples on their own.
+Prepared prepare(const Conversion& c, const std::string& path) {
+    Prepared p;
+    CacheKey key{};
+    bool keyed = false;
+    if (c.encode && c.cache) {
+        KeyHasher h;
+        h.add(c.identity);
+        keyed = h.add_file(path);
+        key = h.finish();
+        if (keyed && c.cache->find(key, p.hit) && read_cache_record(p.hit.record, p) &&
+            p.hit.data_size == p.bytes) {
+            p.encoded = true;
+            p.data = p.hit.file;
+            return p;
+        }
+        p = Prepared{};
+    }
+    auto sample = std::make_unique<LoadedSample>(path, p.load_failure);
+    if (!*sample) return p;
+    p.file = attributes_of(sample->get());
+    p.length = ZVOICE_Sample_GetLength(sample->get());
+    ZVOICE_Sample_GetLoopPoints(sample->get(), &p.loop_start, &p.loop_end);
+    if (!c.encode) {
+        p.sample = std::move(sample);
+        return p;
+    }
+    p.scratch.reset(open_scratch_file(c.scratch_beside));
+    if (!p.scratch) {
+        p.write_failed = true;
+        return p;
+    }
+    BankContext bank;
+    bank.working = p.scratch.get();
+    bank.cancel = c.cancel;
+    p.encoded = c.encode(bank, path, sample->get(), p.bytes, p.frames, p.warnings);
+    p.records = std::move(bank.dsp_adpcm_records);
+    sample.reset(); // the decoded source goes before the data is copied
+    if (std::fflush(bank.working) != 0 || std::ferror(bank.working)) {
+        p.write_failed = true;
+        return p;
+    }
+    p.data = p.scratch.get();
+    // Only a clean encoding is kept: one that warned or was cancelled is made again next time.
+    if (keyed && p.encoded && p.warnings.empty() && !bank.cancelled())
+        c.cache->store(key, p.data, p.bytes, cache_record(p));
+    return p;
+}
+
+// Appends bytes of data from the start of from to the end of to. False when from cannot be
+// read that far; a write error stays in to's error flag.
+bool append_data(std::FILE* from, uint64_t bytes, std::FILE* to) {
+    std::fseek(to, 0, SEEK_END);
+    std::vector<char> buffer(size_t(std::min<uint64_t>(bytes, 64 << 10)));
+    for (uint64_t at = 0; at < bytes;) {
+        const size_t n = size_t(std::min<uint64_t>(buffer.size(), bytes - at));
+        const ssize_t got = ::pread(fileno(from), buffer.data(), n, off_t(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        if (std::fwrite(buffer.data(), 1, size_t(got), to) != size_t(got)) return true;
+        at += uint64_t(got);
+    }
+    return true;
+}
+
 // One bank in the making: encodes list entries into its files and accumulates its header.
 class BankBuild {
   public:
-    BankBuild(const BuildJob& job, BankFiles& files, WvcFileHeader& header,
-              std::vector<std::string>& warnings)
-        : job_(job), settings_(job.settings), files_(files), header_(header), warnings_(warnings) {
+    BankBuild(const BuildJob& job, const Conversion& conversion, BankFiles& files,
+              WvcFileHeader& header, std::vector<std::string>& warnings)
+        : job_(job), settings_(job.settings), conversion_(conversion), files_(files),
+          header_(header), warnings_(warnings) {
         bank_.interleaved = interleaved_;
-        bank_.dsp_debug_file = files.debug;
         bank_.cancel = &job.cancel;
+        conversion_.scratch_beside = files.bank_path;
+        conversion_.cancel = &job.cancel;
+    }
+
+    // Adds one list entry that a worker prepared (multiple mode: a bank of each file).
+    bool add_prepared(const std::string& path, Prepared& p) {
+        job_.reporter.set_current_size_text(kb_text(0));
+        data_size_ = header_.data_size;
+        return add_file(path, p, false, 0);
     }
 
     // Adds list entries first .. first + count - 1. Per-file problems go to the warnings.
@@ -198,13 +394,20 @@ class BankBuild {
         }
         job_.reporter.set_current_size_text(kb_text(0));
         data_size_ = header_.data_size;
-        for (int k = first; k < end; ++k) {
-            if (job_.cancelled()) break;
-            job_.reporter.select_file(k);
-            if (!add_file(list[size_t(k)], interleaved_ && accepted[size_t(k)], end - k - 1))
-                return false;
-        }
-        return true;
+        // Sources load (and codecs encode) on the workers, a few files ahead; the bank takes
+        // them strictly in list order. The selected file is the one the bank waits for.
+        const int workers = worker_count(settings_.jobs);
+        bool ok = true;
+        run_ordered<Prepared>(
+            end - first, workers, workers + 1, job_.cancel,
+            [&](int j) { job_.reporter.select_file(first + j); },
+            [&](int j) { return prepare(conversion_, list[size_t(first + j)]); },
+            [&](int j, Prepared& p) {
+                const int k = first + j;
+                ok = add_file(list[size_t(k)], p, interleaved_ && accepted[size_t(k)], end - k - 1);
+                return ok;
+            });
+        return ok;
     }
 
     const std::string& message() const { return message_; }
@@ -249,20 +452,21 @@ class BankBuild {
         return false;
     }
 
-    // Loads, checks, encodes and records one file; later is the number of list entries after
-    // it. False on a build-level error.
-    bool add_file(const std::string& path, bool accepted, int later) {
-        const LoadedSample sample(path);
-        if (!sample) {
-            warnings_.push_back(load_failure_text(path));
+    // Checks, encodes (unless a worker did) and records one file; later is the number of list
+    // entries after it. False on a build-level error.
+    bool add_file(const std::string& path, Prepared& p, bool accepted, int later) {
+        if (!p.load_failure.empty()) {
+            warnings_.push_back(p.load_failure);
             return true;
         }
-        const Attributes file = attributes_of(sample.get());
-        int loop_start = 0, loop_end = 0;
-        ZVOICE_Sample_GetLoopPoints(sample.get(), &loop_start, &loop_end);
+        if (p.write_failed) {
+            message_ = write_error_message(files_.bank_path);
+            return false;
+        }
+        const Attributes file = p.file;
+        const int loop_start = p.loop_start, loop_end = p.loop_end;
         if (!mixes_with_first(path, file)) return true;
-        const SourceShape shape{file.frequency, channels_of(file.mode),
-                                ZVOICE_Sample_GetLength(sample.get()),
+        const SourceShape shape{file.frequency, channels_of(file.mode), p.length,
                                 uint32_t(std::max(loop_start, 0)), uint32_t(std::max(loop_end, 0))};
         if (small_headers() && any_encoded_) {
             const std::string refusal = small_header_refusal(path, shape, first_shape_);
@@ -291,9 +495,9 @@ class BankBuild {
         const int32_t first_channel = bank_.interleave_offset;
         uint32_t bytes = 0, frames = 0;
         bool encoded = false;
-        if (!encode_file(encode, path, sample.get(), accepted, bytes, frames, encoded))
-            return false;
+        if (!encode_file(encode, path, p, accepted, bytes, frames, encoded)) return false;
         if (!encoded) return true;
+        if (dsp_) write_debug_text(path, file, first_channel);
         if (!count_data(path, header_size, bytes)) return false;
         if (!any_encoded_) head_ = file, first_shape_ = shape;
         fill_record(path, interleaved_ ? head_ : file, header_size, bytes, frames, loop_start,
@@ -341,12 +545,25 @@ class BankBuild {
         place_data_in_bank(files_, header_size + (interleaved_ ? 0 : later * later_size));
     }
 
-    // Runs the encoder; encoded tells whether the file went into the bank. False on a
-    // build-level error.
-    bool encode_file(EncoderFunction encode, const std::string& path, ZVOICE_SAMPLE sample,
-                     bool accepted, uint32_t& bytes, uint32_t& frames, bool& encoded) {
+    // Runs the encoder, or appends what a worker encoded; encoded tells whether the file went
+    // into the bank. False on a build-level error.
+    bool encode_file(EncoderFunction encode, const std::string& path, Prepared& p, bool accepted,
+                     uint32_t& bytes, uint32_t& frames, bool& encoded) {
         bank_.working = files_.working;
-        encoded = encode(bank_, path, sample, bytes, frames, warnings_);
+        if (p.sample) {
+            encoded = encode(bank_, path, p.sample->get(), bytes, frames, warnings_);
+        } else {
+            warnings_.insert(warnings_.end(), p.warnings.begin(), p.warnings.end());
+            encoded = p.encoded;
+            if (encoded) {
+                bytes = p.bytes, frames = p.frames;
+                bank_.dsp_adpcm_records = p.records;
+                if (!append_data(p.data, bytes, files_.working)) {
+                    message_ = "Cannot read the encoded data of \"" + path + "\" back";
+                    return false;
+                }
+            }
+        }
         if (std::ferror(files_.working)) {
             message_ = write_error_message(files_.bank_path);
             return false;
@@ -360,6 +577,16 @@ class BankBuild {
             return false;
         }
         return true;
+    }
+
+    // The debug text holds the parameter records of the file's channels.
+    void write_debug_text(const std::string& path, const Attributes& file, int32_t first_channel) {
+        const int first = interleaved_ ? first_channel : 0;
+        const int count =
+            interleaved_ ? bank_.interleave_offset - first_channel : channels_of(file.mode);
+        if (bank_.dsp_adpcm_records.size() < size_t(first + count))
+            bank_.dsp_adpcm_records.resize(size_t(first + count));
+        write_debug_blocks(files_, path, bank_.dsp_adpcm_records.data() + first, count);
     }
 
     // Counts the encoded file in the bank's header and shows the bank's size. False when the
@@ -434,6 +661,7 @@ class BankBuild {
 
     const BuildJob& job_;
     const BuildSettings& settings_;
+    Conversion conversion_;
     BankFiles& files_;
     WvcFileHeader& header_;
     std::vector<std::string>& warnings_;
@@ -501,7 +729,21 @@ namespace {
 // A build's steps: collect the sources, make one bank after the other, report.
 class BuildRun {
   public:
-    explicit BuildRun(const BuildJob& job) : job_(job), settings_(job.settings) {}
+    explicit BuildRun(const BuildJob& job)
+        : job_(job), settings_(job.settings),
+          cache_(default_cache_folder(), job.settings.cache_limit) {
+        // The codecs encode each sample on its own on the workers, and keep it in the cache;
+        // the PCM writer and the source copy write straight into the bank, as does every
+        // encoder of an interleaved bank, whose files share each frame.
+        bool skip_silently = false;
+        const EncoderFunction encode = choose_encoder(settings_, job.encoders, skip_silently);
+        if (settings_.build_mode != BUILD_INTERLEAVED && encode && encode != job.encoders.pcm &&
+            encode != job.encoders.source) {
+            conversion_.encode = encode;
+            if (settings_.use_cache) conversion_.identity = conversion_identity(settings_, encode);
+            if (!conversion_.identity.empty()) conversion_.cache = &cache_;
+        }
+    }
 
     // What a bank step leaves the build to do.
     enum class Next { bank, stop, fail };
@@ -530,11 +772,28 @@ class BuildRun {
         return true;
     }
 
-    // Multiple mode makes a bank of every file, the other modes one of them all.
-    int bank_count() const { return multiple_ ? int(list_.size()) : 1; }
+    // Makes every bank: one of them all, or in multiple mode one of each file, its source
+    // prepared by the workers a few files ahead.
+    Next banks() {
+        if (!multiple_) return one_bank(0, nullptr);
+        Conversion c = conversion_;
+        c.scratch_beside = dest_ + "/bank";
+        c.cancel = &job_.cancel;
+        const int workers = worker_count(settings_.jobs);
+        Next next = Next::bank;
+        run_ordered<Prepared>(
+            int(list_.size()), workers, workers + 1, job_.cancel,
+            [&](int i) { job_.reporter.select_file(i); },
+            [&](int i) { return prepare(c, list_[size_t(i)]); },
+            [&](int i, Prepared& p) {
+                next = one_bank(i, &p);
+                return next == Next::bank;
+            });
+        return next;
+    }
 
-    // Makes bank i: its files, its samples, its warnings.
-    Next one_bank(int i) {
+    // Makes bank i: its files, its samples (prepared, in multiple mode), its warnings.
+    Next one_bank(int i, Prepared* prepared) {
         std::string base, relative;
         if (!bank_base(i, base, relative)) return Next::bank;
         std::string message = output_over_input(base, dsp_, inputs_);
@@ -547,8 +806,11 @@ class BuildRun {
         std::copy_n("WVC3", 4, header.id);
         header.version = WVC_VERSION;
         std::vector<std::string> bank_warnings;
-        BankBuild bank(job_, files, header, multiple_ ? build_warnings_ : bank_warnings);
-        if (!bank.add(list_, multiple_ ? i : 0, multiple_ ? 1 : int(list_.size()))) {
+        BankBuild bank(job_, conversion_, files, header,
+                       multiple_ ? build_warnings_ : bank_warnings);
+        const bool added = prepared ? bank.add_prepared(list_[size_t(i)], *prepared)
+                                    : bank.add(list_, 0, int(list_.size()));
+        if (!added) {
             discard_bank(files);
             if (!multiple_) show_warning_window(job_.reporter, bank_warnings);
             return fail_bank(bank.message());
@@ -570,6 +832,9 @@ class BuildRun {
             return fail_bank(message);
         }
         ++written_;
+        targets_.push_back(replace_extension(base, ".wvc"));
+        targets_.push_back(replace_extension(base, ".h"));
+        if (dsp_) targets_.push_back(replace_extension(base, ".txt"));
         if (multiple_) made_from_.emplace(replace_extension(base, ".wvc"), list_[size_t(i)]);
         return job_.cancelled() ? Next::stop : Next::bank;
     }
@@ -577,14 +842,31 @@ class BuildRun {
     // The build's end: multiple mode's warnings, the box when nothing was written. The exit
     // code: a cancelled build leaves consistent banks, but not every bank that was asked for.
     int report() {
+        if (conversion_.cache) cache_.trim();
         if (job_.cancelled()) return 1;
         show_warning_window(job_.reporter, build_warnings_);
-        if (written_ > 0) return 0;
-        fail("No file could be added to a bank; nothing was written.");
-        return 1;
+        if (written_ == 0) {
+            fail("No file could be added to a bank; nothing was written.");
+            return 1;
+        }
+        return settings_.depfile.empty() || write_dependencies() ? 0 : 1;
     }
 
   private:
+    // The dependency file: the outputs written, from every source that exists and the list
+    // file. False when it could not be written, its message shown.
+    bool write_dependencies() {
+        std::vector<std::string> read;
+        for (const std::string& path : list_)
+            if (is_regular_file(path)) read.push_back(path);
+        if (settings_.use_file_list) read.push_back(source_);
+        std::string text, bad, message;
+        if (!depfile_text(targets_, read, text, bad))
+            return fail("The dependency file \"" + settings_.depfile + "\" cannot name \"" + bad +
+                        "\" (a tab or a line break in a path)");
+        return write_depfile(settings_.depfile, text, message) || fail(message);
+    }
+
     bool fail(const std::string& message) {
         job_.reporter.warning_box(ERROR_CAPTION, message);
         return false;
@@ -642,6 +924,9 @@ class BuildRun {
     // Multiple mode: the source each written bank was made from, by bank path.
     std::map<std::string, std::string> made_from_;
     int written_ = 0;
+    const ConversionCache cache_;
+    Conversion conversion_;
+    std::vector<std::string> targets_; // the outputs written, for the dependency file
 };
 } // namespace
 
@@ -653,10 +938,7 @@ int run_build(const BuildSettings& settings, Reporter& reporter, const EncoderTa
     BuildRun run(job);
     int result = 1;
     if (run.collect()) {
-        BuildRun::Next next = BuildRun::Next::bank;
-        for (int i = 0; i < run.bank_count() && next == BuildRun::Next::bank; ++i)
-            next = run.one_bank(i);
-        if (next != BuildRun::Next::fail) result = run.report();
+        if (run.banks() != BuildRun::Next::fail) result = run.report();
     }
     reporter.set_build_button_text("Build");
     reporter.set_building(false);

@@ -23,6 +23,21 @@ struct BuildSettings {
     bool reverb_core1 = true;
     bool command_line_mode = false;
     bool hidden = false;
+    // How a build runs rather than what it makes (the bank's bytes never depend on them).
+    // Worker threads that encode: 0 for one per core (-j).
+    int32_t jobs = 0;
+    // Encoded samples are taken from and kept in the conversion cache (--no-cache clears it).
+    bool use_cache = true;
+    // The cache folder's size limit in bytes (saved as "cachelimit", in MiB).
+    uint64_t cache_limit = uint64_t(1) << 30;
+    // --clear-cache: the cache is emptied before anything else; clear_cache_only when the
+    // command line asks for nothing more.
+    bool clear_cache = false;
+    bool clear_cache_only = false;
+    // --depfile: where the build writes its dependency rule (empty for none).
+    std::string depfile;
+    // -q: -1 (errors only), -v: 1 (a line per file); 0 as it always was.
+    int32_t verbosity = 0;
 };
 
 // Which optional platforms can be offered. load_encoder_libraries fills the first two; the

@@ -30,6 +30,8 @@ void load_settings(BuildSettings& settings) {
     settings.platform = read_int(s, "platform", 0);
     settings.format = read_int(s, "format", 0);
     settings.basic_headers = read_int(s, "basicheaders", 0) != 0;
+    const int32_t limit_mib = read_int(s, "cachelimit", 0);
+    if (limit_mib > 0) settings.cache_limit = uint64_t(limit_mib) << 20;
     s.endGroup();
 }
 
@@ -44,6 +46,7 @@ void save_settings(const BuildSettings& settings) {
     s.setValue("platform", settings.platform);
     s.setValue("format", settings.format);
     s.setValue("basicheaders", settings.basic_headers ? 1 : 0);
+    s.setValue("cachelimit", int(settings.cache_limit >> 20));
     s.endGroup();
     s.sync();
 }

@@ -530,6 +530,23 @@ std::string debug_block_text(const std::string& source_path, const DspAdpcmInfo&
     return "File: " + source_path + "\n" + block + "\n\n";
 }
 
+bool write_debug_blocks(BankFiles& files, const std::string& source_path,
+                        const DspAdpcmInfo* records, int count) {
+    bool ok = true;
+    for (int k = 0; files.debug && k < count; ++k)
+        ok = put_text(files, files.debug, files.debug_path,
+                      debug_block_text(source_path, records[k])) &&
+             ok;
+    return ok;
+}
+
+std::FILE* open_scratch_file(const std::string& beside) {
+    std::string temp;
+    std::FILE* f = open_unnamed(beside, temp);
+    if (f && !temp.empty()) ::unlink(temp.c_str());
+    return f;
+}
+
 bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
                  std::string& message) {
     // Copy the sample data behind the sample headers. An interleaved bank's last frame may end

@@ -71,6 +71,13 @@ bool write_define(BankFiles& files, const char* name_field, int index);
 bool write_dsp_records(BankFiles& files, const DspAdpcmInfo* records, int channels);
 // The text of one channel's parameter block in the debug file.
 std::string debug_block_text(const std::string& source_path, const DspAdpcmInfo& info);
+// Appends the blocks of records [first, first + count) to the debug file.
+bool write_debug_blocks(BankFiles& files, const std::string& source_path,
+                        const DspAdpcmInfo* records, int count);
+
+// A file for one sample's data while it is encoded, in the folder of the path beside (the bank's,
+// so on its file system), without a name, gone when closed. Null when none can be made.
+std::FILE* open_scratch_file(const std::string& beside);
 
 // Completes the bank: appends data_size bytes of the working file (zeros past its end), pads
 // GameCube banks to a multiple of 32 bytes and writes the file header last, then ends the C

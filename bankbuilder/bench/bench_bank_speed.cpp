@@ -1,11 +1,19 @@
-// Building PCM and source-copy banks from 12 WAV files (101 MB) with the real wavecrate, each
-// followed by sync, beside cat of the same files into one file followed by sync: the plain
-// streaming copy a bank build is measured against. The three run in turn in every round, so
-// that each ratio compares runs taken under the same load; the figures are medians.
+// Building banks from 12 WAV files (101 MB) with the real wavecrate. PCM and source-copy banks,
+// each followed by sync, beside cat of the same files into one file followed by sync: the plain
+// streaming copy a bank build is measured against. The VAG, DSP ADPCM and IMA ADPCM banks with
+// one worker against one per core, and rebuilt from a warm conversion cache after one file
+// changed and after none did, against the cold build. The runs compared run in turn in every
+// round, so that each ratio compares runs taken under the same load; the figures are medians.
+// Beside the wall-clock times, the processor time of each run (user and system, of wavecrate
+// and its threads), which other programs on the machine do not change.
 #include "platform/help_option.h"
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include "bankbuilder/bench/bench_support.h"
 
@@ -15,19 +23,102 @@ namespace {
 constexpr int FILES = 12;
 constexpr uint32_t FRAMES = 2105775; // 47.75 s of 16-bit stereo: 8.4 MB a file
 constexpr int ROUNDS = 7;
+constexpr int ENCODED_ROUNDS = 3;
 
-double seconds_of(const std::string& command) {
+struct Times {
+    double wall = 0, cpu = 0;
+};
+
+// Runs a shell command; its wall-clock time and the processor time of everything it ran.
+Times times_of(const std::string& command) {
     const auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0) {
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage use{};
+    if (child < 0 || wait4(child, &status, 0, &use) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "failed: %s\n", command.c_str());
         std::exit(1);
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Times t;
+    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto seconds = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
+    t.cpu = seconds(use.ru_utime) + seconds(use.ru_stime);
+    return t;
+}
+
+double seconds_of(const std::string& command) {
+    return times_of(command).wall;
 }
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+const char* verdict(bool met) {
+    return met ? "met" : "NOT met";
+}
+
+// The encoded formats: -j 1 against every core, then the cache's rebuilds against the cold
+// build. One file is replaced by other noise between the cold build and the first rebuild.
+void encoded_banks(const fs::path& dir, const std::string& changed, const std::string& other_a,
+                   const std::string& other_b) {
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const struct {
+        const char *name, *args;
+    } formats[] = {{"VAG", "-p ps2 -f vag"},
+                   {"DSP ADPCM", "-p gc -f gcadpcm"},
+                   {"IMA ADPCM", "-p cross -f adpcm"}};
+    const std::string d = dir.string();
+    std::printf("Encoded banks: -j 1 against all %d cores, and rebuilds from a warm cache "
+                "against the cold build (all cores); medians of %d rounds, processor time in "
+                "brackets\n",
+                cores, ENCODED_ROUNDS);
+    for (const auto& f : formats) {
+        const std::string base = std::string("-o enc.wvc src -q ") + f.args;
+        const std::string one = wc_bench::wavecrate_command(d, base + " -j 1 --no-cache");
+        const std::string all = wc_bench::wavecrate_command(d, base);
+        const std::string clear = "rm -rf '" + d + "/cache'";
+        std::vector<double> w1, c1, wn, cn, wchanged, cchanged, wsame, csame;
+        std::vector<double> speedup, changed_part, same_part, cpu_changed_part, cpu_same_part;
+        for (int round = 0; round < ENCODED_ROUNDS; ++round) {
+            const std::string& version = round % 2 ? other_b : other_a;
+            const std::string& next = round % 2 ? other_a : other_b;
+            seconds_of("cp '" + version + "' '" + changed + "' && " + clear);
+            const Times single = times_of(one);
+            const Times cold = times_of(all);
+            seconds_of("cp '" + next + "' '" + changed + "'");
+            const Times after_change = times_of(all);
+            const Times unchanged = times_of(all);
+            w1.push_back(single.wall), c1.push_back(single.cpu);
+            wn.push_back(cold.wall), cn.push_back(cold.cpu);
+            wchanged.push_back(after_change.wall), cchanged.push_back(after_change.cpu);
+            wsame.push_back(unchanged.wall), csame.push_back(unchanged.cpu);
+            speedup.push_back(single.wall / cold.wall);
+            changed_part.push_back(after_change.wall / cold.wall);
+            same_part.push_back(unchanged.wall / cold.wall);
+            cpu_changed_part.push_back(after_change.cpu / cold.cpu);
+            cpu_same_part.push_back(unchanged.cpu / cold.cpu);
+        }
+        std::printf("  %-10s -j 1 %6.2f s (%6.2f s)  -j %d %6.2f s (%6.2f s)  speed-up %.2f  "
+                    "goal >= 1.80  %s\n",
+                    f.name, median(w1), median(c1), cores, median(wn), median(cn), median(speedup),
+                    verdict(median(speedup) >= 1.8));
+        std::printf("  %-10s one file changed %6.2f s (%6.2f s) = %5.1f %% of cold (%5.1f %% "
+                    "of its processor time)  goal <= 15 %%  %s\n",
+                    "", median(wchanged), median(cchanged), 100 * median(changed_part),
+                    100 * median(cpu_changed_part), verdict(median(changed_part) <= 0.15));
+        std::printf("  %-10s nothing changed %6.2f s (%6.2f s) = %5.1f %% of cold (%5.1f %% "
+                    "of its processor time)  goal <= 10 %%  %s\n",
+                    "", median(wsame), median(csame), 100 * median(same_part),
+                    100 * median(cpu_same_part), verdict(median(same_part) <= 0.10));
+        std::fflush(stdout);
+    }
 }
 } // namespace
 
@@ -50,16 +141,22 @@ int main(int argc, char** argv) {
     const std::string pcm = wc_bench::wavecrate_command(d, "-o pcm.wvc src -f pcm") + " && sync";
     const std::string source =
         wc_bench::wavecrate_command(d, "-o source.wvc src -f source") + " && sync";
+    const std::string pcm_uncached =
+        wc_bench::wavecrate_command(d, "-o pcm.wvc src -f pcm --no-cache") + " && sync";
 
     // One untimed round warms the page cache and the program's libraries.
     seconds_of(cat), seconds_of(pcm), seconds_of(source);
-    std::vector<double> cat_s, pcm_s, source_s, pcm_ratio, source_ratio;
+    std::vector<double> cat_s, pcm_s, source_s, pcm_ratio, source_ratio, cache_ratio, cache_cpu;
     for (int round = 0; round < ROUNDS; ++round) {
         cat_s.push_back(seconds_of(cat));
-        pcm_s.push_back(seconds_of(pcm));
+        const Times cached = times_of(pcm);
+        pcm_s.push_back(cached.wall);
         source_s.push_back(seconds_of(source));
         pcm_ratio.push_back(cat_s.back() / pcm_s.back());
         source_ratio.push_back(cat_s.back() / source_s.back());
+        const Times uncached = times_of(pcm_uncached);
+        cache_ratio.push_back(cached.wall / uncached.wall);
+        cache_cpu.push_back(cached.cpu / uncached.cpu);
     }
     std::printf("Bank builds against cat + sync: %d WAV files, %.1f MB, medians of %d rounds\n",
                 FILES, mb, ROUNDS);
@@ -68,6 +165,18 @@ int main(int argc, char** argv) {
                 mb / median(pcm_s), median(pcm_ratio));
     std::printf("  source bank + sync  %6.3f s  %7.1f MB/s  ratio %.2f\n", median(source_s),
                 mb / median(source_s), median(source_ratio));
+    std::printf("  PCM bank + sync, cache on against --no-cache: time ratio %.2f (processor time "
+                "%.2f)  goal <= 1.05 (not slower)  %s\n",
+                median(cache_ratio), median(cache_cpu), verdict(median(cache_ratio) <= 1.05));
+    std::fflush(stdout);
+
+    // Two other versions of the first file, for the rebuilds after a change.
+    const std::string changed = (dir / "src" / "s0.wav").string();
+    const std::string other_a = (dir / "other_a.wav").string();
+    const std::string other_b = (dir / "other_b.wav").string();
+    wc_bench::write_wav(other_a, FRAMES, rng);
+    wc_bench::write_wav(other_b, FRAMES, rng);
+    encoded_banks(dir, changed, other_a, other_b);
     fs::remove_all(dir);
     return 0;
 }

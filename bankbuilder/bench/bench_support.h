@@ -44,7 +44,8 @@ inline uint64_t write_wav(const std::string& path, uint32_t frames, std::mt19937
 // The shell command that runs wavecrate in `dir` with `args`, hidden and quiet.
 inline std::string wavecrate_command(const std::string& dir, const std::string& args) {
     return "cd '" + dir + "' && env -u DISPLAY XDG_CONFIG_HOME='" + dir +
-           "/config' QT_QPA_PLATFORM=offscreen ZELVO_OUTPUT=null XDK=1 '" DH_BUILD_DIR
+           "/config' XDG_CACHE_HOME='" + dir +
+           "/cache' QT_QPA_PLATFORM=offscreen ZELVO_OUTPUT=null XDK=1 '" DH_BUILD_DIR
            "/bin/wavecrate' " +
            args + " -h >/dev/null 2>&1";
 }

@@ -1,5 +1,5 @@
 // The GameCube DSP ADPCM encoder: each channel through the DSP library, its parameter record
-// kept for the bank and printed to the debug text, channels interleaved in 2-byte pieces.
+// kept for the bank (and its debug text), channels interleaved in 2-byte pieces.
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -73,10 +73,6 @@ bool encode_dsp_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE 
         fn.dsp_encode(values ? values + size_t{layout.length} * k : nullptr, adpcm.data(), &record,
                       layout.length);
         if (layout.length > 0) fn.dsp_loop_context(adpcm.data(), &record, loop_at);
-        if (bank.dsp_debug_file) {
-            std::fputs(debug_block_text(path, record).c_str(), bank.dsp_debug_file);
-            std::fflush(bank.dsp_debug_file);
-        }
         write_pieces(bank.working, start, adpcm.data(), size / 2, 2, stride,
                      bank.interleave_offset);
         bank.interleave_offset += 1;

@@ -34,8 +34,9 @@ class Cli : public ::testing::Test {
         std::string cmd =
             "cd '" + tmp.path() + "' && env " +
             (keep_display ? "" : "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen ") +
-            "XDG_CONFIG_HOME='" + tmp.path() + "/config' ZELVO_OUTPUT=null " + env + " bash -c \"" +
-            prefix + " exec timeout -k 5 300 '" DH_BUILD_DIR "/bin/wavecrate' " + args +
+            "XDG_CONFIG_HOME='" + tmp.path() + "/config' XDG_CACHE_HOME='" + tmp.path() +
+            "/cache' ZELVO_OUTPUT=null " + env + " bash -c \"" + prefix +
+            " exec timeout -k 5 300 '" DH_BUILD_DIR "/bin/wavecrate' " + args +
             "\" >stdout.txt 2>stderr.txt";
         Result r;
         r.code = wc_test::run(cmd);

@@ -66,6 +66,18 @@ TEST(CommandLine, ErrorCodesAndReasons) {
          "Specified format doesn't support interleaved build mode"},
         // The source is checked before the platform and format.
         {"-p ps2 -f gcadpcm {D}/missing -o x", CMD_BAD_SOURCE, "Invalid source directory"},
+        {"{D} -o x -j", CMD_NO_JOBS, "Expected a number of worker threads (-j)"},
+        {"{D} -o x -j 0", CMD_BAD_JOBS, "Invalid number of worker threads (-j)"},
+        {"{D} -o x -j 257", CMD_BAD_JOBS, "Invalid number of worker threads (-j)"},
+        {"{D} -o x -j two", CMD_BAD_JOBS, "Invalid number of worker threads (-j)"},
+        {"{D} -o x -j -1", CMD_BAD_JOBS, "Invalid number of worker threads (-j)"},
+        {"{D} -o x --depfile", CMD_NO_DEPFILE, "Expected a dependency file name (--depfile)"},
+        {"{D} -o x --depfile=", CMD_NO_DEPFILE, "Expected a dependency file name (--depfile)"},
+        {"{D} -o x --cache", CMD_BAD_SWITCH, "Invalid switch"},
+        {"{D} -o x --no-cache=1", CMD_BAD_SWITCH, "Invalid switch"},
+        // Clearing the cache and more than that: the rest must be a whole build.
+        {"--clear-cache -o x", CMD_NO_SOURCE, "No source directory specified"},
+        {"--clear-cache -p wii", CMD_BAD_PLATFORM, "Invalid platform (-p)"},
     };
     for (const Case& c : cases) {
         std::string text = fx.expand(c.text);
@@ -127,6 +139,44 @@ TEST(CommandLine, GoodLinesSetTheSettings) {
         EXPECT_EQ(s.hidden, c.hidden) << text;
         EXPECT_EQ(s.dest_path, c.dest) << text;
         EXPECT_EQ(s.source_path, c.file_list ? fx.list : fx.dir) << text;
+    }
+}
+
+TEST(CommandLine, RunOptions) {
+    Fixture fx;
+    struct Case {
+        const char* text;
+        int32_t jobs;
+        bool cache, clear, clear_only;
+        const char* depfile;
+        int32_t verbosity;
+    } cases[] = {
+        {"{D} -o x", 0, true, false, false, "", 0},
+        {"{D} -o x -j 4 --no-cache -v", 4, false, false, false, "", 1},
+        {"-j1 -q {D} -o x --depfile out/x.d", 1, true, false, false, "out/x.d", -1},
+        {"--depfile=a b.d --clear-cache {D} -o x -j 256", 256, true, true, false, "a b.d", 0},
+        {"--clear-cache", 0, true, true, true, "", 0},
+    };
+    for (const Case& c : cases) {
+        // Arguments joined as the program's are: "a b.d" stays one.
+        std::string text = fx.expand(c.text);
+        if (text.find("a b.d") != std::string::npos) {
+            std::string joined;
+            for (const char* w : {"--depfile=a b.d", "--clear-cache", "", "-o", "x", "-j", "256"})
+                joined += std::string(*w ? w : fx.dir.c_str()) + ARGUMENT_END;
+            text = joined;
+        }
+        BuildSettings s;
+        CommandLineError error = CMD_BAD_SWITCH;
+        ASSERT_TRUE(parse_command_line(text, s, error))
+            << text << ": " << command_line_reason(error);
+        EXPECT_EQ(s.jobs, c.jobs) << text;
+        EXPECT_EQ(s.use_cache, c.cache) << text;
+        EXPECT_EQ(s.clear_cache, c.clear) << text;
+        EXPECT_EQ(s.clear_cache_only, c.clear_only) << text;
+        EXPECT_EQ(s.depfile, c.depfile) << text;
+        EXPECT_EQ(s.verbosity, c.verbosity) << text;
+        EXPECT_TRUE(s.command_line_mode) << text;
     }
 }
 

@@ -38,6 +38,7 @@ class Pipeline : public ::testing::Test {
         std::filesystem::create_directories(out);
         settings.source_path = src;
         settings.dest_path = out + "/bank";
+        setenv("XDG_CACHE_HOME", (tmp / "cache").c_str(), 1);
     }
     void TearDown() override { encoder_libraries = EncoderLibraries{}; }
     int build(const EncoderTable& with) {
@@ -283,8 +284,8 @@ TEST_F(Pipeline, MemoryBudgets) {
 }
 
 // Stands in for the GameCube codec: per channel it gives a parameter record (gain = channel
-// position + 1) and 8 bytes of data, and writes the record's block to the debug text.
-bool stand_in_dsp(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample, uint32_t& bytes,
+// position + 1) and 8 bytes of data.
+bool stand_in_dsp(BankContext& bank, const std::string&, ZVOICE_SAMPLE sample, uint32_t& bytes,
                   uint32_t& frames, std::vector<std::string>&) {
     int channels = (ZVOICE_Sample_GetMode(sample) & 0x40) ? 2 : 1;
     if (!bank.interleaved) {
@@ -295,7 +296,6 @@ bool stand_in_dsp(BankContext& bank, const std::string& path, ZVOICE_SAMPLE samp
         size_t at = size_t(bank.interleave_offset);
         if (bank.dsp_adpcm_records.size() <= at) bank.dsp_adpcm_records.resize(at + 1);
         bank.dsp_adpcm_records[at].gain = uint16_t(at + 1);
-        std::fputs(debug_block_text(path, bank.dsp_adpcm_records[at]).c_str(), bank.dsp_debug_file);
         ++bank.interleave_offset;
     }
     std::fseek(bank.working, 0, SEEK_END);

@@ -99,6 +99,7 @@ TEST_F(SettingsStore, RoundTripOfTheEightValues) {
     out.format = FORMAT_XADPCM;
     out.basic_headers = true;
     out.reverb_core0 = false; // never saved
+    out.cache_limit = uint64_t(256) << 20;
     save_settings(out);
 
     BuildSettings in;
@@ -112,6 +113,7 @@ TEST_F(SettingsStore, RoundTripOfTheEightValues) {
     EXPECT_EQ(in.format, FORMAT_XADPCM);
     EXPECT_TRUE(in.basic_headers);
     EXPECT_TRUE(in.reverb_core0);
+    EXPECT_EQ(in.cache_limit, uint64_t(256) << 20);
 
     // The values are plain integers and texts under the same names.
     QSettings raw(QSettings::NativeFormat, QSettings::UserScope, "Zelvo Sample Bank Builder",
@@ -120,6 +122,7 @@ TEST_F(SettingsStore, RoundTripOfTheEightValues) {
     EXPECT_EQ(raw.value("buildmode").toInt(), 1);
     EXPECT_EQ(raw.value("openfilelist").toInt(), 1);
     EXPECT_EQ(raw.value("basicheaders").toInt(), 1);
+    EXPECT_EQ(raw.value("cachelimit").toInt(), 256) << "in MiB";
 }
 
 TEST_F(SettingsStore, MissingAndBadValues) {
@@ -129,6 +132,7 @@ TEST_F(SettingsStore, MissingAndBadValues) {
         raw.beginGroup("Settings");
         raw.setValue("buildmode", 9);
         raw.setValue("format", "junk");
+        raw.setValue("cachelimit", -5);
     }
     BuildSettings s;
     s.build_mode = BUILD_MULTIPLE;
@@ -140,6 +144,7 @@ TEST_F(SettingsStore, MissingAndBadValues) {
     EXPECT_EQ(s.platform, 0) << "an absent platform reads as 0";
     EXPECT_EQ(s.format, 0);
     EXPECT_EQ(s.dest_path, "kept");
+    EXPECT_EQ(s.cache_limit, uint64_t(1) << 30) << "a limit below 1 MiB is ignored";
 }
 
 } // namespace

@@ -197,11 +197,12 @@ TEST_F(Safety, FullFileSystemLeavesThePreviousFiles) {
     const std::string unshare = geteuid() == 0 ? "unshare -m" : "unshare -rm";
     if (wc_test::run(unshare + " true 2>/dev/null") != 0)
         GTEST_SKIP() << "no mount namespace here: the file-size limit case stands in for it";
-    std::string script = "set -e; mount -t tmpfs -o size=160k none mnt; cp -a out/. mnt/; "
-                         "set +e; env -u DISPLAY QT_QPA_PLATFORM=offscreen ZELVO_OUTPUT=null "
-                         "XDG_CONFIG_HOME=config timeout 300 '" DH_BUILD_DIR
-                         "/bin/wavecrate' src -o mnt/bank 2>stderr.txt; echo $? >rc.txt; "
-                         "cp -a mnt/. after/";
+    std::string script =
+        "set -e; mount -t tmpfs -o size=160k none mnt; cp -a out/. mnt/; "
+        "set +e; env -u DISPLAY QT_QPA_PLATFORM=offscreen ZELVO_OUTPUT=null "
+        "XDG_CONFIG_HOME=config XDG_CACHE_HOME=\"$PWD/cache\" timeout 300 '" DH_BUILD_DIR
+        "/bin/wavecrate' src -o mnt/bank 2>stderr.txt; echo $? >rc.txt; "
+        "cp -a mnt/. after/";
     write_text(tmp / "full.sh", script);
     ASSERT_EQ(wc_test::run("cd '" + tmp.path() + "' && " + unshare + " sh full.sh"), 0);
     EXPECT_EQ(read_text(tmp / "rc.txt"), "1\n");
@@ -217,7 +218,8 @@ pid_t start_build(const std::string& dir, const std::string& dest) {
     if (pid == 0) {
         std::string cmd = "cd '" + dir +
                           "' && exec env -u DISPLAY QT_QPA_PLATFORM=offscreen ZELVO_OUTPUT=null "
-                          "XDG_CONFIG_HOME=config '" DH_BUILD_DIR "/bin/wavecrate' big -o " +
+                          "XDG_CONFIG_HOME=config XDG_CACHE_HOME=\"$PWD/cache\" '" DH_BUILD_DIR
+                          "/bin/wavecrate' big -o " +
                           dest + "/bank";
         execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         _exit(127);

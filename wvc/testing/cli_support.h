@@ -13,7 +13,8 @@ namespace wc_test {
 // and with every platform offered; its output goes to dir/log.txt. Returns its exit code.
 inline int run_wavecrate(const std::string& dir, const std::string& args) {
     const std::string cmd = "cd '" + dir + "' && env -u DISPLAY XDG_CONFIG_HOME='" + dir +
-                            "/config' QT_QPA_PLATFORM=offscreen ZELVO_OUTPUT=null XDK=1 '" +
+                            "/config' XDG_CACHE_HOME='" + dir +
+                            "/cache' QT_QPA_PLATFORM=offscreen ZELVO_OUTPUT=null XDK=1 '" +
                             DH_BUILD_DIR "/bin/wavecrate' " + args + " >log.txt 2>&1";
     return run(cmd);
 }

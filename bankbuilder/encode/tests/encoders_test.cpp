@@ -188,22 +188,15 @@ TEST_F(Encoders, ImaAdpcmBlocksAndPadding) {
 }
 
 // Stereo DSP ADPCM: one record per channel, the channels in 2-byte pieces, each decoding with
-// its own record's coefficients; the debug text gets one block per channel.
-TEST_F(Encoders, DspAdpcmRecordsPiecesAndDebugText) {
+// its own record's coefficients.
+TEST_F(Encoders, DspAdpcmRecordsAndPieces) {
     const std::string path = wav("st.wav", 1000, 2);
-    std::FILE* debug = std::fopen((tmp / "bank.txt").c_str(), "w+");
-    bank.dsp_debug_file = debug;
     const Result r = encode(encode_dsp_adpcm, path);
-    bank.dsp_debug_file = nullptr;
-    std::fclose(debug);
     ASSERT_TRUE(r.ok);
     const uint32_t size = encoder_functions.dsp_bytes(1000);
     EXPECT_EQ(r.bytes, 2 * size);
     EXPECT_EQ(r.frames, 1000u);
     ASSERT_EQ(bank.dsp_adpcm_records.size(), 2u);
-    EXPECT_EQ(wc_test::read_text(tmp / "bank.txt"),
-              debug_block_text(path, bank.dsp_adpcm_records[0]) +
-                  debug_block_text(path, bank.dsp_adpcm_records[1]));
 
     const std::vector<uint8_t> d = data();
     ASSERT_EQ(d.size(), 2 * size);

@@ -37,6 +37,21 @@ bool gated_pcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample,
     return ok;
 }
 
+// An IMA ADPCM encoder (one that runs on the workers) that holds the worker encoding s2.wav
+// until the build is cancelled or released, however far the other workers have got.
+bool gated_ima(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample, uint32_t& bytes,
+               uint32_t& frames, std::vector<std::string>& warnings) {
+    bool ok = encode_ima_adpcm(bank, path, sample, bytes, frames, warnings);
+    ++encoded;
+    if (gate_at >= 0 && path.size() >= 6 && path.compare(path.size() - 6, 6, "s2.wav") == 0) {
+        at_gate = true;
+        while (!bank.cancelled() && !release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        at_gate = false;
+    }
+    return ok;
+}
+
 class BuildTest : public WindowTest {
   protected:
     void SetUp() override {
@@ -114,6 +129,34 @@ TEST_F(BuildTest, CancelMidwayLeavesABankOfTheSamplesWritten) {
     window_->command(ID_BUILD);
     ASSERT_TRUE(build_finished());
     EXPECT_EQ(le32(read_bytes(dir_ / "out/bank.wvc"), 4), 5u);
+}
+
+TEST_F(BuildTest, CancelDuringAParallelBuildKeepsTheSamplesBeforeItInOrder) {
+    encoders_.ima_adpcm = gated_ima;
+    gate_at = 0;
+    ASSERT_EQ(start_window(), -1);
+    window_->settings().jobs = 3;
+    window_->settings().use_cache = false; // the five files are alike: all but two would be hits
+    choose(1033, PLATFORM_CROSS);
+    choose(1034, FORMAT_IMA_ADPCM);
+    get<QLineEdit>(1001)->setText(QString::fromStdString(dir_ / "src"));
+    get<QLineEdit>(1004)->setText(QString::fromStdString(dir_ / "out/bank.wvc"));
+    window_->command(1000);
+    // The workers run ahead (s3 and s4 are encoded too), the bank waits for s2.
+    ASSERT_TRUE(wait_until(
+        [&] { return at_gate && encoded == 5 && get<QListWidget>(1003)->currentRow() == 2; }));
+    window_->command(1000);
+    EXPECT_FALSE(window_->worker_running());
+
+    // Two samples, s0 and s1 in list order: 64-frame blocks of 36 bytes, two per 100 frames.
+    std::vector<uint8_t> bank = read_bytes(dir_ / "out/bank.wvc");
+    ASSERT_GE(bank.size(), 24u + 2 * 64);
+    EXPECT_EQ(le32(bank, 4), 2u);
+    EXPECT_EQ(le32(bank, 12), 2u * 72);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bank[26])), "s0.wav");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bank[24 + 64 + 2])), "s1.wav");
+    EXPECT_EQ(bank.size(), 24u + 2 * 64 + 2 * 72);
+    EXPECT_EQ(read_text(dir_ / "out/bank.h").find("S2"), std::string::npos);
 }
 
 TEST_F(BuildTest, ClosingWhileBuildingAsksAndNoLetsTheBuildGoOn) {

@@ -18,7 +18,7 @@ mkdir -p "$work/src" "$work/out" "$work/cfg/Zelvo Sample Bank Builder" "$shots"
 for i in 1 2 3; do
   sox -R -r 22050 -c 1 -n -b 16 "$work/src/s$i.wav" synth 1000s sine 440 2>/dev/null || fail "sox"
 done
-export XDG_CONFIG_HOME=$work/cfg
+export XDG_CONFIG_HOME=$work/cfg XDG_CACHE_HOME=$work/cache
 export ZELVO_OUTPUT=null
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"

@@ -19,6 +19,7 @@ void ensure_application() {
     static TempDir* config = new TempDir;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("XDG_CONFIG_HOME", config->path().c_str(), 1);
+    setenv("XDG_CACHE_HOME", (config->path() + "/cache").c_str(), 1);
     setenv("ZELVO_OUTPUT", "null", 1);
     static int argc = 1;
     static char name[] = "wc_window_tests";

@@ -1,0 +1,302 @@
+#include "bankbuilder/conversion_cache.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <nettle/sha2.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr char MAGIC[8] = {'W', 'V', 'C', 'C', 'A', 'C', 'H', 'E'};
+constexpr uint32_t VERSION = 1;
+// magic, version, record size, data size, key; then the checksum of everything before it.
+constexpr size_t TRAILER_HEAD = 8 + 4 + 4 + 8 + 32;
+constexpr size_t TRAILER_SIZE = TRAILER_HEAD + 32;
+constexpr uint32_t MAX_RECORD = 1 << 16;
+constexpr const char* ENTRY_SUFFIX = ".wce";
+constexpr const char* TEMP_PREFIX = ".tmp-";
+// A temporary this old belongs to a build that was killed.
+constexpr int64_t STALE_TEMP_SECONDS = 3600;
+// Below the allocator's mapping threshold: a larger buffer would raise it, and the heap would
+// keep more of the decoded samples' memory.
+constexpr size_t CHUNK = 64 << 10;
+
+void put_le(uint8_t* p, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        p[i] = uint8_t(v >> (8 * i));
+}
+
+uint64_t get_le(const uint8_t* p, int bytes) {
+    uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+bool read_at(int fd, void* buf, size_t n, uint64_t at) {
+    auto* p = static_cast<uint8_t*>(buf);
+    while (n > 0) {
+        ssize_t got = ::pread(fd, p, n, off_t(at));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        p += got, at += uint64_t(got), n -= size_t(got);
+    }
+    return true;
+}
+
+bool write_all(int fd, const void* buf, size_t n) {
+    auto* p = static_cast<const uint8_t*>(buf);
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w, n -= size_t(w);
+    }
+    return true;
+}
+
+void fill_trailer_head(uint8_t* t, const CacheKey& key, uint64_t data_size, uint32_t record_size) {
+    std::memcpy(t, MAGIC, 8);
+    put_le(t + 8, VERSION, 4);
+    put_le(t + 12, record_size, 4);
+    put_le(t + 16, data_size, 8);
+    std::memcpy(t + 24, key.data(), key.size());
+}
+
+bool is_entry_name(const std::string& name) {
+    const size_t n = std::strlen(ENTRY_SUFFIX);
+    return name.size() == 64 + n && name.compare(64, n, ENTRY_SUFFIX) == 0 &&
+           name.find_first_not_of("0123456789abcdef") == 64;
+}
+
+bool is_temp_name(const std::string& name) {
+    return name.rfind(TEMP_PREFIX, 0) == 0;
+}
+} // namespace
+
+KeyHasher::KeyHasher() : context_(new sha256_ctx) {
+    sha256_init(static_cast<sha256_ctx*>(context_));
+}
+
+KeyHasher::~KeyHasher() {
+    delete static_cast<sha256_ctx*>(context_);
+}
+
+void KeyHasher::add(const void* data, size_t size) {
+    sha256_update(static_cast<sha256_ctx*>(context_), size, static_cast<const uint8_t*>(data));
+}
+
+void KeyHasher::add(const std::string& text) {
+    // The length first, so that two texts in a row cannot be read another way.
+    uint8_t n[8];
+    put_le(n, text.size(), 8);
+    add(n, sizeof n);
+    add(text.data(), text.size());
+}
+
+bool KeyHasher::add_file(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::vector<uint8_t> buffer(CHUNK);
+    bool ok = true;
+    for (;;) {
+        ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) ok = false;
+        if (got <= 0) break;
+        add(buffer.data(), size_t(got));
+    }
+    ::close(fd);
+    return ok;
+}
+
+CacheKey KeyHasher::finish() {
+    CacheKey key{};
+    // The digest also starts the context afresh.
+    sha256_digest(static_cast<sha256_ctx*>(context_), key.size(), key.data());
+    return key;
+}
+
+std::string default_cache_folder() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/wavecrate";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.cache/wavecrate";
+    return "";
+}
+
+CacheEntry::CacheEntry(CacheEntry&& o) noexcept
+    : file(o.file), data_size(o.data_size), record(std::move(o.record)) {
+    o.file = nullptr;
+}
+
+CacheEntry& CacheEntry::operator=(CacheEntry&& o) noexcept {
+    if (this != &o) {
+        if (file) std::fclose(file);
+        file = o.file;
+        data_size = o.data_size;
+        record = std::move(o.record);
+        o.file = nullptr;
+    }
+    return *this;
+}
+
+CacheEntry::~CacheEntry() {
+    if (file) std::fclose(file);
+}
+
+std::string ConversionCache::entry_path(const CacheKey& key) const {
+    static const char* digits = "0123456789abcdef";
+    std::string name;
+    for (uint8_t b : key) {
+        name += digits[b >> 4];
+        name += digits[b & 15];
+    }
+    return folder_ + "/" + name + ENTRY_SUFFIX;
+}
+
+bool ConversionCache::find(const CacheKey& key, CacheEntry& entry) const {
+    if (folder_.empty()) return false;
+    const std::string path = entry_path(key);
+    std::FILE* f = std::fopen(path.c_str(), "rbe");
+    if (!f) return false;
+    const int fd = fileno(f);
+    struct stat st {};
+    uint8_t trailer[TRAILER_SIZE];
+    bool good = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                uint64_t(st.st_size) >= TRAILER_SIZE &&
+                read_at(fd, trailer, TRAILER_SIZE, uint64_t(st.st_size) - TRAILER_SIZE);
+    const uint64_t record_size = good ? get_le(trailer + 12, 4) : 0;
+    const uint64_t data_size = good ? get_le(trailer + 16, 8) : 0;
+    good = good && std::memcmp(trailer, MAGIC, 8) == 0 && get_le(trailer + 8, 4) == VERSION &&
+           std::memcmp(trailer + 24, key.data(), key.size()) == 0 && record_size <= MAX_RECORD &&
+           data_size <= uint64_t(st.st_size) &&
+           data_size + record_size + TRAILER_SIZE == uint64_t(st.st_size);
+    std::vector<uint8_t> record;
+    if (good) {
+        // The checksum covers the data, the record and the trailer's head.
+        KeyHasher sum;
+        std::vector<uint8_t> buffer(size_t(std::min<uint64_t>(CHUNK, data_size + 1)));
+        for (uint64_t at = 0; good && at < data_size;) {
+            const size_t n = size_t(std::min<uint64_t>(buffer.size(), data_size - at));
+            good = read_at(fd, buffer.data(), n, at);
+            sum.add(buffer.data(), n);
+            at += n;
+        }
+        record.resize(size_t(record_size));
+        good = good && read_at(fd, record.data(), record.size(), data_size);
+        sum.add(record.data(), record.size());
+        sum.add(trailer, TRAILER_HEAD);
+        const CacheKey check = sum.finish();
+        good = good && std::memcmp(check.data(), trailer + TRAILER_HEAD, check.size()) == 0;
+    }
+    if (!good) {
+        // Removed only if it is still the file just read: another build may have put a good
+        // one in its place meanwhile.
+        struct stat now {};
+        if (::stat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+            ::unlink(path.c_str());
+        std::fclose(f);
+        return false;
+    }
+    // The time of the last use orders the eviction (access times are often not kept).
+    ::futimens(fd, nullptr);
+    entry = CacheEntry{};
+    entry.file = f;
+    entry.data_size = data_size;
+    entry.record = std::move(record);
+    return true;
+}
+
+bool ConversionCache::store(const CacheKey& key, std::FILE* data, uint64_t data_size,
+                            const std::vector<uint8_t>& record) const {
+    if (folder_.empty() || record.size() > MAX_RECORD || std::fflush(data) != 0) return false;
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    std::string temp = folder_ + "/" + TEMP_PREFIX + "XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    ::fchmod(fd, 0644);
+    KeyHasher sum;
+    std::vector<uint8_t> buffer(size_t(std::min<uint64_t>(CHUNK, data_size + 1)));
+    bool ok = true;
+    for (uint64_t at = 0; ok && at < data_size;) {
+        const size_t n = size_t(std::min<uint64_t>(buffer.size(), data_size - at));
+        ok = read_at(fileno(data), buffer.data(), n, at) && write_all(fd, buffer.data(), n);
+        sum.add(buffer.data(), n);
+        at += n;
+    }
+    uint8_t trailer[TRAILER_SIZE];
+    fill_trailer_head(trailer, key, data_size, uint32_t(record.size()));
+    sum.add(record.data(), record.size());
+    sum.add(trailer, TRAILER_HEAD);
+    const CacheKey check = sum.finish();
+    std::memcpy(trailer + TRAILER_HEAD, check.data(), check.size());
+    ok = ok && write_all(fd, record.data(), record.size()) && write_all(fd, trailer, TRAILER_SIZE);
+    ok = ::close(fd) == 0 && ok;
+    // A complete entry replaces any other under its name in one step.
+    ok = ok && ::rename(temp.c_str(), entry_path(key).c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+void ConversionCache::trim() const {
+    if (folder_.empty()) return;
+    struct Item {
+        std::string path;
+        uint64_t size;
+        int64_t used;
+    };
+    std::vector<Item> entries;
+    uint64_t total = 0;
+    const int64_t now = int64_t(std::time(nullptr));
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (is_temp_name(name)) {
+            if (now - int64_t(st.st_mtime) > STALE_TEMP_SECONDS) ::unlink(it->path().c_str());
+        } else if (is_entry_name(name)) {
+            entries.push_back({it->path().string(), uint64_t(st.st_size), int64_t(st.st_mtime)});
+            total += uint64_t(st.st_size);
+        }
+    }
+    if (total <= limit_) return;
+    std::sort(entries.begin(), entries.end(),
+              [](const Item& a, const Item& b) { return a.used < b.used; });
+    for (const Item& e : entries) {
+        if (total <= limit_) break;
+        ::unlink(e.path.c_str());
+        total -= e.size;
+    }
+}
+
+bool ConversionCache::clear(std::string& message) const {
+    if (folder_.empty()) {
+        message = "no cache folder: neither XDG_CACHE_HOME nor HOME is set";
+        return false;
+    }
+    std::error_code ec;
+    bool ok = true;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if ((is_entry_name(name) || is_temp_name(name)) && ::unlink(it->path().c_str()) != 0 &&
+            errno != ENOENT) {
+            ok = false;
+            message = "cannot remove \"" + it->path().string() + "\": " + std::strerror(errno);
+        }
+    }
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        ok = false;
+        message = "cannot read the cache folder \"" + folder_ + "\": " + ec.message();
+    }
+    return ok;
+}

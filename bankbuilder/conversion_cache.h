@@ -1,0 +1,85 @@
+// The conversion cache: encoded samples kept on disk under a key made of everything that
+// decides their bytes, so that a rebuild only encodes what changed. Each entry is one file
+// named after its key: the data, a small record the caller defines, and a trailer with the key,
+// the sizes and a checksum of it all. An entry that does not check out is never used. Entries
+// are written under a temporary name and renamed into place, so builds may share the folder;
+// the least recently used go first when the folder grows past its limit. Nothing here fails a
+// build: a folder that cannot be read or written only costs the speed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+constexpr uint64_t DEFAULT_CACHE_LIMIT = uint64_t(1) << 30;
+
+using CacheKey = std::array<uint8_t, 32>;
+
+// SHA-256 over pieces of bytes: the cache's keys and checksums.
+class KeyHasher {
+  public:
+    KeyHasher();
+    ~KeyHasher();
+    KeyHasher(const KeyHasher&) = delete;
+    KeyHasher& operator=(const KeyHasher&) = delete;
+    void add(const void* data, size_t size);
+    void add(const std::string& text);
+    // Adds the bytes of a file; false when it cannot be read whole.
+    bool add_file(const std::string& path);
+    CacheKey finish();
+
+  private:
+    void* context_;
+};
+
+// The folder the cache lives in: $XDG_CACHE_HOME/wavecrate, else ~/.cache/wavecrate. Empty when
+// neither variable is set.
+std::string default_cache_folder();
+
+// One entry found: its data is `data_size` bytes from the start of `file` (open for reading
+// while the entry lives, even if another build replaces or evicts it meanwhile).
+struct CacheEntry {
+    std::FILE* file = nullptr;
+    uint64_t data_size = 0;
+    std::vector<uint8_t> record;
+
+    CacheEntry() = default;
+    CacheEntry(CacheEntry&& o) noexcept;
+    CacheEntry& operator=(CacheEntry&& o) noexcept;
+    ~CacheEntry();
+};
+
+class ConversionCache {
+  public:
+    explicit ConversionCache(std::string folder, uint64_t limit = DEFAULT_CACHE_LIMIT)
+        : folder_(std::move(folder)), limit_(limit) {}
+
+    const std::string& folder() const { return folder_; }
+
+    // The entry for key, checked whole (trailer, sizes, checksum); false when there is none or
+    // it is damaged (a damaged one is removed). A hit counts as a use for the eviction order.
+    bool find(const CacheKey& key, CacheEntry& entry) const;
+
+    // Keeps data_size bytes from the start of data (read with pread, so its position does not
+    // matter) and record under key. False when the entry could not be written; then nothing of
+    // it is left.
+    bool store(const CacheKey& key, std::FILE* data, uint64_t data_size,
+               const std::vector<uint8_t>& record) const;
+
+    // Removes the least recently used entries until the folder holds at most the limit, and
+    // temporaries left by builds that were killed.
+    void trim() const;
+
+    // Removes every entry and temporary. False with message when the folder could not be
+    // emptied.
+    bool clear(std::string& message) const;
+
+    // The file that holds key's entry.
+    std::string entry_path(const CacheKey& key) const;
+
+  private:
+    std::string folder_;
+    uint64_t limit_;
+};

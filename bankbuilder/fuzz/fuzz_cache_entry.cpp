@@ -1,0 +1,48 @@
+// Any bytes as a conversion cache entry: the reader must stay inside the file and use an entry
+// only when its trailer, sizes and checksum agree. An odd first byte makes the rest a signed
+// entry (this key, the checksum appended), so that the checks behind the checksum are reached.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "bankbuilder/conversion_cache.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/wc-cache-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (!made) std::abort();
+        return std::string(made);
+    }();
+    const ConversionCache cache(folder);
+    KeyHasher h;
+    h.add(std::string("fuzz"));
+    const CacheKey key = h.finish();
+    std::vector<uint8_t> entry(data + (size ? 1 : 0), data + size);
+    constexpr size_t HEAD = 56; // magic, version, record size, data size, key
+    if (size && (data[0] & 1) && entry.size() >= HEAD) {
+        std::copy(key.begin(), key.end(), entry.end() - 32);
+        KeyHasher sum;
+        sum.add(entry.data(), entry.size());
+        const CacheKey check = sum.finish();
+        entry.insert(entry.end(), check.begin(), check.end());
+    }
+    const std::string path = cache.entry_path(key);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    std::fwrite(entry.data(), 1, entry.size(), f);
+    std::fclose(f);
+    CacheEntry found;
+    if (cache.find(key, found)) {
+        if (found.data_size + found.record.size() > entry.size()) std::abort();
+        std::vector<uint8_t> bytes(size_t(found.data_size));
+        if (std::fread(bytes.data(), 1, bytes.size(), found.file) != bytes.size()) std::abort();
+    }
+    ::unlink(path.c_str());
+    return 0;
+}

@@ -1,0 +1,135 @@
+// The ordered job pool: results in job order whatever order the workers finish in, a bounded
+// number of results alive, cancel and a stopping consumer at an exact job, errors passed on.
+#include <chrono>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <stdexcept>
+
+#include "bankbuilder/ordered_jobs.h"
+
+namespace {
+
+// Counts the results alive, so that the test sees the pool's bound.
+struct Tracked {
+    static inline std::atomic<int> alive{0}, peak{0};
+    int value;
+    explicit Tracked(int v) : value(v) { note(); }
+    Tracked(Tracked&& o) noexcept : value(o.value) { note(); }
+    Tracked& operator=(Tracked&&) = default;
+    ~Tracked() { --alive; }
+    static void note() {
+        int now = ++alive;
+        int p = peak;
+        while (now > p && !peak.compare_exchange_weak(p, now)) {
+        }
+    }
+};
+
+TEST(OrderedJobs, ResultsInOrderForEveryWorkerCountWithBoundedResults) {
+    for (int workers : {1, 2, 4, 7}) {
+        for (int count : {0, 1, 2, 5, 40}) {
+            std::atomic<bool> cancel{false};
+            Tracked::alive = 0;
+            Tracked::peak = 0;
+            std::vector<int> seen, waited;
+            std::mt19937 rng(unsigned(workers * 100 + count));
+            std::vector<int> delay(static_cast<size_t>(count));
+            for (int& d : delay)
+                d = int(rng() % 3);
+            const int window = workers + 1;
+            const int done = run_ordered<Tracked>(
+                count, workers, window, cancel,
+                [&](int i) {
+                    EXPECT_EQ(int(waited.size()), i);
+                    waited.push_back(i);
+                },
+                [&](int i) {
+                    // Later jobs often finish first.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(delay[size_t(i)]));
+                    return Tracked(i * 3);
+                },
+                [&](int i, Tracked& r) {
+                    EXPECT_EQ(r.value, i * 3);
+                    EXPECT_EQ(waited.back(), i) << "waiting(i) comes before consume(i)";
+                    seen.push_back(i);
+                    return true;
+                });
+            EXPECT_EQ(done, count);
+            std::vector<int> expected(static_cast<size_t>(count));
+            for (int i = 0; i < count; ++i)
+                expected[size_t(i)] = i;
+            EXPECT_EQ(seen, expected) << workers << " workers, " << count << " jobs";
+            // Each result is alive in its slot and once more while it moves out.
+            EXPECT_LE(Tracked::peak, 2 * window + 1) << workers << " workers";
+            EXPECT_EQ(Tracked::alive, 0);
+        }
+    }
+}
+
+TEST(OrderedJobs, CancelAndStopEndAtAnExactJob) {
+    for (int workers : {1, 3}) {
+        for (int stop_at : {0, 4, 9}) {
+            for (bool by_cancel : {true, false}) {
+                std::atomic<bool> cancel{false};
+                std::vector<int> seen;
+                std::atomic<int> made{0};
+                const int done = run_ordered<int>(
+                    50, workers, 4, cancel, [](int) {},
+                    [&](int i) {
+                        ++made;
+                        return i;
+                    },
+                    [&](int i, int&) {
+                        seen.push_back(i);
+                        if (i < stop_at) return true;
+                        if (by_cancel) {
+                            cancel = true;
+                            return true;
+                        }
+                        return false;
+                    });
+                // A cancel seen after consuming stop_at keeps it; a refusal does not count it.
+                EXPECT_EQ(done, by_cancel ? stop_at + 1 : stop_at);
+                EXPECT_EQ(int(seen.size()), stop_at + 1);
+                EXPECT_EQ(seen.back(), stop_at);
+                // Workers stop taking jobs: never more than the window beyond the last one.
+                EXPECT_LE(made, stop_at + 1 + 4);
+            }
+        }
+    }
+    // A cancel before the start consumes nothing.
+    std::atomic<bool> cancel{true};
+    int consumed = 0;
+    EXPECT_EQ(run_ordered<int>(
+                  10, 2, 3, cancel, [](int) {}, [](int i) { return i; },
+                  [&](int, int&) { return ++consumed > 0; }),
+              0);
+    EXPECT_EQ(consumed, 0);
+}
+
+TEST(OrderedJobs, AnErrorReachesTheCallerAtItsTurn) {
+    for (int workers : {1, 3}) {
+        std::atomic<bool> cancel{false};
+        std::vector<int> seen;
+        EXPECT_THROW(run_ordered<int>(
+                         20, workers, 4, cancel, [](int) {},
+                         [](int i) {
+                             if (i == 6) throw std::runtime_error("job 6");
+                             return i;
+                         },
+                         [&](int i, int&) {
+                             seen.push_back(i);
+                             return true;
+                         }),
+                     std::runtime_error);
+        EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    }
+}
+
+TEST(OrderedJobs, WorkerCount) {
+    EXPECT_EQ(worker_count(3), 3);
+    EXPECT_GE(worker_count(0), 1);
+}
+
+} // namespace
