@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "bankbuilder/wvc_format.h"
 #include "soundlib/zelvo.h"
+#include "wvc/wvc_format.h"
 
 // What the encoders share with the pipeline while one bank is built.
 struct BankContext {
@@ -49,13 +49,13 @@ using EncoderFunction = bool (*)(BankContext& bank, const std::string& path, ZVO
                                  uint32_t& bytes, uint32_t& frames,
                                  std::vector<std::string>& warnings);
 
-// The builder's own two encoders (bankbuilder/).
+// The PCM writer and the source copy.
 bool encode_pcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample, uint32_t& bytes,
                 uint32_t& frames, std::vector<std::string>& warnings);
 bool copy_source(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample, uint32_t& bytes,
                  uint32_t& frames, std::vector<std::string>& warnings);
 
-// The codec encoders and the vendor libraries (bankbuilder/encode/, library target wc_encode).
+// The codec encoders and the encoder libraries (all of them in bankbuilder/encode/, wc_encode).
 // load_encoder_libraries sets encoder_libraries (settings.h), including xdk_set from "XDK".
 bool encode_vag(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample, uint32_t& bytes,
                 uint32_t& frames, std::vector<std::string>& warnings);

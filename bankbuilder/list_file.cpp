@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "bankbuilder/command_line.h"
-#include "bankbuilder/paths.h"
 #include "bankbuilder/reporter.h"
+#include "wvc/paths.h"
 
 namespace {
 bool contains(const std::string& s, const char* what) {

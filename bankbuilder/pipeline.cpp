@@ -9,8 +9,8 @@
 
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/list_file.h"
-#include "bankbuilder/paths.h"
 #include "soundlib/zelvo.h"
+#include "wvc/paths.h"
 
 int32_t memory_budget(const BuildSettings& settings) {
     switch (settings.platform) {

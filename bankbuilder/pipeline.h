@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "bankbuilder/bank_writer.h"
 #include "bankbuilder/encoder.h"
 #include "bankbuilder/reporter.h"
 #include "bankbuilder/settings.h"
+#include "wvc/bank_writer.h"
 
 // Bytes of sample data the settings' platform can hold for their format; -1 for no limit. The
 // PlayStation 2 VAG budget depends on the reverb cores.

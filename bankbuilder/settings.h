@@ -6,27 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "wvc/wvc_format.h"
+
 enum BuildMode : int32_t { BUILD_SINGLE = 0, BUILD_MULTIPLE = 1, BUILD_INTERLEAVED = 2 };
-
-enum Platform : int32_t {
-    PLATFORM_PS2 = 0,
-    PLATFORM_GAMECUBE = 1,
-    PLATFORM_XBOX = 2,
-    PLATFORM_CROSS = 3,
-};
-constexpr int PLATFORM_COUNT = 4;
-
-enum SampleFormat : int32_t {
-    FORMAT_VAG = 0,
-    FORMAT_GCADPCM = 1,
-    FORMAT_XADPCM = 2,
-    FORMAT_PCM = 3,
-    FORMAT_SOURCE = 4,
-    FORMAT_IMA_ADPCM = 5,
-    FORMAT_OGG = 6,
-    FORMAT_MP3 = 7,
-};
-constexpr int FORMAT_COUNT = 8;
 
 struct BuildSettings {
     std::string source_path;

@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "bankbuilder/paths.h"
-#include "wvctool/bank_reader.h"
+#include "wvc/bank_reader.h"
+#include "wvc/paths.h"
 #include "wvctool/header_defines.h"
 #include "wvctool/sample_decode.h"
 #include "wvctool/wav_file.h"

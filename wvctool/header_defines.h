@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "wvctool/bank_reader.h"
+#include "wvc/bank_reader.h"
 
 struct HeaderDefine {
     std::string name;

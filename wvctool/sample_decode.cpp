@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "bankbuilder/encode/ima_adpcm.h"
 #include "codecs/dsptool/dsp_codec.h"
 #include "codecs/encvag/vag_codec.h"
+#include "codecs/ima/ima_adpcm.h"
 
 namespace {
 

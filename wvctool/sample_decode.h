@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "wvctool/bank_reader.h"
+#include "wvc/bank_reader.h"
 
 // The sample's frames, interleaved by channel (length_samples × channels values; 8-bit values
 // widened by 256). Reads only the sample's own bytes that lie inside `file`; a sample whose data

@@ -6,11 +6,11 @@
 #include <new>
 #include <vector>
 
-#include "bankbuilder/bank_writer.h"
 #include "bankbuilder/encode/encoder_libraries.h"
 #include "bankbuilder/encode/piece_writer.h"
 #include "bankbuilder/encode/sample_access.h"
 #include "bankbuilder/encoder.h"
+#include "wvc/bank_writer.h"
 
 bool encode_dsp_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample,
                       uint32_t& bytes, uint32_t& frames, std::vector<std::string>& warnings) {

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "bankbuilder/encode/ima_adpcm.h"
 #include "bankbuilder/encode/piece_writer.h"
 #include "bankbuilder/encode/sample_access.h"
 #include "bankbuilder/encoder.h"
+#include "codecs/ima/ima_adpcm.h"
 
 namespace {
 // Blocks coded at a time: 64 frames each.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bankbuilder/wvc_format.h"
+#include "wvc/wvc_format.h"
 
 struct EncoderLibraryFunctions {
     void (*enc_vag_init)(int) = nullptr;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "bankbuilder/wvc_format.h"
+#include "wvc/wvc_format.h"
 
 SampleLayout sample_layout(ZVOICE_SAMPLE sample) {
     const uint32_t mode = ZVOICE_Sample_GetMode(sample);

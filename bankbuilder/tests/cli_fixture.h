@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "wvc/testing/test_support.h"
 
 namespace wc_test {
 

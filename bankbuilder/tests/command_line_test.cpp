@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "bankbuilder/command_line.h"
-#include "test_support.h"
+#include "wvc/testing/test_support.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "bankbuilder/list_file.h"
 #include "recording_reporter.h"
-#include "test_support.h"
+#include "wvc/testing/test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "bankbuilder/pipeline.h"
 #include "recording_reporter.h"
 #include "soundlib/zelvo.h"
-#include "test_support.h"
+#include "wvc/testing/test_support.h"
 
 namespace {
 using wc_test::le16;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bankbuilder/settings_store.h"
-#include "test_support.h"
+#include "wvc/testing/test_support.h"
 
 namespace {
 

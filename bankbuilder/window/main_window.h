@@ -19,6 +19,7 @@
 #include "bankbuilder/window/warnings_window.h"
 
 class QAction;
+class QColor;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -59,6 +60,11 @@ enum WindowId {
     ID_MENU_ABOUT = 40006,
     ID_MENU_USAGE = 40007,
 };
+
+// The object name of the control or menu item with an id: its number.
+QString window_object_name(int id);
+// Paints a bar's filled part in a colour.
+void set_bar_colour(QProgressBar* bar, const QColor& colour);
 
 constexpr const char* WINDOW_PROGRAM_NAME = "Zelvo Sample Bank Generator";
 constexpr float WINDOW_VERSION = 1.15f;
@@ -137,12 +143,18 @@ class MainWindow : public QDialog {
     void timerEvent(QTimerEvent* event) override;
 
   private:
+    // main_window_layout.cpp: the controls from the layout table, and the menu.
     void create_controls();
+    void find_controls(QWidget* client);
+    void finish_controls(QWidget* client);
     void create_menu(QMenuBar* bar);
+    // main_window_settings.cpp: the controls bound to the settings record.
+    void bind_controls();
     void apply_settings_to_controls();
     void set_mode_controls(int mode);
     void fill_platform_list();
     void fill_format_list();
+    // main_window_commands.cpp: what the commands do.
     void selection_changed();
     void start_build();
     void cancel_build();

@@ -38,13 +38,14 @@ OptionsPanel::OptionsPanel(PanelKind kind, QWidget* placeholder, BuildSettings& 
     DialogUnits du(font());
     setGeometry(placeholder->rect());
 
-    small_headers_ = make_box(this, 1013, "Small sample headers", du.rect(6, 3, 257, 10));
+    small_headers_ =
+        make_box(this, ID_SMALL_HEADERS, "Small sample headers", du.rect(6, 3, 257, 10));
     small_headers_->setChecked(settings.basic_headers);
     connect(small_headers_, &QCheckBox::clicked, this,
             [&settings](bool on) { settings.basic_headers = on; });
     if (kind == PANEL_VAG) {
-        reverb0_ = make_box(this, 1012, "Reverb core 0", du.rect(6, 15, 61, 10));
-        reverb1_ = make_box(this, 1014, "Reverb core 1", du.rect(6, 27, 61, 10));
+        reverb0_ = make_box(this, ID_REVERB_CORE0, "Reverb core 0", du.rect(6, 15, 61, 10));
+        reverb1_ = make_box(this, ID_REVERB_CORE1, "Reverb core 1", du.rect(6, 27, 61, 10));
         reverb0_->setChecked(settings.reverb_core0);
         reverb1_->setChecked(settings.reverb_core1);
         connect(reverb0_, &QCheckBox::clicked, this, [this, &settings](bool on) {
@@ -57,19 +58,19 @@ OptionsPanel::OptionsPanel(PanelKind kind, QWidget* placeholder, BuildSettings& 
         });
     }
     help_ = new QPushButton(QStringLiteral("?"), this);
-    help_->setObjectName(QStringLiteral("1041"));
+    help_->setObjectName(QString::number(ID_PANEL_HELP));
     help_->setGeometry(du.rect(255, 27, 14, 14));
     help_->setAutoDefault(false);
     connect(help_, &QPushButton::clicked, this, [this] {
         if (actions_.help) actions_.help();
     });
 
-    add_tooltip(this, 1041, QString::fromLatin1(TIP_MORE_INFO));
+    add_tooltip(this, ID_PANEL_HELP, QString::fromLatin1(TIP_MORE_INFO));
     if (kind == PANEL_VAG) {
-        add_tooltip(this, 1012, QString::fromLatin1(TIP_REVERB_CORE0));
-        add_tooltip(this, 1014, QString::fromLatin1(TIP_REVERB_CORE1));
+        add_tooltip(this, ID_REVERB_CORE0, QString::fromLatin1(TIP_REVERB_CORE0));
+        add_tooltip(this, ID_REVERB_CORE1, QString::fromLatin1(TIP_REVERB_CORE1));
     }
-    add_tooltip(this, 1013, QString::fromLatin1(TIP_SMALL_HEADERS));
+    add_tooltip(this, ID_SMALL_HEADERS, QString::fromLatin1(TIP_SMALL_HEADERS));
 }
 
 void OptionsPanel::enable(bool building) {
@@ -79,10 +80,10 @@ void OptionsPanel::enable(bool building) {
 }
 
 void OptionsPanel::close_request() {
-    remove_tooltip(this, 1041);
-    remove_tooltip(this, 1012);
-    remove_tooltip(this, 1014);
-    remove_tooltip(this, 1013);
+    remove_tooltip(this, ID_PANEL_HELP);
+    remove_tooltip(this, ID_REVERB_CORE0);
+    remove_tooltip(this, ID_REVERB_CORE1);
+    remove_tooltip(this, ID_SMALL_HEADERS);
     hide();
     deleteLater();
 }

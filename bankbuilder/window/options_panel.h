@@ -12,6 +12,15 @@ class QPushButton;
 
 enum PanelKind { PANEL_GENERAL, PANEL_VAG };
 
+// The panel's control ids (a panel is a window of its own: ID_SMALL_HEADERS shares its number
+// with the main window's memory bar).
+enum PanelId {
+    ID_REVERB_CORE0 = 1012,
+    ID_SMALL_HEADERS = 1013,
+    ID_REVERB_CORE1 = 1014,
+    ID_PANEL_HELP = 1041,
+};
+
 // The panel that suits a platform and format.
 PanelKind panel_kind(int platform, int format);
 

@@ -8,11 +8,11 @@
 // built by wavecrate and played on its platform. On our own signals the builder's IMA ADPCM
 // stands beside them: an adaptive step and no prediction filter, which the two filtered codecs
 // should beat.
-#include "bankbuilder/encode/ima_adpcm.h"
 #include "codecs/dsptool/dsp_codec.h"
 #include "codecs/dsptool/dsptool.h"
 #include "codecs/encvag/encvag.h"
 #include "codecs/encvag/vag_codec.h"
+#include "codecs/ima/ima_adpcm.h"
 #include "codecs/testing/codec_corpus.h"
 #include "codecs/testing/loaded_library.h"
 #include "codecs/testing/vag_reference.h"

@@ -98,12 +98,11 @@ void build_figures() {
     scene_add_figure(m);
 
     monster_init(m, fuerst_der_finsternis, 29, 0, -20, 0, 0, 0, FUERST_SHEET, MONSTER_FUERST,
-                 TEX_FUERST_FOR_ANIMAT, 1000 + TEX_FUERST_FOR_ANIMAT, "fuerstdf",
+                 TEX_FUERST_FOR_ANIMAT, 1000 + TEX_FUERST_FOR_ANIMAT, FUERST_NAME,
                  "The Fuerst der Finsternis is an evil monster, who can think of nothing but "
                  "destruction and oppression.");
     set_waypoints(m, {{25, 0, -19}, {25, 0, -15}, {29, 0, -17}});
     set_speeds(m, 10, 1.5f);
-    fuerst_id = m.id;
     scene_add_figure(m);
 
     // The princess never walks: no waypoints, no speeds; passive, idling from the start.
@@ -171,16 +170,18 @@ void build_level() {
     build_level_with(true);
 }
 
-void build_level_with(bool lightmaps) {
+void build_level_scene() {
     build_hero();
     build_props();
     build_figures();
     build_surfaces();
-    if (lightmaps) {
-        const GLenum lights[5] = {GL_LIGHT0, GL_LIGHT1, GL_LIGHT2, GL_LIGHT3, GL_LIGHT4};
-        scene_build_lightmaps(lights, 5);
-    }
     build_items();
+}
+
+void build_level_with(bool lightmaps) {
+    build_level_scene();
+    const GLenum lights[5] = {GL_LIGHT0, GL_LIGHT1, GL_LIGHT2, GL_LIGHT3, GL_LIGHT4};
+    scene_build_gl(lights, lightmaps ? 5 : -1);
 }
 
 void reset_level() {

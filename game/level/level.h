@@ -20,9 +20,13 @@ extern const SurfaceRow LEVEL_SURFACES[LEVEL_SURFACE_COUNT];
 // surface's lightmap before its display lists. Needs a current GL context and the texture names.
 void build_level();
 
-// The same build, with or without step 5 (lightmaps and the surfaces' display lists). Tools and
-// tests that need only the geometry skip it; build_level() is build_level_with(true).
+// The same build, with or without the lightmaps and the surfaces' display lists. Tools and
+// tests that need only the geometry skip them; build_level() is build_level_with(true).
 void build_level_with(bool lightmaps);
+
+// The level as the rules see it, without a GL call: the hero, props, figures, surfaces and items
+// in the scene, with no display list, buffer or lightmap.
+void build_level_scene();
 
 // Moves every weapon of weapon_list back to the origin and empties the scene's lists. The GL
 // objects of the removed objects are not touched (scene_release_gl deletes them first); object

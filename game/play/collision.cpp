@@ -2,7 +2,6 @@
 
 #include "game/play/message_queue.h"
 #include "game/play/movement.h"
-#include "game/render/release.h"
 #include "game/sound/sound.h"
 #include "game/world/scene.h"
 #include "game/world/weapon.h"

@@ -1,13 +1,12 @@
 #include "game/play/combat.h"
 
+#include "game/clock/game_clock.h"
 #include "game/play/dice.h"
 #include "game/play/message_queue.h"
 #include "game/play/monsters.h"
 #include "game/play/weapons.h"
-#include "game/render/render_state.h"
 #include "game/sound/sound.h"
 #include "game/world/scene.h"
-#include "platform/frame_timing.h"
 
 #include <cmath>
 #include <iostream>
@@ -27,7 +26,8 @@ int32_t blow_modifier(const Figure& f) {
 void resolve_swing(Hero& h) {
     const Vec3 p = h.position;
     const NearestFigure nearest = nearest_figure(p.x, p.z);
-    const double a = angle_2d(nearest.to.x, nearest.to.z, view_vector[0], view_vector[2]);
+    const Vec3 view = view_direction(h);
+    const double a = angle_2d(nearest.to.x, nearest.to.z, view.x, view.z);
     std::cerr << "DEBUG LINE " << 2193 << " distance_to_nearest_figure=" << nearest.distance
               << ": angle_look2monster=" << a << std::endl;
     Monster* m = nearest.figure;

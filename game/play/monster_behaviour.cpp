@@ -1,18 +1,16 @@
 // The monsters' three passes of every game tick: behaviour (engage, turn, attack), movement
 // (patrol) and the per-figure step (keyframes, blows, the end of a death).
+#include "game/clock/game_clock.h"
 #include "game/play/combat.h"
 #include "game/play/monsters.h"
 #include "game/play/movement.h"
 #include "game/play/weapons.h"
-#include "game/render/release.h"
 #include "game/world/scene.h"
-#include "platform/frame_timing.h"
 
 #include <algorithm>
 #include <cmath>
 
-uint32_t fuerst_id = 0;
-void (*game_won_handler)() = nullptr;
+const char* const FUERST_NAME = "fuerstdf";
 
 namespace {
 
@@ -79,10 +77,8 @@ bool animation_ended(Monster& m) {
     case ANIM_DEATH:
         m.state[ST_KILLED] = 0;
         m.state[ST_DEATH] = 1;
-        if (m.id == fuerst_id) {
-            if (game_won_handler) game_won_handler();
-            return false;
-        }
+        // The Fuerst stays where it fell: the game is won.
+        if (m.name == FUERST_NAME) return false;
         drop_weapon(m);
         return true;
     default:
@@ -199,9 +195,16 @@ void monster_movement_pass(Scene& s) {
         monster_patrol(m);
 }
 
-void monster_step_pass(Scene& s) {
+bool monster_step_pass(Scene& s) {
     std::vector<uint32_t> finished;
-    for (Monster& m : s.figures)
-        if (monster_step(m)) finished.push_back(m.id);
+    bool won = false;
+    for (Monster& m : s.figures) {
+        const bool dead_before = m.state[ST_DEATH] == 1;
+        if (monster_step(m))
+            finished.push_back(m.id);
+        else if (!dead_before && m.state[ST_DEATH] == 1)
+            won = true; // only the Fuerst's death ends without its leaving
+    }
     if (!finished.empty()) scene_erase_ids(s.figures, finished);
+    return won;
 }

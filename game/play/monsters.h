@@ -56,13 +56,9 @@ void monster_behaviour_pass(Scene& scene);
 // Every walking monster's patrol along its waypoints.
 void monster_patrol(Monster& monster);
 void monster_movement_pass(Scene& scene);
-// Every figure's step; figures whose death has ended leave the scene after the walk.
-void monster_step_pass(Scene& scene);
+// Every figure's step; figures whose death has ended leave the scene after the walk, except the
+// Fuerst: true when its death animation ended in this pass, which wins the game.
+bool monster_step_pass(Scene& scene);
 
-// id of "fuerstdf" in the current level, set by the level builder: the end of its death
-// animation wins the game.
-extern uint32_t fuerst_id;
-
-// Called when the Fuerst's death animation ends: the game is won. The shell installs the end of
-// the game here.
-extern void (*game_won_handler)();
+// The name of the Fuerst der Finsternis: the end of its death animation wins the game.
+extern const char* const FUERST_NAME;

@@ -1,7 +1,7 @@
 #include "game/play/movement.h"
 
+#include "game/clock/game_clock.h"
 #include "game/sound/sound.h"
-#include "platform/frame_timing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,6 @@
 #include "game/play/weapons.h"
 
-#include "game/image/textures.h"
 #include "game/play/dice.h"
-#include "game/render/display_lists.h"
 #include "game/world/models.h"
 
 Weapon short_sword;
@@ -47,15 +45,4 @@ void build_weapons() {
     weapon_list[1] = &gauntlet;
     weapon_list[2] = &claw;
     weapon_list[3] = &deathbringer;
-}
-
-void weapons_gl_start_up() {
-    set_textures(short_sword, texture_names_plain[TEX_SHORT_SWORD],
-                 texture_names_mipmapped[TEX_SHORT_SWORD]);
-    set_textures(deathbringer, texture_names_plain[TEX_LONG_SWORD],
-                 texture_names_mipmapped[TEX_LONG_SWORD]);
-    for (Weapon* weapon : weapon_list) {
-        if (!weapon) break;
-        if (weapon->visible == 1) compile_display_lists(*weapon, false);
-    }
 }

@@ -15,8 +15,3 @@ extern const char* const DEATHBRINGER_NAME;
 // Builds the five weapons and fills weapon_list. Static start-up calls it once; calling it
 // again does nothing.
 void build_weapons();
-
-// The GL side of the weapons, once at start-up after the texture list is loaded: the two swords
-// take the texture names of TEX_SHORT_SWORD and TEX_LONG_SWORD, and every visible weapon of
-// weapon_list gets its display lists.
-void weapons_gl_start_up();

@@ -57,6 +57,8 @@ void create_buffers(WorldObject& object) {
 void delete_buffers(WorldObject& object) {
     if (object.mesh_count == 0 || buffer_count(object) > OBJECT_BUFFER_COUNT) return;
     gl_entry_points.glDeleteBuffersARB(buffer_count(object), object.vbo);
+    for (uint32_t& name : object.vbo)
+        name = 0;
 }
 
 void scene_create_buffers(Scene& scene) {

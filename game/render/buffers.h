@@ -6,7 +6,8 @@
 #include "game/world/scene.h"
 
 void create_buffers(WorldObject& object);
-// Deletes the names create_buffers made; the names stay in vbo.
+// Deletes the names create_buffers made and clears them from vbo: a name that is not 0 is a
+// buffer that exists.
 void delete_buffers(WorldObject& object);
 
 // Every figure, surface and item of the scene, every visible weapon of weapon_list, every prop.

@@ -28,8 +28,4 @@ void camera_apply(const Hero& hero) {
     glTranslatef(-hero.position.x, -(hero.eye_height_now + hero.position.y), -hero.position.z);
 
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview_matrix);
-    view_vector[0] = modelview_matrix[8];
-    view_vector[1] = modelview_matrix[9];
-    view_vector[2] = -modelview_matrix[10];
-    view_vector[3] = modelview_matrix[11];
 }

@@ -1,5 +1,6 @@
 #include "game/render/display_lists.h"
 
+#include "game/render/buffers.h"
 #include "game/render/draw_paths.h"
 #include "game/render/render_state.h"
 
@@ -20,4 +21,9 @@ void compile_display_lists(WorldObject& object, bool materials_in_first_only) {
         }
         glEndList();
     }
+}
+
+void give_gl_objects(WorldObject& object, bool materials_in_first_only) {
+    compile_display_lists(object, materials_in_first_only);
+    if (render_path == DRAW_BUFFERS) create_buffers(object);
 }

@@ -7,3 +7,7 @@
 // Appends one list name per mesh to object.display_lists. With materials_in_first_only only the
 // list of mesh 0 sets a material (the display case's panes get theirs when drawn).
 void compile_display_lists(WorldObject& object, bool materials_in_first_only);
+
+// An object entering the drawn scene: its display lists, and its vertex buffers while the buffer
+// path is selected.
+void give_gl_objects(WorldObject& object, bool materials_in_first_only);

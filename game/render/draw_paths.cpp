@@ -8,7 +8,6 @@
 #include <GL/glext.h>
 
 float modelview_matrix[16] = {};
-float view_vector[4] = {};
 
 int draw_mode() {
     return use_display_lists == 1 ? DRAW_DISPLAY_LISTS : render_path;

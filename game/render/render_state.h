@@ -1,5 +1,5 @@
 // Values the renderer shares with the rest of the game: the display toggles the function keys
-// flip, the camera's model-view matrix and view direction, and the draw mode the part-wise
+// flip, the camera's model-view matrix, and the draw mode the part-wise
 // routines (figure parts, glass panes) are given.
 #pragma once
 
@@ -35,8 +35,6 @@ void bind_surface_texture(GLuint texture, GLuint texture_mipmapped);
 
 // The model-view matrix right after the camera transform (column-major).
 extern float modelview_matrix[16];
-// (m[8], m[9], -m[10], m[11]) of that matrix; the hero's hit test reads it.
-extern float view_vector[4];
 
 // 3 when display lists are on, else render_path.
 int draw_mode();

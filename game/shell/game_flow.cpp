@@ -4,22 +4,14 @@
 #include "game/level/level.h"
 #include "game/overlay/menu.h"
 #include "game/overlay/screens.h"
-#include "game/play/monsters.h"
-#include "game/render/release.h"
+#include "game/play/tick.h"
+#include "game/render/frame.h"
 #include "game/shell/modes.h"
-#include "game/shell/tick.h"
+#include "game/shell/toggles.h"
 #include "game/sound/sound.h"
 #include "game/world/scene.h"
 
-#include <GL/freeglut.h>
-
 namespace {
-
-// The Fuerst's death animation ends inside the figures' step; the end of the game follows the
-// tick.
-bool game_won = false;
-const bool won_handler_installed = (
-    game_won_handler = [] { game_won = true; }, true);
 
 // The start menu's main screen with the menu song.
 void open_start_menu() {
@@ -74,22 +66,17 @@ void leave_end_screen() {
 }
 
 void rebuild_level() {
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    send_light_positions();
     // The old level's lists, lightmaps and buffers go with it.
-    scene_release_gl(scene);
+    render_begin_level_build(scene);
     reset_level();
     build_level();
-    glPopMatrix();
+    render_end_level_build();
 }
 
-void game_tick() {
-    game_won = false;
-    if (run_game_tick())
+void game_step() {
+    const TickOutcome outcome = run_game_tick({move_keys});
+    if (outcome == TICK_DEATH_OVER)
         restart_after_death();
-    else if (game_won)
+    else if (outcome == TICK_WON)
         end_of_game();
-    glutPostRedisplay();
 }

@@ -1,6 +1,6 @@
 // The changes between the menu and the game, in one place: entering the game, going back to the
-// menu, the end screen and the restart after death; and the game mode's idle step, which runs
-// the gameplay tick and then the change the tick asked for.
+// menu, the end screen and the restart after death; and the game mode's step, which runs the
+// gameplay tick on the keys held and then the change the tick asked for.
 #pragma once
 
 // The game mode, as it was left (Enter in the menu, Back from the controls).
@@ -30,6 +30,5 @@ void leave_end_screen();
 // in the camera's space.
 void rebuild_level();
 
-// The idle callback of the game mode: one gameplay tick, then the restart or the end of the game
-// when the tick brought them about, then a redisplay.
-void game_tick();
+// One gameplay tick, then the restart or the end of the game when the tick brought them about.
+void game_step();

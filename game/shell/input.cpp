@@ -6,6 +6,7 @@
 #include "game/play/message_queue.h"
 #include "game/play/movement.h"
 #include "game/render/buffers.h"
+#include "game/render/frame.h"
 #include "game/render/render_state.h"
 #include "game/shell/game_flow.h"
 #include "game/shell/modes.h"
@@ -76,13 +77,7 @@ const ToggleKey toggle_keys[] = {
 // What a toggle changes at once; everything else is read when the next frame is drawn.
 void apply_toggle_side_effect(const int32_t* value) {
     if (value == &wireframe) {
-        if (wireframe == 1) {
-            glDisable(GL_CULL_FACE);
-            glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        } else {
-            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-            glEnable(GL_CULL_FACE);
-        }
+        render_set_wireframe(wireframe == 1);
     } else if (value == &render_path) {
         // Vertex buffers exist only while their path is selected.
         if (render_path == DRAW_VERTEX_ARRAYS)
@@ -219,10 +214,14 @@ void game_mouse(int button, int state, int, int) {
     figure_set_state(hero, ST_ATTACK, 1);
 }
 
+void game_pointer_turn(int x, int y) {
+    hero_turn(hero, static_cast<float>((x - window_center_x) * 10),
+              static_cast<float>((y - window_center_y) * 10));
+}
+
 void game_pointer_motion(int x, int y) {
     // The warp below comes back as an event at the centre, which this test ignores.
     if (x == window_center_x && y == window_center_y) return;
-    hero_turn(hero, static_cast<float>((x - window_center_x) * 10),
-              static_cast<float>((y - window_center_y) * 10));
+    game_pointer_turn(x, y);
     glutWarpPointer(window_center_x, window_center_y);
 }

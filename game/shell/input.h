@@ -11,6 +11,8 @@ void game_key_up(unsigned char key, int x, int y);
 void game_special_key(int key, int x, int y);
 void game_mouse(int button, int state, int x, int y);
 void game_pointer_motion(int x, int y);
+// game_pointer_motion without warping the pointer back to the centre: the hero's turn.
+void game_pointer_turn(int x, int y);
 
 // The movement-key bit of a character, or 0 for any other key.
 int movement_bit(unsigned char key);

@@ -8,6 +8,7 @@
 #include "game/shell/config.h"
 #include "game/shell/demo/demo.h"
 #include "game/shell/folders.h"
+#include "game/shell/glut_front.h"
 #include "game/shell/modes.h"
 #include "game/shell/startup.h"
 #include "game/shell/usage.h"
@@ -61,11 +62,16 @@ int main(int argc, char** argv) {
     }
     show_screen(SCREEN_MAIN);
     set_game_mode(MODE_MENU);
+    register_glut_callbacks();
     glutIgnoreKeyRepeat(1);
-    if (!demo_options.play.empty()) play_demo(demo, demo_options.timed);
+    if (!demo_options.play.empty()) {
+        ignore_glut_events();
+        play_demo(demo, demo_options.timed);
+    }
     if (!demo_options.record.empty()) {
         begin_recording(demo_options.record, perf_counter_now(), calendar_seconds_now(),
-                        perf_counter_frequency(), true);
+                        perf_counter_frequency());
+        record_glut_events();
         std::atexit(finish_recording_at_exit);
     }
     glutMainLoop();

@@ -1,7 +1,6 @@
 #include "game/shell/toggles.h"
 
 int32_t move_keys = 0;
-int32_t move_keys_latched = 0;
 
 int32_t help_toggle = 0;
 int32_t show_fps = 0;

@@ -14,8 +14,6 @@ ZTUNE_SONG menu_song = 0;
 ZTUNE_SONG win_song = 0;
 ZTUNE_SONG game_song = 0;
 bool menu_song_pending = true;
-// The required file whose load failed at the start (empty when none did).
-std::string failed_sound_file;
 
 bool sound_version_ok(float version) {
     return !(version < SOUND_REQUIRED_VERSION);
@@ -55,7 +53,7 @@ const char* sound_error_text(int code) {
     return texts[code];
 }
 
-bool sound_start_up(std::string& failure) {
+bool sound_start_up(std::string& failure, std::string& failed_file_name) {
     if (!sound_version_ok(ZVOICE_GetVersion())) {
         failure = sound_version_message();
         return false;
@@ -86,15 +84,15 @@ bool sound_start_up(std::string& failure) {
               slot <= SND_MESSAGE);
     if (failed_file) {
         failure = std::string(sound_error_text(failed_code)) + "\n";
-        failed_sound_file = failed_file;
+        failed_file_name = failed_file;
         return false;
     }
     return true;
 }
 
 void start_sound() {
-    std::string failure;
-    if (!sound_start_up(failure)) {
+    std::string failure, failed_sound_file;
+    if (!sound_start_up(failure, failed_sound_file)) {
         std::fputs(failure.c_str(), stdout);
         std::fflush(stdout);
         // The library's line says what went wrong; this one says with which file.

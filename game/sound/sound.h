@@ -39,9 +39,8 @@ extern bool menu_song_pending; // true until the first menu reshape starts the m
 void start_sound();
 
 // The steps of start_sound without ending the process: false with the line to print (and, when
-// a file failed to load, its name in failed_sound_file).
-bool sound_start_up(std::string& failure);
-extern std::string failed_sound_file;
+// a file failed to load, its name in failed_file).
+bool sound_start_up(std::string& failure, std::string& failed_file);
 
 // Whether a library of this version may be used (compared in single precision).
 bool sound_version_ok(float version);

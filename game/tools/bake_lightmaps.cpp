@@ -7,7 +7,7 @@
 #include "game/level/level.h"
 #include "game/level/scene_build.h"
 #include "game/lightmap/lightmap.h"
-#include "game/shell/startup.h"
+#include "game/render/render_start_up.h"
 #include "game/world/models.h"
 #include "game/world/scene.h"
 #include "game/world/surface.h"

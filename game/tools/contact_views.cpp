@@ -4,17 +4,17 @@
 // at 1024 x 768 and 1920 x 1080, as PPM files:
 //   scripts/with-xvfb.sh build/bin/dh_contact_views <output dir> <picture dir>
 // The picture dir is the game's working directory (build/run): its textures and font are used.
+#include "game/clock/game_clock.h"
 #include "game/image/textures.h"
 #include "game/overlay/font.h"
 #include "game/play/monsters.h"
 #include "game/play/stats.h"
 #include "game/render/display_lists.h"
 #include "game/render/draw_objects.h"
-#include "game/render/tests/test_scene.h"
+#include "game/testing/render/test_scene.h"
 #include "game/tools/frame_capture.h"
 #include "game/world/body_pivots.h"
 #include "game/world/models.h"
-#include "platform/frame_timing.h"
 #include "platform/help_option.h"
 
 #include <GL/glu.h>

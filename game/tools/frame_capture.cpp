@@ -1,6 +1,6 @@
 #include "game/tools/frame_capture.h"
 
-#include "game/render/tests/test_scene.h"
+#include "game/testing/render/test_scene.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

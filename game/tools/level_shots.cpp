@@ -7,8 +7,9 @@
 #include "game/level/level.h"
 #include "game/play/movement.h"
 #include "game/play/weapons.h"
+#include "game/render/render_start_up.h"
+#include "game/shell/frames.h"
 #include "game/shell/modes.h"
-#include "game/shell/startup.h"
 #include "game/tools/frame_capture.h"
 #include "game/world/scene.h"
 #include "platform/help_option.h"
@@ -74,16 +75,7 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(W, H);
     glutCreateWindow("level shots");
-    set_fixed_gl_state();
-    create_texture_names();
-    load_texture_list();
-    weapons_gl_start_up();
-    glEnable(GL_LIGHTING);
-    for (int i = 0; i < LIGHT_COUNT; ++i)
-        glEnable(GL_LIGHT0 + i);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
+    render_start_up();
     game_reshape(W, H);
 
     const auto t0 = std::chrono::steady_clock::now();

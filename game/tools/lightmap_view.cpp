@@ -9,7 +9,7 @@
 #include "game/render/camera.h"
 #include "game/render/display_lists.h"
 #include "game/render/draw_objects.h"
-#include "game/render/tests/test_scene.h"
+#include "game/testing/render/test_scene.h"
 #include "game/tools/frame_capture.h"
 #include "platform/help_option.h"
 

@@ -3,10 +3,11 @@
 // pictures for looking at:
 //   scripts/with-xvfb.sh build/bin/dh_model_viewer <output dir> [picture dir]
 // With a picture dir (the game's working directory) the generated textures are used.
-#include "game/render/tests/test_scene.h"
+#include "game/testing/render/test_scene.h"
 #include "game/tools/frame_capture.h"
 #include "platform/help_option.h"
 
+#include "game/clock/game_clock.h"
 #include "game/image/textures.h"
 #include "game/play/monsters.h"
 #include "game/play/stats.h"
@@ -14,7 +15,6 @@
 #include "game/render/draw_objects.h"
 #include "game/world/body_pivots.h"
 #include "game/world/models.h"
-#include "platform/frame_timing.h"
 
 #include <GL/glu.h>
 

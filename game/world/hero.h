@@ -27,3 +27,8 @@ struct Hero : Figure {
 };
 
 extern Hero hero;
+
+// The direction the hero looks along, in world space: the third column of the camera's rotation
+// (pitch about x, then yaw about y, both negated), negated in z, computed in single precision the
+// way the GL builds its rotation matrices. Yaw 0, pitch 0 looks along -z.
+Vec3 view_direction(const Hero& hero);

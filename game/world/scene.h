@@ -9,11 +9,12 @@
 
 #include <vector>
 
-// An object taken out of the scene during play (an eaten pizza, a dead monster, the opened door):
-// its GL objects wait here until the level is reset.
-struct RetiredObject {
-    WorldObject object;
-    bool buffers_live = false; // its vertex buffers existed when it left
+// The GL names of objects taken out of the scene during play (an eaten pizza, a dead monster, the
+// opened door): they wait here until the renderer deletes them at the level's reset.
+struct RetiredNames {
+    std::vector<uint32_t> display_lists;
+    std::vector<uint32_t> textures;
+    std::vector<uint32_t> buffers; // only buffers that existed when their object left
 };
 
 struct Scene {
@@ -21,7 +22,23 @@ struct Scene {
     std::vector<Surface> surfaces;
     std::vector<Item> items;
     std::vector<Prop> props;
-    std::vector<RetiredObject> retired;
+    RetiredNames retired;
 };
 
 extern Scene scene;
+
+// Keeps the GL names of an object leaving the scene during play for the next level reset.
+void scene_retire(Scene& scene, const WorldObject& object);
+
+// Erases every element whose id is listed, keeping the order of the rest, and retires it.
+// Removal during a walk collects the ids first and erases afterwards.
+template <typename T> void scene_erase_ids(std::vector<T>& list, const std::vector<uint32_t>& ids) {
+    std::erase_if(list, [&](const T& element) {
+        for (uint32_t id : ids)
+            if (element.id == id) {
+                scene_retire(scene, element);
+                return true;
+            }
+        return false;
+    });
+}

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "wvctool/bank_reader.h"
+#include "wvc/bank_reader.h"
 #include "wvctool/commands.h"
 #include "wvctool/header_defines.h"
 #include "wvctool/sample_decode.h"

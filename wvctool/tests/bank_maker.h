@@ -1,4 +1,4 @@
-// Small banks made in memory with the builder's own format code, mode rule and codecs: the
+// Small banks made in memory with the shared bank writer, mode rule and codecs: the
 // inputs of the reader's tests and the seeds of its fuzz target.
 #pragma once
 
@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "bankbuilder/bank_writer.h"
-#include "bankbuilder/encode/ima_adpcm.h"
-#include "bankbuilder/paths.h"
-#include "bankbuilder/settings.h"
 #include "codecs/dsptool/dsp_codec.h"
 #include "codecs/encvag/vag_codec.h"
-#include "wvctool/bank_reader.h"
+#include "codecs/ima/ima_adpcm.h"
+#include "wvc/bank_reader.h"
+#include "wvc/bank_writer.h"
+#include "wvc/paths.h"
 
 namespace wvc_test {
 

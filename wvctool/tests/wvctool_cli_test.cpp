@@ -10,8 +10,8 @@
 #include <map>
 #include <sstream>
 
-#include "bankbuilder/tests/cli_support.h"
 #include "codecs/testing/vag_reference.h"
+#include "wvc/testing/cli_support.h"
 #include "wvctool/wav_file.h"
 
 namespace {

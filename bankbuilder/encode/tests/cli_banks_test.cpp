@@ -3,7 +3,7 @@
 // record and the codecs together.
 #include <gtest/gtest.h>
 
-#include "bankbuilder/tests/cli_support.h"
+#include "wvc/testing/cli_support.h"
 
 namespace {
 

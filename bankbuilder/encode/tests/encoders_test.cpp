@@ -7,15 +7,15 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "bankbuilder/bank_writer.h"
 #include "bankbuilder/encode/encoder_libraries.h"
-#include "bankbuilder/encode/ima_adpcm.h"
 #include "bankbuilder/encoder.h"
 #include "bankbuilder/settings.h"
-#include "bankbuilder/tests/test_support.h"
 #include "codecs/dsptool/dsp_codec.h"
 #include "codecs/encvag/vag_codec.h"
+#include "codecs/ima/ima_adpcm.h"
 #include "soundlib/zelvo.h"
+#include "wvc/bank_writer.h"
+#include "wvc/testing/test_support.h"
 
 namespace {
 

@@ -54,10 +54,10 @@ class BuildTest : public WindowTest {
     // A cross-platform PCM single build of src into out/bank.wvc, started from the window.
     void start_pcm_build() {
         ASSERT_EQ(start_window(), -1);
-        choose(1033, PLATFORM_CROSS);
-        get<QLineEdit>(1001)->setText(QString::fromStdString(dir_ / "src"));
-        get<QLineEdit>(1004)->setText(QString::fromStdString(dir_ / "out/bank.wvc"));
-        window_->command(1000);
+        choose(ID_PLATFORM, PLATFORM_CROSS);
+        get<QLineEdit>(ID_SOURCE)->setText(QString::fromStdString(dir_ / "src"));
+        get<QLineEdit>(ID_DEST)->setText(QString::fromStdString(dir_ / "out/bank.wvc"));
+        window_->command(ID_BUILD);
     }
 
     bool build_finished() {
@@ -69,14 +69,14 @@ class BuildTest : public WindowTest {
 
 TEST_F(BuildTest, BuildFillsTheWindowAndRestoresItAtTheEnd) {
     start_pcm_build();
-    EXPECT_EQ(get<QPushButton>(1000)->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(get<QPushButton>(ID_BUILD)->text(), QStringLiteral("Cancel"));
     ASSERT_TRUE(build_finished());
     EXPECT_TRUE(dialogs_.messages.empty());
-    EXPECT_EQ(get<QListWidget>(1003)->count(), 5);
-    EXPECT_EQ(get<QListWidget>(1003)->currentRow(), 4);
-    EXPECT_EQ(get<QPushButton>(1000)->text(), QStringLiteral("Build"));
-    EXPECT_TRUE(get<QLineEdit>(1001)->isEnabled());
-    EXPECT_TRUE(window_->menu_item(40005)->isEnabled());
+    EXPECT_EQ(get<QListWidget>(ID_FILE_LIST)->count(), 5);
+    EXPECT_EQ(get<QListWidget>(ID_FILE_LIST)->currentRow(), 4);
+    EXPECT_EQ(get<QPushButton>(ID_BUILD)->text(), QStringLiteral("Build"));
+    EXPECT_TRUE(get<QLineEdit>(ID_SOURCE)->isEnabled());
+    EXPECT_TRUE(window_->menu_item(ID_MENU_EXIT)->isEnabled());
     EXPECT_FALSE(window_->building());
 
     std::vector<uint8_t> bank = read_bytes(dir_ / "out/bank.wvc");
@@ -85,7 +85,7 @@ TEST_F(BuildTest, BuildFillsTheWindowAndRestoresItAtTheEnd) {
     EXPECT_EQ(le32(bank, 12), 5u * 100 * 2);
     EXPECT_EQ(bank.size(), 24 + le32(bank, 8) + le32(bank, 12));
     // Five files of 200 bytes: 0 kb shown (truncated), as the size label counts whole kb.
-    EXPECT_EQ(get<QLabel>(1015)->text(), QStringLiteral("       0 kb"));
+    EXPECT_EQ(get<QLabel>(ID_CURRENT_SIZE)->text(), QStringLiteral("       0 kb"));
 }
 
 TEST_F(BuildTest, CancelMidwayLeavesABankOfTheSamplesWritten) {
@@ -93,12 +93,12 @@ TEST_F(BuildTest, CancelMidwayLeavesABankOfTheSamplesWritten) {
     start_pcm_build();
     ASSERT_TRUE(wait_until([] { return at_gate.load(); }));
     EXPECT_TRUE(window_->building());
-    EXPECT_FALSE(get<QLineEdit>(1001)->isEnabled());
-    EXPECT_FALSE(window_->menu_item(40005)->isEnabled());
-    window_->command(1000); // Cancel: returns once the worker has ended
+    EXPECT_FALSE(get<QLineEdit>(ID_SOURCE)->isEnabled());
+    EXPECT_FALSE(window_->menu_item(ID_MENU_EXIT)->isEnabled());
+    window_->command(ID_BUILD); // Cancel: returns once the worker has ended
     EXPECT_FALSE(window_->worker_running());
     EXPECT_FALSE(window_->cancel_requested());
-    EXPECT_EQ(get<QPushButton>(1000)->text(), QStringLiteral("Build"));
+    EXPECT_EQ(get<QPushButton>(ID_BUILD)->text(), QStringLiteral("Build"));
 
     std::vector<uint8_t> bank = read_bytes(dir_ / "out/bank.wvc");
     ASSERT_GE(bank.size(), 24u);
@@ -111,7 +111,7 @@ TEST_F(BuildTest, CancelMidwayLeavesABankOfTheSamplesWritten) {
     // The window builds again after a cancel.
     gate_at = -1;
     encoded = 0;
-    window_->command(1000);
+    window_->command(ID_BUILD);
     ASSERT_TRUE(build_finished());
     EXPECT_EQ(le32(read_bytes(dir_ / "out/bank.wvc"), 4), 5u);
 }
@@ -175,16 +175,16 @@ TEST_F(BuildTest, ClosingWhileTheWarningsWaitDoesNotHang) {
 
 TEST_F(BuildTest, BuildLevelErrorShowsItsBoxFromTheWorker) {
     ASSERT_EQ(start_window(), -1);
-    choose(1033, PLATFORM_CROSS);
+    choose(ID_PLATFORM, PLATFORM_CROSS);
     std::filesystem::create_directories(dir_ / "empty");
-    get<QLineEdit>(1001)->setText(QString::fromStdString(dir_ / "empty"));
-    get<QLineEdit>(1004)->setText(QString::fromStdString(dir_ / "out/bank.wvc"));
-    window_->command(1000);
+    get<QLineEdit>(ID_SOURCE)->setText(QString::fromStdString(dir_ / "empty"));
+    get<QLineEdit>(ID_DEST)->setText(QString::fromStdString(dir_ / "out/bank.wvc"));
+    window_->command(ID_BUILD);
     ASSERT_TRUE(build_finished());
     ASSERT_EQ(dialogs_.messages.size(), 1u);
     EXPECT_EQ(dialogs_.messages[0].caption, QStringLiteral("Wavecrate - ERROR"));
     EXPECT_EQ(dialogs_.messages[0].text, QStringLiteral("No files to process!"));
-    EXPECT_EQ(get<QPushButton>(1000)->text(), QStringLiteral("Build"));
+    EXPECT_EQ(get<QPushButton>(ID_BUILD)->text(), QStringLiteral("Build"));
 }
 
 TEST_F(BuildTest, CommandLineBuildsByItselfAndEndsWithItsExitCode) {

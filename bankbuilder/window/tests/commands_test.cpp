@@ -34,35 +34,35 @@ TEST_F(WindowTest, BuildChecksRefuseInOrderWithTheirMessages) {
         bool file_list, rebuild;
         const char* message;
     } cases[] = {
-        {"no source", "", "out.wvc", 40001, PLATFORM_CROSS, FORMAT_PCM, false, false,
+        {"no source", "", "out.wvc", ID_MENU_SINGLE, PLATFORM_CROSS, FORMAT_PCM, false, false,
          "Source directory is invalid"},
-        {"no destination", "src", "", 40001, PLATFORM_CROSS, FORMAT_PCM, false, false,
+        {"no destination", "src", "", ID_MENU_SINGLE, PLATFORM_CROSS, FORMAT_PCM, false, false,
          "destination file/directory is invalid"},
         // Both empty: the first check speaks.
-        {"nothing", "", "", 40001, PLATFORM_CROSS, FORMAT_PCM, false, false,
+        {"nothing", "", "", ID_MENU_SINGLE, PLATFORM_CROSS, FORMAT_PCM, false, false,
          "Source directory is invalid"},
-        {"list with rebuild", "list.txt", "out", 40002, PLATFORM_CROSS, FORMAT_PCM, true, true,
-         "Can't rebuild directory tree when using a file list"},
+        {"list with rebuild", "list.txt", "out", ID_MENU_MULTIPLE, PLATFORM_CROSS, FORMAT_PCM, true,
+         true, "Can't rebuild directory tree when using a file list"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         ASSERT_EQ(start_window(), -1);
-        choose(1033, c.platform);
-        choose(1034, c.format);
+        choose(ID_PLATFORM, c.platform);
+        choose(ID_FORMAT, c.format);
         window_->command(c.mode_command);
-        get<QLineEdit>(1001)->setText(QString::fromLatin1(c.source));
-        get<QLineEdit>(1004)->setText(QString::fromLatin1(c.dest));
-        get<QCheckBox>(1022)->setChecked(c.file_list);
-        window_->command(1022);
-        get<QCheckBox>(1020)->setChecked(c.rebuild);
-        window_->command(1000);
+        get<QLineEdit>(ID_SOURCE)->setText(QString::fromLatin1(c.source));
+        get<QLineEdit>(ID_DEST)->setText(QString::fromLatin1(c.dest));
+        get<QCheckBox>(ID_USE_FILE_LIST)->setChecked(c.file_list);
+        window_->command(ID_USE_FILE_LIST);
+        get<QCheckBox>(ID_REBUILD)->setChecked(c.rebuild);
+        window_->command(ID_BUILD);
         ASSERT_EQ(dialogs_.messages.size(), 1u);
         EXPECT_EQ(dialogs_.messages[0].caption, QStringLiteral("Wavecrate - ERROR"));
         EXPECT_EQ(dialogs_.messages[0].icon, ICON_WARNING);
         EXPECT_EQ(dialogs_.messages[0].text, QString::fromLatin1(c.message));
         EXPECT_FALSE(window_->worker_running());
-        EXPECT_EQ(get<QPushButton>(1000)->text(), QStringLiteral("Build"));
+        EXPECT_EQ(get<QPushButton>(ID_BUILD)->text(), QStringLiteral("Build"));
         dialogs_.messages.clear();
         TearDown();
     }
@@ -70,17 +70,17 @@ TEST_F(WindowTest, BuildChecksRefuseInOrderWithTheirMessages) {
 
 TEST_F(WindowTest, RebuildBoxCheckedInMultipleModeStillRefusesInSingleMode) {
     ASSERT_EQ(start_window(), -1);
-    get<QLineEdit>(1001)->setText("list.txt");
-    get<QLineEdit>(1004)->setText("out.wvc");
-    window_->command(40002);
-    get<QCheckBox>(1020)->setChecked(true);
-    window_->command(40001);
+    get<QLineEdit>(ID_SOURCE)->setText("list.txt");
+    get<QLineEdit>(ID_DEST)->setText("out.wvc");
+    window_->command(ID_MENU_MULTIPLE);
+    get<QCheckBox>(ID_REBUILD)->setChecked(true);
+    window_->command(ID_MENU_SINGLE);
     // The disabled box keeps its check mark.
-    EXPECT_FALSE(get<QCheckBox>(1020)->isEnabled());
-    EXPECT_TRUE(get<QCheckBox>(1020)->isChecked());
-    get<QCheckBox>(1022)->setChecked(true);
-    window_->command(1022);
-    window_->command(1000);
+    EXPECT_FALSE(get<QCheckBox>(ID_REBUILD)->isEnabled());
+    EXPECT_TRUE(get<QCheckBox>(ID_REBUILD)->isChecked());
+    get<QCheckBox>(ID_USE_FILE_LIST)->setChecked(true);
+    window_->command(ID_USE_FILE_LIST);
+    window_->command(ID_BUILD);
     ASSERT_EQ(dialogs_.messages.size(), 1u);
     EXPECT_EQ(dialogs_.messages[0].text,
               QStringLiteral("Can't rebuild directory tree when using a file list"));
@@ -88,17 +88,17 @@ TEST_F(WindowTest, RebuildBoxCheckedInMultipleModeStillRefusesInSingleMode) {
 
 TEST_F(WindowTest, UnavailablePlatformAndGrayedModeAreRefused) {
     ASSERT_EQ(start_window(), -1);
-    get<QLineEdit>(1001)->setText("src");
-    get<QLineEdit>(1004)->setText("out.wvc");
+    get<QLineEdit>(ID_SOURCE)->setText("src");
+    get<QLineEdit>(ID_DEST)->setText("out.wvc");
     // Interleaved chosen on PlayStation 2 VAG, then the item grays: a registry or a command line
     // can leave the mode set although its item is grayed.
-    window_->command(40004);
-    window_->menu_item(40004)->setEnabled(false);
-    window_->command(1000);
+    window_->command(ID_MENU_INTERLEAVED);
+    window_->menu_item(ID_MENU_INTERLEAVED)->setEnabled(false);
+    window_->command(ID_BUILD);
     // The platform goes away after the list was filled (its library was unloaded).
     window_->settings().build_mode = BUILD_SINGLE;
     encoder_libraries.vag_loaded = false;
-    window_->command(1000);
+    window_->command(ID_BUILD);
     ASSERT_EQ(dialogs_.messages.size(), 2u);
     EXPECT_EQ(dialogs_.messages[0].text,
               QStringLiteral("You are trying to build with an invalid build mode"));
@@ -113,45 +113,45 @@ TEST_F(WindowTest, BuildModeCommandsSetMarksLabelAndRebuildBox) {
         const char* label;
         bool rebuild_enabled;
     } cases[] = {
-        {40002, BUILD_MULTIPLE, "Destination Directory", true},
-        {40004, BUILD_INTERLEAVED, "Destination File", false},
-        {40001, BUILD_SINGLE, "Destination File", false},
+        {ID_MENU_MULTIPLE, BUILD_MULTIPLE, "Destination Directory", true},
+        {ID_MENU_INTERLEAVED, BUILD_INTERLEAVED, "Destination File", false},
+        {ID_MENU_SINGLE, BUILD_SINGLE, "Destination File", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         window_->command(c.command);
         EXPECT_EQ(window_->settings().build_mode, c.mode);
-        for (int id : {40001, 40002, 40004})
+        for (int id : {ID_MENU_SINGLE, ID_MENU_MULTIPLE, ID_MENU_INTERLEAVED})
             EXPECT_EQ(window_->menu_item(id)->isChecked(), id == c.command) << id;
-        EXPECT_EQ(get<QGroupBox>(1019)->title(), QString::fromLatin1(c.label));
-        EXPECT_EQ(get<QCheckBox>(1020)->isEnabled(), c.rebuild_enabled);
+        EXPECT_EQ(get<QGroupBox>(ID_DEST_BOX)->title(), QString::fromLatin1(c.label));
+        EXPECT_EQ(get<QCheckBox>(ID_REBUILD)->isEnabled(), c.rebuild_enabled);
     }
 }
 
 TEST_F(WindowTest, BrowsingFollowsModeAndCancellingKeepsTheField) {
     ASSERT_EQ(start_window(), -1);
-    get<QLineEdit>(1001)->setText("/data/sounds");
-    get<QLineEdit>(1004)->setText("/out/bank.wvc");
+    get<QLineEdit>(ID_SOURCE)->setText("/data/sounds");
+    get<QLineEdit>(ID_DEST)->setText("/out/bank.wvc");
 
     dialogs_.next_path.reset();
-    window_->command(1002);
-    window_->command(1005);
-    EXPECT_EQ(get<QLineEdit>(1001)->text(), QStringLiteral("/data/sounds"));
-    EXPECT_EQ(get<QLineEdit>(1004)->text(), QStringLiteral("/out/bank.wvc"));
+    window_->command(ID_SOURCE_BROWSE);
+    window_->command(ID_DEST_BROWSE);
+    EXPECT_EQ(get<QLineEdit>(ID_SOURCE)->text(), QStringLiteral("/data/sounds"));
+    EXPECT_EQ(get<QLineEdit>(ID_DEST)->text(), QStringLiteral("/out/bank.wvc"));
 
     dialogs_.next_path = QStringLiteral("/chosen");
-    get<QCheckBox>(1022)->setChecked(true);
-    window_->command(1022);
-    window_->command(1002);
-    window_->command(40002);
-    window_->command(1005);
-    EXPECT_EQ(get<QLineEdit>(1001)->text(), QStringLiteral("/chosen"));
-    EXPECT_EQ(get<QLineEdit>(1004)->text(), QStringLiteral("/chosen"));
+    get<QCheckBox>(ID_USE_FILE_LIST)->setChecked(true);
+    window_->command(ID_USE_FILE_LIST);
+    window_->command(ID_SOURCE_BROWSE);
+    window_->command(ID_MENU_MULTIPLE);
+    window_->command(ID_DEST_BROWSE);
+    EXPECT_EQ(get<QLineEdit>(ID_SOURCE)->text(), QStringLiteral("/chosen"));
+    EXPECT_EQ(get<QLineEdit>(ID_DEST)->text(), QStringLiteral("/chosen"));
     EXPECT_EQ(window_->settings().source_path, "/chosen");
     EXPECT_EQ(dialogs_.calls,
               (std::vector<QString>{"choose_folder:/data/sounds", "save_bank:/out/bank.wvc",
                                     "open_file_list:/data/sounds", "choose_folder:"}));
-    EXPECT_EQ(get<QGroupBox>(1017)->title(), QStringLiteral("Source File List"));
+    EXPECT_EQ(get<QGroupBox>(ID_SOURCE_BOX)->title(), QStringLiteral("Source File List"));
 }
 
 TEST(BrowseDialogsTest, DialogsHaveTheirTitlesFiltersAndModes) {
@@ -190,15 +190,15 @@ TEST(BrowseDialogsTest, DialogsHaveTheirTitlesFiltersAndModes) {
 
 TEST_F(WindowTest, CrossImaAdpcmWhileInterleavedFallsBackToSingle) {
     ASSERT_EQ(start_window(), -1);
-    choose(1033, PLATFORM_CROSS);
-    EXPECT_TRUE(window_->menu_item(40004)->isEnabled());
-    window_->command(40004);
-    choose(1034, FORMAT_IMA_ADPCM);
-    EXPECT_FALSE(window_->menu_item(40004)->isEnabled());
-    EXPECT_TRUE(window_->menu_item(40001)->isChecked());
-    EXPECT_FALSE(window_->menu_item(40004)->isChecked());
-    EXPECT_EQ(get<QGroupBox>(1019)->title(), QStringLiteral("Destination File"));
-    EXPECT_FALSE(get<QCheckBox>(1020)->isEnabled());
+    choose(ID_PLATFORM, PLATFORM_CROSS);
+    EXPECT_TRUE(window_->menu_item(ID_MENU_INTERLEAVED)->isEnabled());
+    window_->command(ID_MENU_INTERLEAVED);
+    choose(ID_FORMAT, FORMAT_IMA_ADPCM);
+    EXPECT_FALSE(window_->menu_item(ID_MENU_INTERLEAVED)->isEnabled());
+    EXPECT_TRUE(window_->menu_item(ID_MENU_SINGLE)->isChecked());
+    EXPECT_FALSE(window_->menu_item(ID_MENU_INTERLEAVED)->isChecked());
+    EXPECT_EQ(get<QGroupBox>(ID_DEST_BOX)->title(), QStringLiteral("Destination File"));
+    EXPECT_FALSE(get<QCheckBox>(ID_REBUILD)->isEnabled());
     EXPECT_EQ(window_->settings().build_mode, BUILD_SINGLE);
 }
 
@@ -216,9 +216,9 @@ TEST_F(WindowTest, InterleavedItemFollowsEveryCombination) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.platform) + "/" + std::to_string(c.format));
-        choose(1033, c.platform);
-        choose(1034, c.format);
-        EXPECT_EQ(window_->menu_item(40004)->isEnabled(), c.allowed);
+        choose(ID_PLATFORM, c.platform);
+        choose(ID_FORMAT, c.format);
+        EXPECT_EQ(window_->menu_item(ID_MENU_INTERLEAVED)->isEnabled(), c.allowed);
         EXPECT_EQ(window_->settings().platform, c.platform);
         EXPECT_EQ(window_->settings().format, c.format);
     }
@@ -226,73 +226,82 @@ TEST_F(WindowTest, InterleavedItemFollowsEveryCombination) {
 
 TEST_F(WindowTest, PlatformChangeKeepsFormatWhenOfferedElseTakesFirst) {
     ASSERT_EQ(start_window(), -1);
-    choose(1034, FORMAT_PCM);
-    choose(1033, PLATFORM_GAMECUBE);
+    choose(ID_FORMAT, FORMAT_PCM);
+    choose(ID_PLATFORM, PLATFORM_GAMECUBE);
     EXPECT_EQ(window_->settings().format, FORMAT_PCM);
-    EXPECT_EQ(get<QComboBox>(1034)->currentText(), QStringLiteral("PCM (1:1)"));
-    choose(1034, FORMAT_GCADPCM);
-    choose(1033, PLATFORM_CROSS);
+    EXPECT_EQ(get<QComboBox>(ID_FORMAT)->currentText(), QStringLiteral("PCM (1:1)"));
+    choose(ID_FORMAT, FORMAT_GCADPCM);
+    choose(ID_PLATFORM, PLATFORM_CROSS);
     EXPECT_EQ(window_->settings().format, FORMAT_PCM);
-    EXPECT_EQ(get<QLabel>(1018)->text(), QStringLiteral("       0 kb"));
-    choose(1033, PLATFORM_XBOX);
-    EXPECT_EQ(get<QLabel>(1018)->text(), QStringLiteral("    8192 kb"));
+    EXPECT_EQ(get<QLabel>(ID_BUDGET)->text(), QStringLiteral("       0 kb"));
+    choose(ID_PLATFORM, PLATFORM_XBOX);
+    EXPECT_EQ(get<QLabel>(ID_BUDGET)->text(), QStringLiteral("    8192 kb"));
 }
 
 TEST_F(WindowTest, ReverbCoreBoxesChangeTheBudgetAtOnce) {
     ASSERT_EQ(start_window(), -1);
     ASSERT_EQ(window_->options_panel()->kind(), PANEL_VAG);
-    auto* core0 = window_->options_panel()->findChild<QCheckBox*>(QStringLiteral("1012"));
-    auto* core1 = window_->options_panel()->findChild<QCheckBox*>(QStringLiteral("1014"));
+    auto* core0 =
+        window_->options_panel()->findChild<QCheckBox*>(window_object_name(ID_REVERB_CORE0));
+    auto* core1 =
+        window_->options_panel()->findChild<QCheckBox*>(window_object_name(ID_REVERB_CORE1));
     ASSERT_TRUE(core0 && core1);
     EXPECT_TRUE(core0->isChecked());
-    EXPECT_EQ(get<QLabel>(1018)->text(), QStringLiteral("    1790 kb"));
+    EXPECT_EQ(get<QLabel>(ID_BUDGET)->text(), QStringLiteral("    1790 kb"));
     core0->click();
     EXPECT_FALSE(window_->settings().reverb_core0);
-    EXPECT_EQ(get<QLabel>(1018)->text(), QStringLiteral("    1918 kb"));
+    EXPECT_EQ(get<QLabel>(ID_BUDGET)->text(), QStringLiteral("    1918 kb"));
     core1->click();
-    EXPECT_EQ(get<QLabel>(1018)->text(), QStringLiteral("    2046 kb"));
+    EXPECT_EQ(get<QLabel>(ID_BUDGET)->text(), QStringLiteral("    2046 kb"));
     // A new panel takes its boxes from the settings: nothing is lost on a format change.
-    choose(1034, FORMAT_PCM);
-    choose(1034, FORMAT_VAG);
-    core0 = window_->options_panel()->findChild<QCheckBox*>(QStringLiteral("1012"));
+    choose(ID_FORMAT, FORMAT_PCM);
+    choose(ID_FORMAT, FORMAT_VAG);
+    core0 = window_->options_panel()->findChild<QCheckBox*>(window_object_name(ID_REVERB_CORE0));
     EXPECT_FALSE(core0->isChecked());
-    auto* small = window_->options_panel()->findChild<QCheckBox*>(QStringLiteral("1013"));
+    auto* small =
+        window_->options_panel()->findChild<QCheckBox*>(window_object_name(ID_SMALL_HEADERS));
     small->click();
     EXPECT_TRUE(window_->settings().basic_headers);
-    choose(1033, PLATFORM_CROSS);
-    EXPECT_TRUE(
-        window_->options_panel()->findChild<QCheckBox*>(QStringLiteral("1013"))->isChecked());
+    choose(ID_PLATFORM, PLATFORM_CROSS);
+    EXPECT_TRUE(window_->options_panel()
+                    ->findChild<QCheckBox*>(window_object_name(ID_SMALL_HEADERS))
+                    ->isChecked());
 }
 
 TEST_F(WindowTest, HelpButtonOpensTheFormatsTopic) {
     ASSERT_EQ(start_window(), -1);
     window_->set_help_path(QStringLiteral("/somewhere/wavecrate.hlp"));
-    choose(1033, PLATFORM_GAMECUBE);
-    window_->options_panel()->findChild<QPushButton*>(QStringLiteral("1041"))->click();
-    choose(1033, PLATFORM_CROSS);
-    choose(1034, FORMAT_IMA_ADPCM);
-    window_->options_panel()->findChild<QPushButton*>(QStringLiteral("1041"))->click();
+    choose(ID_PLATFORM, PLATFORM_GAMECUBE);
+    window_->options_panel()->findChild<QPushButton*>(window_object_name(ID_PANEL_HELP))->click();
+    choose(ID_PLATFORM, PLATFORM_CROSS);
+    choose(ID_FORMAT, FORMAT_IMA_ADPCM);
+    window_->options_panel()->findChild<QPushButton*>(window_object_name(ID_PANEL_HELP))->click();
     EXPECT_EQ(dialogs_.calls, (std::vector<QString>{"help:/somewhere/wavecrate.hlp:101",
                                                     "help:/somewhere/wavecrate.hlp:105"}));
 }
 
 TEST_F(WindowTest, SetBuildingGraysMenuAndControlsButNotBuildAndList) {
     ASSERT_EQ(start_window(), -1);
-    window_->command(40002);
-    const int controls[] = {1001, 1002, 1022, 1004, 1005, 1020, 1033, 1034};
-    const int items[] = {40005, 40001, 40002, 40004, 40007, 40006};
+    window_->command(ID_MENU_MULTIPLE);
+    const int controls[] = {ID_SOURCE,      ID_SOURCE_BROWSE, ID_USE_FILE_LIST, ID_DEST,
+                            ID_DEST_BROWSE, ID_REBUILD,       ID_PLATFORM,      ID_FORMAT};
+    const int items[] = {ID_MENU_EXIT,        ID_MENU_SINGLE, ID_MENU_MULTIPLE,
+                         ID_MENU_INTERLEAVED, ID_MENU_USAGE,  ID_MENU_ABOUT};
     auto panel_box = [&] {
-        return window_->options_panel()->findChild<QCheckBox*>(QStringLiteral("1013"));
+        return window_->options_panel()->findChild<QCheckBox*>(
+            window_object_name(ID_SMALL_HEADERS));
     };
     window_->set_building(true);
     for (int id : controls)
         EXPECT_FALSE(widget(id)->isEnabled()) << id;
     for (int id : items)
         EXPECT_FALSE(window_->menu_item(id)->isEnabled()) << id;
-    EXPECT_TRUE(widget(1000)->isEnabled());
-    EXPECT_TRUE(widget(1003)->isEnabled());
+    EXPECT_TRUE(widget(ID_BUILD)->isEnabled());
+    EXPECT_TRUE(widget(ID_FILE_LIST)->isEnabled());
     EXPECT_FALSE(panel_box()->isEnabled());
-    EXPECT_TRUE(window_->options_panel()->findChild<QWidget*>(QStringLiteral("1041"))->isEnabled());
+    EXPECT_TRUE(window_->options_panel()
+                    ->findChild<QWidget*>(window_object_name(ID_PANEL_HELP))
+                    ->isEnabled());
 
     window_->set_building(false);
     for (int id : controls)
@@ -302,10 +311,10 @@ TEST_F(WindowTest, SetBuildingGraysMenuAndControlsButNotBuildAndList) {
     EXPECT_TRUE(panel_box()->isEnabled());
 
     // Outside multiple mode the rebuild box stays as it was.
-    window_->command(40001);
+    window_->command(ID_MENU_SINGLE);
     window_->set_building(true);
     window_->set_building(false);
-    EXPECT_FALSE(widget(1020)->isEnabled());
+    EXPECT_FALSE(widget(ID_REBUILD)->isEnabled());
 }
 
 TEST_F(WindowTest, BusyBarPulsesWhileBuildingAndRestsWhenIdle) {
@@ -343,8 +352,8 @@ TEST_F(WindowTest, BusyBarPulsesWhileBuildingAndRestsWhenIdle) {
 
 TEST_F(WindowTest, AboutAndUsageBoxes) {
     ASSERT_EQ(start_window(), -1);
-    window_->command(40006);
-    window_->command(40007);
+    window_->command(ID_MENU_ABOUT);
+    window_->command(ID_MENU_USAGE);
     ASSERT_EQ(dialogs_.messages.size(), 2u);
     EXPECT_EQ(dialogs_.messages[0].icon, ICON_QUESTION);
     EXPECT_EQ(dialogs_.messages[0].caption, QStringLiteral("Zelvo Sample Bank Generator 1.15"));
@@ -357,33 +366,34 @@ TEST_F(WindowTest, AboutAndUsageBoxes) {
 TEST_F(WindowTest, CloseSavesSettingsAndExitDoesNot) {
     TempDir dir;
     ASSERT_EQ(start_window(), -1);
-    get<QLineEdit>(1001)->setText(QString::fromStdString(dir / "src"));
-    get<QLineEdit>(1004)->setText(QString::fromStdString(dir / "out"));
-    window_->command(40002);
-    get<QCheckBox>(1020)->setChecked(true);
-    choose(1033, PLATFORM_GAMECUBE);
-    choose(1034, FORMAT_PCM);
-    window_->options_panel()->findChild<QCheckBox*>(QStringLiteral("1013"))->click();
+    get<QLineEdit>(ID_SOURCE)->setText(QString::fromStdString(dir / "src"));
+    get<QLineEdit>(ID_DEST)->setText(QString::fromStdString(dir / "out"));
+    window_->command(ID_MENU_MULTIPLE);
+    get<QCheckBox>(ID_REBUILD)->setChecked(true);
+    choose(ID_PLATFORM, PLATFORM_GAMECUBE);
+    choose(ID_FORMAT, FORMAT_PCM);
+    window_->options_panel()->findChild<QCheckBox*>(window_object_name(ID_SMALL_HEADERS))->click();
     window_->close();
     ASSERT_EQ(quit_code_, 0);
 
     // A new window shows everything that was saved.
     quit_code_.reset();
     ASSERT_EQ(start_window(), -1);
-    EXPECT_EQ(get<QLineEdit>(1001)->text(), QString::fromStdString(dir / "src"));
-    EXPECT_EQ(get<QLineEdit>(1004)->text(), QString::fromStdString(dir / "out"));
-    EXPECT_TRUE(window_->menu_item(40002)->isChecked());
-    EXPECT_EQ(get<QGroupBox>(1019)->title(), QStringLiteral("Destination Directory"));
-    EXPECT_TRUE(get<QCheckBox>(1020)->isChecked());
-    EXPECT_TRUE(get<QCheckBox>(1020)->isEnabled());
-    EXPECT_EQ(get<QComboBox>(1033)->currentText(), QStringLiteral("GameCube"));
-    EXPECT_EQ(get<QComboBox>(1034)->currentText(), QStringLiteral("PCM (1:1)"));
-    EXPECT_TRUE(
-        window_->options_panel()->findChild<QCheckBox*>(QStringLiteral("1013"))->isChecked());
+    EXPECT_EQ(get<QLineEdit>(ID_SOURCE)->text(), QString::fromStdString(dir / "src"));
+    EXPECT_EQ(get<QLineEdit>(ID_DEST)->text(), QString::fromStdString(dir / "out"));
+    EXPECT_TRUE(window_->menu_item(ID_MENU_MULTIPLE)->isChecked());
+    EXPECT_EQ(get<QGroupBox>(ID_DEST_BOX)->title(), QStringLiteral("Destination Directory"));
+    EXPECT_TRUE(get<QCheckBox>(ID_REBUILD)->isChecked());
+    EXPECT_TRUE(get<QCheckBox>(ID_REBUILD)->isEnabled());
+    EXPECT_EQ(get<QComboBox>(ID_PLATFORM)->currentText(), QStringLiteral("GameCube"));
+    EXPECT_EQ(get<QComboBox>(ID_FORMAT)->currentText(), QStringLiteral("PCM (1:1)"));
+    EXPECT_TRUE(window_->options_panel()
+                    ->findChild<QCheckBox*>(window_object_name(ID_SMALL_HEADERS))
+                    ->isChecked());
 
     // File > Exit ends at once and keeps the saved values as they were.
-    get<QLineEdit>(1001)->setText(QStringLiteral("/elsewhere"));
-    window_->command(40005);
+    get<QLineEdit>(ID_SOURCE)->setText(QStringLiteral("/elsewhere"));
+    window_->command(ID_MENU_EXIT);
     EXPECT_EQ(quit_code_, 0);
     EXPECT_FALSE(window_->isVisible());
     BuildSettings saved;

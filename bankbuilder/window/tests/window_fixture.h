@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "bankbuilder/tests/test_support.h"
 #include "bankbuilder/window/main_window.h"
+#include "wvc/testing/test_support.h"
 
 namespace wc_test {
 

@@ -51,8 +51,9 @@ int main(int argc, char** argv) {
     start_libraries(all_platforms);
     MainWindow window(EncoderTable{}, dialogs);
     window.start(QString());
-    window.findChild<QLineEdit*>(QStringLiteral("1001"))->setText("/home/audio/game/sounds");
-    window.findChild<QLineEdit*>(QStringLiteral("1004"))->setText("/home/audio/game/banks/sfx.wvc");
+    window.findChild<QLineEdit*>(window_object_name(ID_SOURCE))->setText("/home/audio/game/sounds");
+    window.findChild<QLineEdit*>(window_object_name(ID_DEST))
+        ->setText("/home/audio/game/banks/sfx.wvc");
     save(&window, folder + "/window_idle.png");
 
     // Mid-build: the list filled, one entry selected, the memory bar part full, Cancel.
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     save(&window, folder + "/window_over_budget.png");
     window.set_building(false);
 
-    auto* platform = window.findChild<QComboBox*>(QStringLiteral("1033"));
+    auto* platform = window.findChild<QComboBox*>(window_object_name(ID_PLATFORM));
     platform->setCurrentIndex(platform->findData(PLATFORM_CROSS));
     emit platform->activated(platform->currentIndex());
     save(&window, folder + "/window_cross.png");

@@ -2,12 +2,11 @@
 // build with lightmaps, computed on a first run and read from the cache after), and what one
 // game tick costs with the hero walking through it (the collision passes visit every surface).
 // Run from the game's working directory under scripts/with-xvfb.sh.
+#include "game/clock/game_clock.h"
 #include "game/level/level.h"
 #include "game/play/movement.h"
-#include "game/shell/tick.h"
-#include "game/shell/toggles.h"
+#include "game/play/tick.h"
 #include "game/world/scene.h"
-#include "platform/frame_timing.h"
 #include "platform/help_option.h"
 
 #include <GL/freeglut.h>
@@ -52,7 +51,6 @@ int main(int argc, char** argv) {
     // The hero walks up and down the start hall; every tick runs all passes over 200 surfaces.
     start_timers();
     frames_per_second = 60;
-    move_keys = MOVE_FORWARD;
     constexpr int TICKS = 20000;
     t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < TICKS; ++i) {
@@ -60,7 +58,7 @@ int main(int argc, char** argv) {
             hero.position = {0, 0, 7};
             hero.rotation.y = 0;
         }
-        run_game_tick();
+        run_game_tick({MOVE_FORWARD});
     }
     const double per_tick = seconds_since(t0) / TICKS;
     std::printf("run_game_tick in the level: %.2f us per tick (%.0f ticks per second)\n",

@@ -1,19 +1,18 @@
 // The level: what build_level puts into the scene and what reset_level takes out, the rows other
 // parts rely on, and two walks through the real game tick on a fake clock that visit every
 // region, checking that the hero arrives, never sinks through a floor and never crosses a wall.
+#include "game/clock/game_clock.h"
 #include "game/image/textures.h"
 #include "game/level/level.h"
 #include "game/level/level_route.h"
 #include "game/play/collision.h"
 #include "game/play/monsters.h"
 #include "game/play/movement.h"
+#include "game/play/tick.h"
 #include "game/play/weapons.h"
-#include "game/render/release.h"
-#include "game/shell/tick.h"
-#include "game/shell/toggles.h"
+#include "game/render/render_start_up.h"
 #include "game/world/scene.h"
 #include "platform/clock.h"
-#include "platform/frame_timing.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -64,12 +63,12 @@ class Level : public testing::Test {
         fake_now = 0;
         start_timers();
         frames_per_second = FPS;
-        move_keys = move_keys_latched = 0;
+        move_keys_latched = 0;
         reset_level();
         build_level_with(false);
     }
     void TearDown() override {
-        move_keys = move_keys_latched = 0;
+        move_keys_latched = 0;
         reset_level();
         set_perf_clock_source(nullptr);
     }
@@ -94,7 +93,7 @@ TEST_F(Level, BuildsEveryObjectInOrder) {
     EXPECT_LT(scene.props.back().id, scene.figures.front().id);
     EXPECT_LT(scene.figures.back().id, scene.surfaces.front().id);
     EXPECT_LT(scene.surfaces.back().id, scene.items.front().id);
-    EXPECT_EQ(fuerst_id, figure_named("fuerstdf")->id);
+    EXPECT_NE(figure_named(FUERST_NAME), nullptr);
     for (const Item& item : scene.items)
         EXPECT_EQ(item_kind(item), has(item.name, "Pizza") ? ITEM_FOOD : ITEM_NONE) << item.name;
     // Every surface name keeps a substring that gameplay or drawing recognises.
@@ -106,7 +105,7 @@ TEST_F(Level, BuildsEveryObjectInOrder) {
 
 TEST_F(Level, RestartRebuildsTheSameLevelWithNewIds) {
     const uint32_t first_id = scene.props.front().id;
-    const uint32_t old_fuerst = fuerst_id;
+    const uint32_t old_fuerst = figure_named(FUERST_NAME)->id;
     // A played level: eaten pizzas, dead monsters, the door opened, the swords moved.
     scene_erase_ids(scene.items, {scene.items[3].id, scene.items[5].id});
     scene_erase_ids(scene.figures, {scene.figures[0].id, scene.figures[1].id});
@@ -132,7 +131,7 @@ TEST_F(Level, RestartRebuildsTheSameLevelWithNewIds) {
     EXPECT_EQ(scene.props.size(), 9u);
     EXPECT_NE(surface_named("wand32_2holztuerzu"), nullptr);
     EXPECT_GT(scene.props.front().id, first_id);
-    EXPECT_NE(fuerst_id, old_fuerst);
+    EXPECT_NE(figure_named(FUERST_NAME)->id, old_fuerst);
     EXPECT_EQ(carry_state(short_sword), 2);
     EXPECT_EQ(carry_state(deathbringer), 1);
     EXPECT_EQ(hero.position.z, 7);
@@ -252,11 +251,12 @@ class Walk : public Level {
     }
 
     int below_ticks = 0;
+    int32_t move_keys = 0; // the keys held for the ticks
 
     void tick() {
         const Vec3 before = hero.position;
         fake_now += 1000000 / FPS;
-        run_game_tick();
+        run_game_tick({move_keys});
         const Vec3 after = hero.position;
         // A floor below at all times: no gap to fall through. A floor less than a unit above
         // the feet lifts the hero once his ground sphere's centre is over it (a stair step, the

@@ -1,9 +1,9 @@
 // The per-texel light against texels worked out by hand, the corner roles and the grid sizes.
 #include "game/lightmap/lightmap_texels.h"
 
+#include "game/testing/lightmap/lightmap_reference.h"
 #include "game/world/scene.h"
 #include "lightmap_fixtures.h"
-#include "lightmap_reference.h"
 
 #include <gtest/gtest.h>
 

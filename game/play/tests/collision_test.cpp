@@ -1,12 +1,11 @@
 // Sphere collision against quads, floors, ceilings, walls, monsters and props, through the real
 // game tick on a fake clock.
+#include "game/clock/game_clock.h"
 #include "game/play/collision.h"
 #include "game/play/movement.h"
-#include "game/shell/tick.h"
-#include "game/shell/toggles.h"
+#include "game/play/tick.h"
 #include "game/world/scene.h"
 #include "platform/clock.h"
-#include "platform/frame_timing.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +48,7 @@ class Collision : public testing::Test {
         fake_now = 0;
         start_timers();
         frames_per_second = 100;
-        move_keys = move_keys_latched = 0;
+        move_keys_latched = 0;
         scene = Scene{};
         hero_init(hero, 0, 0, 7, 0, 0, 0, 1.8f);
         set_speeds(hero, 10.0f, 5.0f);
@@ -63,9 +62,10 @@ class Collision : public testing::Test {
     void ticks(int n) {
         for (int i = 0; i < n; ++i) {
             fake_now += 10000; // 100 ticks per second, as frames_per_second says
-            run_game_tick();
+            run_game_tick({move_keys});
         }
     }
+    int32_t move_keys = 0; // the keys held for the ticks
 };
 
 TEST_F(Collision, QuadPushesOnlyWhereTheSphereCutsItsFace) {

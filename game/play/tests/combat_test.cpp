@@ -1,6 +1,6 @@
 // Combat, the monsters' passes and the hero's interactions, on a scene built in the test (no GL):
 // dice through a fake calendar, the frame rate set by hand, and every sample played recorded.
-#include "game/level/level.h"
+#include "game/clock/game_clock.h"
 #include "game/play/collision.h"
 #include "game/play/combat.h"
 #include "game/play/dice.h"
@@ -8,12 +8,10 @@
 #include "game/play/monsters.h"
 #include "game/play/movement.h"
 #include "game/play/weapons.h"
-#include "game/render/render_state.h"
 #include "game/sound/sound.h"
 #include "game/world/models.h"
 #include "game/world/scene.h"
 #include "platform/clock.h"
-#include "platform/frame_timing.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +47,7 @@ class Combat : public testing::Test {
         set_speeds(hero, 10.0f, 5.0f);
         place_weapon_view(hero, 0.25f, -0.37f, -1.0f);
         set_weapon_angles(hero, -30.0f, 20.0f, 0.0f);
-        // The hero looks along -z.
-        view_vector[0] = 0;
-        view_vector[1] = 0;
-        view_vector[2] = -1;
+        // The hero looks along -z (yaw 0).
         for (Weapon* w : weapon_list)
             if (w) w->state[ITEM_CARRY_STATE] = w->state[ITEM_DROP_LOCK] = 0;
         short_sword.state[ITEM_CARRY_STATE] = 2;
@@ -62,7 +57,6 @@ class Combat : public testing::Test {
         set_calendar_source(nullptr);
         set_sample_listener(nullptr);
         scene = Scene{};
-        game_won_handler = saved_handler;
     }
 
     Monster& add(int kind, const char* name, float x, float z, float yaw = 0) {
@@ -86,8 +80,6 @@ class Combat : public testing::Test {
             hero_attack_step(hero);
         return !played.empty() && played.front() == SND_HIT;
     }
-
-    void (*saved_handler)() = game_won_handler;
 };
 
 TEST_F(Combat, RollsAddTheirModifiersAndDeathbringerReplacesStrength) {
@@ -341,19 +333,17 @@ TEST_F(Combat, TheBlowFallsOnTheAttacksSecondKeyframe) {
 }
 
 TEST_F(Combat, DeathsDropTheirWeaponAndLeaveTheSceneButTheFuerstWins) {
-    static int wins = 0;
-    wins = 0;
-    game_won_handler = [] { ++wins; };
+    int wins = 0;
     Monster& tub = add(MONSTER_TELETUBBY, "teletub1", -26, 37);
     deathbringer.state[ITEM_CARRY_STATE] = 1;
     tub.inventory[0] = deathbringer;
     Monster& fuerst = add(MONSTER_FUERST, "fuerstdf", 29, -20);
-    fuerst_id = fuerst.id;
+    EXPECT_EQ(fuerst.name, FUERST_NAME);
     add(MONSTER_PRINCESS, "princess", 21.5f, -17);
     for (Monster& m : scene.figures)
         take_damage(m, 100);
     for (int i = 0; i < 3000 && scene.figures.size() > 1; ++i)
-        monster_step_pass(scene);
+        wins += monster_step_pass(scene) ? 1 : 0;
     ASSERT_EQ(scene.figures.size(), 1u);
     EXPECT_EQ(scene.figures[0].name, "fuerstdf");
     EXPECT_EQ(scene.figures[0].state[ST_DEATH], 1);
@@ -368,10 +358,9 @@ TEST_F(Combat, DeathsDropTheirWeaponAndLeaveTheSceneButTheFuerstWins) {
     for (int i = 0; i < 100; ++i) {
         monster_behaviour_pass(scene);
         monster_movement_pass(scene);
-        monster_step_pass(scene);
+        EXPECT_FALSE(monster_step_pass(scene)) << "won once only";
     }
     EXPECT_EQ(scene.figures[0].part_angle[0].x, pose.x);
-    EXPECT_EQ(wins, 1);
 }
 
 TEST_F(Combat, ThePrincessIdlesForEverAndPatrolsFollowTheirWaypoints) {

@@ -1,6 +1,6 @@
 // The hero's jump, fall, walking, turning and head bob, tick by tick at a fixed frame rate.
+#include "game/clock/game_clock.h"
 #include "game/play/movement.h"
-#include "platform/frame_timing.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 //   scripts/with-xvfb.sh build/bench/render_bench [seconds per path] [picture dir]
 // Each frame is the game's world part (camera, lights, draw_scene) followed by glFinish and a
 // buffer swap, so the figure includes the rasterisation of the software renderer.
-#include "../tests/test_scene.h"
+#include "game/testing/render/test_scene.h"
 #include "platform/help_option.h"
 
 #include "game/render/buffers.h"

@@ -2,13 +2,14 @@
 // picture, culling skips what it should, buffers come and go with the buffer path, the camera
 // and the display case leave the state they promise.
 #define GL_GLEXT_PROTOTYPES 1
-#include "test_scene.h"
+#include "game/testing/render/test_scene.h"
 
-#include "game/level/scene_build.h"
 #include "game/render/buffers.h"
 #include "game/render/camera.h"
+#include "game/render/display_lists.h"
 #include "game/render/draw_objects.h"
 #include "game/render/frustum.h"
+#include "game/render/release.h"
 #include "game/render/render_state.h"
 #include "game/render/transparency.h"
 #include "game/world/models.h"
@@ -268,7 +269,7 @@ TEST_F(RenderGl, BuffersExistOnlyWhileTheBufferPathIsSelected) {
 
     scene_delete_buffers(scene);
     EXPECT_FALSE(glIsBuffer(figure_name));
-    EXPECT_EQ(figure.vbo[0], figure_name) << "the names are not cleared";
+    EXPECT_EQ(figure.vbo[0], 0u) << "a name that is not 0 is a buffer that exists";
     EXPECT_FALSE(glIsBuffer(floor.vbo[3]));
     EXPECT_FALSE(glIsBuffer(test_.lying_sword.vbo[0]));
 }
@@ -277,14 +278,37 @@ TEST_F(RenderGl, AnObjectEnteringWhileBuffersAreOnGetsItsOwn) {
     render_path = DRAW_BUFFERS;
     Item pizza;
     item_init(pizza, "Pizza2", pizza_uv, 0, 0, 3, 0, 0, 0, 0.7f);
-    scene_add_item(pizza);
-    EXPECT_TRUE(glIsBuffer(scene.items.back().vbo[0]));
-    EXPECT_TRUE(glIsBuffer(scene.items.back().vbo[2]));
-    Surface s;
-    surface_init(s, "wand9", raumwuerfel, 0, 1, -3, 0, 0, 0, FACE_WALL_NEG_Z, 1, 1, 1, 5);
-    scene_add_surface(s);
-    EXPECT_TRUE(glIsBuffer(scene.surfaces.back().vbo[0]));
+    give_gl_objects(pizza, false);
+    EXPECT_TRUE(glIsBuffer(pizza.vbo[0]));
+    EXPECT_TRUE(glIsBuffer(pizza.vbo[2]));
+    EXPECT_EQ(pizza.display_lists.size(), 1u);
+    scene.items.push_back(pizza);
     scene_delete_buffers(scene);
+}
+
+TEST_F(RenderGl, AResetDeletesWhatLeftTheSceneDuringPlay) {
+    render_path = DRAW_BUFFERS;
+    scene_create_buffers(scene);
+    const Monster figure = scene.figures[0];
+    const Surface ceiling = scene.surfaces.back();
+    scene_erase_ids(scene.figures, {figure.id});
+    scene_erase_ids(scene.surfaces, {ceiling.id});
+    render_path = DRAW_VERTEX_ARRAYS;
+    scene_delete_buffers(scene); // the retired keep theirs until the reset
+    EXPECT_TRUE(glIsBuffer(figure.vbo[0]));
+    EXPECT_TRUE(glIsBuffer(ceiling.vbo[2]));
+    EXPECT_TRUE(glIsList(figure.display_lists[0]));
+    // Only the retired names: the rest of the test room shares its made-up lightmap.
+    scene.figures.clear();
+    scene.surfaces.clear();
+    scene.items.clear();
+    scene.props.clear();
+    scene_release_gl(scene);
+    EXPECT_FALSE(glIsBuffer(figure.vbo[0]));
+    EXPECT_FALSE(glIsBuffer(ceiling.vbo[2]));
+    EXPECT_FALSE(glIsList(figure.display_lists[0]));
+    EXPECT_FALSE(glIsList(ceiling.display_lists[0]));
+    EXPECT_TRUE(scene.retired.display_lists.empty() && scene.retired.buffers.empty());
 }
 
 // One object drawn alone: does it put anything into the frame?
@@ -363,20 +387,28 @@ TEST_F(RenderGl, HeldWeaponIsDrawnInEyeSpace) {
     EXPECT_GT(compare(here, render_frame(W, H)).pixels, 300);
 }
 
-TEST_F(RenderGl, CameraReadsBackTheViewDirection) {
+TEST_F(RenderGl, CameraMatrixLooksAlongTheHerosViewDirection) {
     struct Row {
         float pitch, yaw;
         float x, y, z;
     };
     for (const Row& r :
-         {Row{0, 0, 0, 0, -1}, Row{0, 90, -1, 0, 0}, Row{0, 180, 0, 0, 1}, Row{-90, 0, 0, -1, 0}}) {
+         {Row{0, 0, 0, 0, -1}, Row{0, 90, -1, 0, 0}, Row{0, 180, 0, 0, 1}, Row{-90, 0, 0, -1, 0},
+          Row{17.3f, -123.9f, 0, 0, 0}, Row{-41, 1234.5f, 0, 0, 0}}) {
         hero.rotation = {r.pitch, r.yaw, 0};
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         camera_apply(hero);
-        EXPECT_NEAR(view_vector[0], r.x, 1e-5f) << r.pitch << "/" << r.yaw;
-        EXPECT_NEAR(view_vector[1], r.y, 1e-5f) << r.pitch << "/" << r.yaw;
-        EXPECT_NEAR(view_vector[2], r.z, 1e-5f) << r.pitch << "/" << r.yaw;
+        const Vec3 view = view_direction(hero);
+        if (r.x != 0 || r.y != 0 || r.z != 0) {
+            EXPECT_NEAR(view.x, r.x, 1e-6f) << r.pitch << "/" << r.yaw;
+            EXPECT_NEAR(view.y, r.y, 1e-6f) << r.pitch << "/" << r.yaw;
+            EXPECT_NEAR(view.z, r.z, 1e-6f) << r.pitch << "/" << r.yaw;
+        }
+        // The world's arithmetic is the matrix's, so the hit test does not depend on the driver.
+        EXPECT_NEAR(view.x, modelview_matrix[8], 1e-6f) << r.pitch << "/" << r.yaw;
+        EXPECT_NEAR(view.y, modelview_matrix[9], 1e-6f) << r.pitch << "/" << r.yaw;
+        EXPECT_NEAR(view.z, -modelview_matrix[10], 1e-6f) << r.pitch << "/" << r.yaw;
     }
     // The translation: the eye at the hero's position plus its current eye height.
     hero.rotation = {};

@@ -1,7 +1,10 @@
 #include "game/shell/demo/demo.h"
 
 #include "game/overlay/menu.h"
+#include "game/render/frame.h"
 #include "game/render/render_state.h"
+#include "game/shell/frames.h"
+#include "game/shell/modes.h"
 #include "game/shell/startup.h"
 #include "game/shell/timing.h"
 #include "game/world/hero.h"
@@ -21,8 +24,6 @@
 #include <thread>
 #include <unistd.h>
 
-CallbackSet (*glut_callbacks)(int32_t mode) = callback_set;
-
 namespace {
 
 constexpr unsigned char KEY_ESCAPE = 27;
@@ -37,73 +38,6 @@ bool recording = false;
 Demo recorded;
 std::string record_path;
 int64_t display_count = 0;
-
-// ---- the recording's stand-ins for the GLUT callbacks ----
-
-void record_display() {
-    record_and_dispatch({DEMO_DISPLAY, 0, 0, 0});
-}
-void record_reshape(int width, int height) {
-    record_and_dispatch({DEMO_RESHAPE, width, height, 0});
-}
-void record_mouse(int button, int state, int, int) {
-    record_and_dispatch({DEMO_MOUSE, button, state, 0});
-}
-void record_motion(int x, int y) {
-    if (game_mode == MODE_GAME)
-        record_and_dispatch({DEMO_MOTION, x - window_center_x, y - window_center_y, 1});
-    else if (window_width > 0 && window_height > 0)
-        record_and_dispatch(
-            {DEMO_MOTION, x * FRACTION / window_width, y * FRACTION / window_height, 0});
-}
-void record_key(unsigned char key, int, int) {
-    record_and_dispatch({DEMO_KEY, key, 1, 0});
-}
-void record_key_up(unsigned char key, int, int) {
-    record_and_dispatch({DEMO_KEY, key, 0, 0});
-}
-void record_special(int key, int, int) {
-    record_and_dispatch({DEMO_SPECIAL, key, 1, 0});
-}
-void record_special_up(int key, int, int) {
-    record_and_dispatch({DEMO_SPECIAL, key, 0, 0});
-}
-// The frame's one reading of each real clock.
-void record_idle() {
-    set_perf_clock_source(nullptr);
-    set_calendar_source(nullptr);
-    const int64_t counter = perf_counter_now();
-    const int64_t calendar = calendar_seconds_now();
-    record_and_dispatch({DEMO_IDLE, counter, calendar, 0});
-}
-
-CallbackSet recording_callbacks(int32_t mode) {
-    const CallbackSet raw = callback_set(mode);
-    // A callback the mode lacks stays missing: GLUT treats those events as it did.
-    return {record_display,
-            record_reshape,
-            raw.mouse ? record_mouse : nullptr,
-            raw.passive_motion ? record_motion : nullptr,
-            raw.keyboard ? record_key : nullptr,
-            raw.keyboard_up ? record_key_up : nullptr,
-            raw.special ? record_special : nullptr,
-            raw.special_up ? record_special_up : nullptr,
-            record_idle};
-}
-
-// ---- the replay: GLUT's own events change nothing ----
-
-void ignore_display() {}
-void ignore_reshape(int, int) {}
-void ignore_mouse(int, int, int, int) {}
-void ignore_motion(int, int) {}
-void ignore_key(unsigned char, int, int) {}
-void ignore_special(int, int, int) {}
-
-CallbackSet replay_callbacks(int32_t) {
-    return {ignore_display, ignore_reshape, ignore_mouse,   ignore_motion, ignore_key,
-            ignore_key,     ignore_special, ignore_special, nullptr};
-}
 
 void write_all(int fd, const std::vector<uint8_t>& bytes, bool& ok) {
     size_t done = 0;
@@ -201,8 +135,9 @@ void begin_demo_clocks(int64_t counter, int64_t calendar, int64_t frequency) {
     start_timers();
 }
 
-void dispatch_demo_event(const DemoEvent& e) {
-    const CallbackSet s = callback_set(game_mode);
+namespace {
+
+void dispatch_to(const CallbackSet& s, const DemoEvent& e) {
     switch (e.type) {
     case DEMO_IDLE:
         frozen_counter = e.a;
@@ -241,8 +176,14 @@ void dispatch_demo_event(const DemoEvent& e) {
     }
 }
 
-void begin_recording(const std::string& path, int64_t counter, int64_t calendar, int64_t frequency,
-                     bool glut) {
+} // namespace
+
+void dispatch_demo_event(const DemoEvent& e) {
+    dispatch_to(callback_set(game_mode), e);
+}
+
+void begin_recording(const std::string& path, int64_t counter, int64_t calendar,
+                     int64_t frequency) {
     recording = true;
     record_path = path;
     recorded = Demo{};
@@ -252,10 +193,6 @@ void begin_recording(const std::string& path, int64_t counter, int64_t calendar,
     recorded.start_calendar = calendar;
     display_count = 0;
     begin_demo_clocks(counter, calendar, frequency);
-    if (glut) {
-        glut_callbacks = recording_callbacks;
-        set_game_mode(game_mode);
-    }
 }
 
 void record_and_dispatch(const DemoEvent& e) {
@@ -302,8 +239,6 @@ std::string demo_summary() {
 
 void play_demo(const Demo& demo, bool timed) {
     recorded = demo; // the summary counts from its start
-    glut_callbacks = replay_callbacks;
-    set_game_mode(game_mode);
     begin_demo_clocks(demo.start_counter, demo.start_calendar, demo.frequency);
     display_count = 0;
     using Clock = std::chrono::steady_clock;
@@ -327,7 +262,7 @@ void play_demo(const Demo& demo, bool timed) {
         }
         dispatch_demo_event(e);
         if (timed && e.type == DEMO_DISPLAY) {
-            glFinish();
+            render_finish();
             const Clock::time_point now = Clock::now();
             frame_ms.push_back(std::chrono::duration<double, std::milli>(now - last_frame).count());
             last_frame = now;
@@ -347,4 +282,15 @@ void play_demo(const Demo& demo, bool timed) {
     }
     std::cout.flush();
     quit_game();
+}
+
+std::string play_demo_headless(const Demo& demo) {
+    recorded = demo;
+    begin_demo_clocks(demo.start_counter, demo.start_calendar, demo.frequency);
+    display_count = 0;
+    for (const DemoEvent& e : demo.events) {
+        if (e.type == DEMO_KEY && e.a == KEY_ESCAPE && e.b == 1) break; // the recording ended
+        dispatch_to(headless_callback_set(game_mode), e);
+    }
+    return demo_summary();
 }

@@ -1,10 +1,10 @@
 // Demos in the running game: recording a play's input and clock readings, replaying it exactly
-// (at the recorded pace, or as fast as frames can be drawn), and the one dispatcher through which
-// replays, recordings and scripted plays send their events to the current mode's callbacks.
+// (at the recorded pace, as fast as frames can be drawn, or with no window at all), and the one
+// dispatcher through which replays, recordings and scripted plays send their events to the
+// current mode's callbacks.
 #pragma once
 
 #include "game/shell/demo/demo_file.h"
-#include "game/shell/modes.h"
 
 #include <string>
 
@@ -33,11 +33,9 @@ void dispatch_demo_event(const DemoEvent& event);
 // frame's readings, and every game timer starts at this counter.
 void begin_demo_clocks(int64_t counter, int64_t calendar, int64_t frequency);
 
-// Starts recording into memory; events then go through record_and_dispatch. With glut the GLUT
-// callbacks of both modes record what they receive, and the first reading of each frame comes
-// from the real clocks.
-void begin_recording(const std::string& path, int64_t counter, int64_t calendar, int64_t frequency,
-                     bool glut);
+// Starts recording into memory; events then go through record_and_dispatch (the window's events
+// too, once glut_front records them).
+void begin_recording(const std::string& path, int64_t counter, int64_t calendar, int64_t frequency);
 void record_and_dispatch(const DemoEvent& event);
 // Writes the recording under a temporary name beside the file and renames it into place.
 bool finish_recording(std::string& error);
@@ -48,8 +46,10 @@ std::string demo_summary();
 // Replays the demo from the state the start-up left (level built, start menu shown), then ends
 // the process: the summary line on standard output (timed: frames, seconds, frames per second,
 // median and 99th-percentile frame time) and exit code 0.
+// The window's own events must be ignored meanwhile (glut_front).
 [[noreturn]] void play_demo(const Demo& demo, bool timed);
 
-// What set_game_mode registers with GLUT for a mode: the mode's callbacks, or the recording's
-// or the replay's stand-ins.
-extern CallbackSet (*glut_callbacks)(int32_t mode);
+// Replays the demo with no window and no GL, from the state the start-up left (the level built
+// without GL objects, the start menu shown), through the modes' headless callbacks; returns the
+// summary line.
+std::string play_demo_headless(const Demo& demo);

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     set_game_mode(MODE_MENU);
 
     constexpr int64_t DAY = 1750000000;
-    begin_recording(out, 0, DAY, Autopilot::FREQUENCY, false);
+    begin_recording(out, 0, DAY, Autopilot::FREQUENCY);
     Autopilot pilot(record_and_dispatch, DAY);
     record_and_dispatch({DEMO_RESHAPE, W, H, 0});
     std::string failure;

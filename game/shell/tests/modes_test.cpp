@@ -1,6 +1,6 @@
 // The callback set each mode registers.
 #include "game/play/movement.h"
-#include "game/shell/game_flow.h"
+#include "game/shell/frames.h"
 #include "game/shell/input.h"
 #include "game/shell/modes.h"
 #include "game/shell/toggles.h"

@@ -8,6 +8,7 @@
 #include "game/overlay/screens.h"
 #include "game/play/message_queue.h"
 #include "game/play/movement.h"
+#include "game/play/tick.h"
 #include "game/play/weapons.h"
 #include "game/shell/demo/autopilot.h"
 #include "game/shell/demo/demo.h"

@@ -2,18 +2,20 @@
 // start_sound returns, then plays the menu song and a sample for the given seconds and ends
 // through exit() (as the game's Escape does). Used by tests that swap the library underneath.
 #include "game/sound/sound.h"
-#include "platform/help_option.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 int main(int argc, char** argv) {
-    if (help_asked(argc, argv,
-                   "usage: dh_sound_start_probe [SECONDS]\nStarts the game's sound, prints "
-                   "\"started\", plays for SECONDS and exits.\n"))
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs("usage: dh_sound_start_probe [SECONDS]\nStarts the game's sound, prints "
+                   "\"started\", plays for SECONDS and exits.\n",
+                   stdout);
         return 0;
+    }
     start_sound();
     std::printf("started\n");
     std::fflush(stdout);

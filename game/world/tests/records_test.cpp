@@ -1,6 +1,5 @@
 // The world records without OpenGL: baking surfaces into world space, bounds, copies that keep
 // their own arrays, ids, and what the constructors store.
-#include "game/render/release.h"
 #include "game/world/item.h"
 #include "game/world/models.h"
 #include "game/world/prop.h"

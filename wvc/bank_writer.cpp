@@ -1,0 +1,495 @@
+#include "wvc/bank_writer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "wvc/paths.h"
+
+namespace {
+bool put(BankFiles& files, std::FILE* f, const std::string& path, const void* data, size_t n) {
+    if (n == 0) return true;
+    if (f == files.bank && files.data_start > 0 && std::ftell(f) + int64_t(n) > files.data_start) {
+        // The headers would run into the sample data: the reservation was too small.
+        if (files.failed_path.empty()) files.failed_path = path;
+        return false;
+    }
+    if (std::fwrite(data, 1, n, f) == n) {
+        if (f == files.bank)
+            files.headers_end = std::max<int64_t>(files.headers_end, std::ftell(f));
+        return true;
+    }
+    if (files.failed_path.empty()) files.failed_path = path;
+    return false;
+}
+
+// The sample data inside the bank: a stream whose positions count from `start` in the bank's
+// file, so that the encoders write it as they would a file of its own.
+struct DataRegion {
+    int fd;
+    int64_t start;
+    int64_t pos = 0;
+};
+
+ssize_t region_read(void* cookie, char* buf, size_t n) {
+    auto* r = static_cast<DataRegion*>(cookie);
+    ssize_t got = ::pread(r->fd, buf, n, r->start + r->pos);
+    if (got > 0) r->pos += got;
+    return got;
+}
+
+ssize_t region_write(void* cookie, const char* buf, size_t n) {
+    auto* r = static_cast<DataRegion*>(cookie);
+    size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::pwrite(r->fd, buf + done, n - done, r->start + r->pos);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return done > 0 ? ssize_t(done) : -1;
+        done += size_t(w);
+        r->pos += w;
+    }
+    return ssize_t(done);
+}
+
+int region_seek(void* cookie, off64_t* offset, int whence) {
+    auto* r = static_cast<DataRegion*>(cookie);
+    int64_t base = 0;
+    if (whence == SEEK_CUR) {
+        base = r->pos;
+    } else if (whence == SEEK_END) {
+        struct stat st {};
+        if (::fstat(r->fd, &st) != 0) return -1;
+        base = std::max<int64_t>(0, st.st_size - r->start);
+    }
+    if (base + *offset < 0) return -1;
+    r->pos = base + *offset;
+    *offset = r->pos;
+    return 0;
+}
+
+int region_close(void* cookie) {
+    delete static_cast<DataRegion*>(cookie);
+    return 0;
+}
+
+// Moves up to size bytes of the data at data_start down to the end of the headers, in pieces
+// (the two ranges may overlap; moving down front to back never reads what it has overwritten).
+// Returns the bytes moved: fewer where the data ends early.
+int64_t move_data_down(BankFiles& files, int64_t size) {
+    const int fd = fileno(files.bank);
+    std::vector<char> buffer(size_t(std::min<int64_t>(size, 1 << 20)));
+    int64_t at = 0;
+    while (at < size && files.failed_path.empty()) {
+        ssize_t got =
+            ::pread(fd, buffer.data(), size_t(std::min<int64_t>(size - at, int64_t(buffer.size()))),
+                    files.data_start + at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) files.failed_path = files.bank_path;
+        if (got <= 0) break; // past the data's end: zeros, made by the caller's truncation
+        for (ssize_t done = 0; done < got;) {
+            ssize_t w = ::pwrite(fd, buffer.data() + done, size_t(got - done),
+                                 files.headers_end + at + done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                files.failed_path = files.bank_path;
+                break;
+            }
+            done += w;
+        }
+        at += got;
+    }
+    return at;
+}
+
+bool put_text(BankFiles& files, std::FILE* f, const std::string& path, const std::string& s) {
+    return put(files, f, path, s.data(), s.size());
+}
+
+// Moves up to left bytes from the start of the working file to the end of the bank inside the
+// kernel (no copy through this process; a reflink where the file system offers one). Both
+// streams have been flushed. Returns the bytes still to copy: the working file may end early,
+// or the kernel may refuse, and the caller goes on with ordinary reads and writes.
+int64_t copy_in_kernel(BankFiles& files, int64_t left) {
+    int in = fileno(files.working), out = fileno(files.bank);
+    off_t in_at = 0;
+    off_t out_at = ::lseek(out, 0, SEEK_END);
+    if (out_at < 0) return left;
+    while (left > 0) {
+        ssize_t n = ::copy_file_range(in, &in_at, out, &out_at, size_t(left), 0);
+        if (n < 0 && errno != EINTR) {
+            // A write that failed (disk full) is final; anything else falls back.
+            if ((errno == ENOSPC || errno == EFBIG || errno == EIO) && files.failed_path.empty())
+                files.failed_path = files.bank_path;
+            break;
+        }
+        if (n == 0) break;
+        if (n > 0) left -= n;
+    }
+    std::fseek(files.bank, 0, SEEK_END);
+    return left;
+}
+
+std::string hex4(unsigned v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%04x", v);
+    return buf;
+}
+} // namespace
+
+std::string write_error_message(const std::string& path) {
+    return "Cannot write \"" + path + "\".  The disk may be full or the file in use";
+}
+
+namespace {
+// The folder a file of path goes in, ending in "/".
+std::string folder_of(const std::string& path) {
+    std::string dir = path_directory(path);
+    return dir.empty() ? "./" : dir;
+}
+
+// What a new file's permissions are without an explicit mode: 0666 less the umask.
+mode_t created_file_mode() {
+    static const mode_t mode = [] {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mode_t(0666 & ~mask);
+    }();
+    return mode;
+}
+
+// Opens a new file for update in the folder of final_path. It has no name (temp is empty) where
+// the file system can make such files and /proc lets us name it later; otherwise it gets a
+// hidden temporary name in temp. Either way nothing at final_path is touched.
+std::FILE* open_unnamed(const std::string& final_path, std::string& temp) {
+    const std::string dir = folder_of(final_path);
+    temp.clear();
+    int fd = -1;
+    if (::access("/proc/self/fd", X_OK) == 0)
+        fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        temp = dir + "." + path_file_name(final_path) + ".XXXXXX";
+        fd = ::mkostemp(temp.data(), O_CLOEXEC);
+        if (fd < 0) {
+            temp.clear();
+            return nullptr;
+        }
+        ::fchmod(fd, created_file_mode());
+    }
+    std::FILE* f = ::fdopen(fd, "w+b");
+    if (!f) {
+        ::close(fd);
+        if (!temp.empty()) ::unlink(temp.c_str());
+        temp.clear();
+    }
+    return f;
+}
+
+// An output can be replaced when it does not exist yet, or is a regular file we may write
+// (a read-only header checked out of version control stays as it is).
+bool replaceable(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
+}
+
+// An output that is a symbolic link is written where the link points, so the link stays.
+std::string resolve_link(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
+}
+
+// Flushes f to disk and gives it a hidden temporary name beside final_path (it keeps the one
+// it has). False when the data may not be on disk.
+bool stage(std::FILE* f, std::string& temp, const std::string& final_path) {
+    if (std::fflush(f) != 0 || std::ferror(f) || ::fsync(fileno(f)) != 0) return false;
+    if (!temp.empty()) return true;
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fileno(f));
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = folder_of(final_path) + "." + path_file_name(final_path) + "." +
+                           std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        if (::linkat(AT_FDCWD, proc, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temp = name;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+void close_quietly(std::FILE*& f) {
+    if (f) std::fclose(f);
+    f = nullptr;
+}
+
+void remove_temp(std::string& temp) {
+    if (!temp.empty()) ::unlink(temp.c_str());
+    temp.clear();
+}
+
+// Makes the renames of the folder's entries durable.
+void sync_folder(const std::string& path) {
+    int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+} // namespace
+
+bool begin_bank(const std::string& base_path, bool with_debug, BankFiles& files,
+                std::string& message) {
+    files = BankFiles{};
+    files.base_path = base_path;
+    files.working_path = replace_extension(base_path, ".000");
+    files.bank_path = resolve_link(replace_extension(base_path, ".wvc"));
+    files.header_path = resolve_link(replace_extension(base_path, ".h"));
+    files.debug_path = resolve_link(replace_extension(base_path, ".txt"));
+
+    // The working file is read back at the end, so it is opened for update. It never needs a
+    // name: a named temporary loses its name at once, so a killed build leaves nothing behind.
+    std::string working_temp;
+    files.working = open_unnamed(files.working_path, working_temp);
+    if (!files.working) {
+        message = "Cannot create working file.  File may be in use or read only";
+        return false;
+    }
+    remove_temp(working_temp);
+    if (with_debug) {
+        if (replaceable(files.debug_path))
+            files.debug = open_unnamed(files.debug_path, files.debug_temp);
+        if (!files.debug) {
+            message = "Cannot create debug file.  File may be in use or read only";
+            discard_bank(files);
+            return false;
+        }
+        put_text(files, files.debug, files.debug_path, "WVC File: " + base_path + "\n\n");
+        std::fflush(files.debug);
+    }
+    // The bank is opened for update too: sample headers are rewritten in place.
+    if (replaceable(files.bank_path)) files.bank = open_unnamed(files.bank_path, files.bank_temp);
+    if (!files.bank) {
+        message = "Cannot create destination file.  File may be in use or read only";
+        discard_bank(files);
+        return false;
+    }
+    if (replaceable(files.header_path))
+        files.header = open_unnamed(files.header_path, files.header_temp);
+    if (!files.header) {
+        message = "Cannot create destination c header file.  File may be in use or read only";
+        discard_bank(files);
+        return false;
+    }
+    std::string guard = header_guard_name(base_path);
+    files.macro_names.insert("_" + guard + "_H");
+    put_text(files, files.header, files.header_path,
+             "#ifndef _" + guard + "_H\n#define _" + guard + "_H\n\n");
+    // Until the very end the first 24 bytes stay zero: a bank cut short never carries a file
+    // header that claims its data.
+    std::fseek(files.bank, WVC_FILE_HEADER_SIZE, SEEK_SET);
+    return true;
+}
+
+bool place_data_in_bank(BankFiles& files, int64_t header_bytes) {
+    if (files.data_start > 0) return true;
+    if (!files.working || !files.bank || std::ftell(files.working) != 0) return false;
+    std::fseek(files.working, 0, SEEK_END);
+    if (std::ftell(files.working) != 0) {
+        std::fseek(files.working, 0, SEEK_SET);
+        return false;
+    }
+    if (std::fflush(files.bank) != 0) return false;
+    auto* region = new DataRegion{fileno(files.bank), WVC_FILE_HEADER_SIZE + header_bytes};
+    std::FILE* f = ::fopencookie(
+        region, "w+b", cookie_io_functions_t{region_read, region_write, region_seek, region_close});
+    if (!f) {
+        delete region;
+        return false;
+    }
+    std::fclose(files.working);
+    files.working = f;
+    files.data_start = region->start;
+    return true;
+}
+
+bool write_sample_header(BankFiles& files, const WvcSampleHeader& header, bool small) {
+    if (small) {
+        WvcSmallSampleHeader s{header.length_samples, header.length_bytes};
+        auto bytes = serialize(s);
+        return put(files, files.bank, files.bank_path, bytes.data(), bytes.size());
+    }
+    auto bytes = serialize(header);
+    return put(files, files.bank, files.bank_path, bytes.data(), bytes.size());
+}
+
+bool append_dsp_records(BankFiles& files, const DspAdpcmInfo* records, int channels) {
+    std::fseek(files.bank, long(files.headers_end), SEEK_SET);
+    return write_dsp_records(files, records, channels);
+}
+
+bool write_dsp_records(BankFiles& files, const DspAdpcmInfo* records, int channels) {
+    bool ok = true;
+    for (int c = 0; c < channels; ++c) {
+        auto bytes = serialize(records[c]);
+        ok = put(files, files.bank, files.bank_path, bytes.data(), bytes.size()) && ok;
+    }
+    return ok;
+}
+
+bool write_define(BankFiles& files, const char* name_field, int index) {
+    const std::string base = define_name(name_field);
+    std::string name = base;
+    for (int n = 2; !files.macro_names.insert(name).second; ++n)
+        name = base + "_" + std::to_string(n);
+    return put_text(files, files.header, files.header_path, define_line(name, index));
+}
+
+std::string debug_block_text(const std::string& source_path, const DspAdpcmInfo& info) {
+    std::string block = "coef:\n";
+    for (int i = 0; i < 16; i += 2)
+        block += "\t\t " + hex4(info.coef[i]) + ", " + hex4(info.coef[i + 1]) + "\n";
+    block += "gain:\t\t " + hex4(info.gain) + "\n";
+    block += "pred_scale:\t " + hex4(info.pred_scale) + "\n";
+    block += "yn1:\t\t " + hex4(info.yn1) + "\n";
+    block += "yn2:\t\t " + hex4(info.yn2) + "\n";
+    block += "loop_pred_scale: " + hex4(info.loop_pred_scale) + "\n";
+    block += "loop_yn1:\t " + hex4(info.loop_yn1) + "\n";
+    block += "loop_yn2:\t " + hex4(info.loop_yn2) + "\n";
+    return "File: " + source_path + "\n" + block + "\n\n";
+}
+
+bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
+                 std::string& message) {
+    put_text(files, files.header, files.header_path, "\n\n#endif\n");
+
+    // Copy the sample data behind the sample headers. An interleaved bank's last frame may end
+    // before data_size when its final channel positions belong to a shorter file: those bytes
+    // are zeros.
+    if (std::fflush(files.working) != 0 && files.failed_path.empty())
+        files.failed_path = files.bank_path;
+    if (std::fflush(files.bank) != 0 && files.failed_path.empty())
+        files.failed_path = files.bank_path;
+    int64_t left = header.data_size > 0 ? header.data_size : 0;
+    if (files.data_start > 0) {
+        // The data is in the bank already: where the headers took less room than was kept for
+        // them it moves down, and the file ends where the data does (zeros up to there).
+        const int fd = fileno(files.bank);
+        if (files.failed_path.empty() && files.headers_end < files.data_start) {
+            // What lies past the moved data is left over from before the move: cut it off.
+            const int64_t moved = move_data_down(files, left);
+            if (::ftruncate(fd, off_t(files.headers_end + moved)) != 0)
+                files.failed_path = files.bank_path;
+        }
+        if (files.failed_path.empty() && ::ftruncate(fd, off_t(files.headers_end + left)) != 0)
+            files.failed_path = files.bank_path;
+        // From here on the bank is written as one file: padding goes after the data.
+        files.data_start = 0;
+        left = 0;
+    }
+    std::fseek(files.bank, 0, SEEK_END);
+    if (left > 0 && files.failed_path.empty()) left = copy_in_kernel(files, left);
+    std::fseek(files.working, long(header.data_size - left), SEEK_SET);
+    std::vector<char> buffer(size_t(std::min<int64_t>(left, 1 << 20)));
+    bool source_ended = false;
+    while (left > 0 && files.failed_path.empty()) {
+        size_t want = size_t(std::min<int64_t>(left, int64_t(buffer.size())));
+        size_t got = source_ended ? 0 : std::fread(buffer.data(), 1, want, files.working);
+        if (got < want) {
+            if (std::ferror(files.working)) {
+                files.failed_path = files.bank_path;
+                break;
+            }
+            source_ended = true;
+            std::memset(buffer.data() + got, 0, want - got);
+        }
+        put(files, files.bank, files.bank_path, buffer.data(), want);
+        left -= int64_t(want);
+    }
+    if (pad_to_32 && files.failed_path.empty()) {
+        long length = std::ftell(files.bank);
+        if (length >= 0 && length % 32 != 0) {
+            static const char zeros[32] = {};
+            put(files, files.bank, files.bank_path, zeros, size_t(32 - length % 32));
+        }
+    }
+    // The file header goes in last, once everything it counts is there.
+    if (files.failed_path.empty()) {
+        auto head = serialize(header);
+        std::fseek(files.bank, 0, SEEK_SET);
+        put(files, files.bank, files.bank_path, head.data(), head.size());
+    }
+    close_quietly(files.working);
+
+    // Every output reaches the disk under a temporary name before any of them is renamed.
+    struct Output {
+        std::FILE** file;
+        std::string* temp;
+        const std::string* path;
+    };
+    std::vector<Output> outputs = {{&files.bank, &files.bank_temp, &files.bank_path},
+                                   {&files.header, &files.header_temp, &files.header_path}};
+    if (files.debug) outputs.push_back({&files.debug, &files.debug_temp, &files.debug_path});
+    for (const Output& o : outputs) {
+        if (!files.failed_path.empty()) break;
+        if (!stage(*o.file, *o.temp, *o.path)) files.failed_path = *o.path;
+    }
+    for (const Output& o : outputs)
+        close_quietly(*o.file);
+    for (const Output& o : outputs) {
+        if (!files.failed_path.empty()) break;
+        if (std::rename(o.temp->c_str(), o.path->c_str()) != 0)
+            files.failed_path = *o.path;
+        else
+            o.temp->clear();
+    }
+    if (!files.failed_path.empty()) {
+        message = write_error_message(files.failed_path);
+        discard_bank(files);
+        return false;
+    }
+    sync_folder(files.bank_path);
+    if (path_directory(files.header_path) != path_directory(files.bank_path))
+        sync_folder(files.header_path);
+    return true;
+}
+
+void discard_bank(BankFiles& files) {
+    for (std::FILE** f : {&files.working, &files.bank, &files.header, &files.debug})
+        close_quietly(*f);
+    for (std::string* t : {&files.bank_temp, &files.header_temp, &files.debug_temp})
+        remove_temp(*t);
+}
+
+uint32_t bank_mode_word(uint32_t mode, int32_t platform, int32_t format, bool interleaved) {
+    if (interleaved) {
+        mode &= ~(WVC_MODE_MONO | WVC_MODE_STEREO);
+        mode |= WVC_MODE_INTERLEAVED;
+    }
+    const uint32_t width_bits = 0x8 | 0x10 | 0x80 | 0x100;
+    uint32_t codec = 0;
+    bool finish = true;
+    if (platform == PLATFORM_PS2 && format == FORMAT_VAG)
+        codec = 0x800000;
+    else if (platform == PLATFORM_GAMECUBE && format == FORMAT_GCADPCM)
+        codec = 0x2000000;
+    else if (platform == PLATFORM_XBOX && format == FORMAT_XADPCM)
+        codec = 0x400000;
+    else if (platform == PLATFORM_CROSS && format == FORMAT_IMA_ADPCM)
+        codec = 0x400000, finish = false;
+    else
+        return mode;
+    mode = (mode & ~width_bits) | codec;
+    if (finish) mode |= (mode & (WVC_MODE_STEREO | WVC_MODE_INTERLEAVED)) ? 0x80000 : 0x1000;
+    return mode;
+}

@@ -1,0 +1,82 @@
+// Writes one WVC bank: the working file that collects sample data (or, once the room for the
+// headers is known, the data's own place in the bank, so that it is written only once), the
+// bank with its headers, the C header with one #define per sample, and for GameCube DSP ADPCM
+// the debug text. Every output is written to a file without a name (or, where the file system
+// cannot do that, a hidden temporary one) in the destination folder, and takes its real name
+// only once it is complete and on disk: a failed or killed build leaves the previous files as
+// they were.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "wvc/wvc_format.h"
+
+struct BankFiles {
+    std::string base_path;
+    // The names the outputs get when the bank is complete. The working file never gets one
+    // (working_path only places it), and a failed write to it is reported as one to the bank.
+    std::string working_path, bank_path, header_path, debug_path;
+    // Hidden temporary names of the outputs, where the file system gave them one (empty for an
+    // unnamed file).
+    std::string bank_temp, header_temp, debug_temp;
+    std::FILE* working = nullptr;
+    std::FILE* bank = nullptr;
+    std::FILE* header = nullptr;
+    std::FILE* debug = nullptr;
+    // The first file a write failed on (empty while every write succeeded).
+    std::string failed_path;
+    // Macro names the C header defines so far, its guard included.
+    std::set<std::string> macro_names;
+    // Where the sample headers written so far end in the bank.
+    int64_t headers_end = WVC_FILE_HEADER_SIZE;
+    // Where the working data starts inside the bank once place_data_in_bank has moved it there;
+    // 0 while it has a file of its own.
+    int64_t data_start = 0;
+};
+
+// Opens the four files of the bank at base_path (the debug file only when with_debug) and
+// writes the header guard; the bank is left at offset 24. On failure returns false with the
+// message for the file that could not be created (an existing output that is read only or not a
+// regular file cannot be replaced either); nothing is left on disk.
+bool begin_bank(const std::string& base_path, bool with_debug, BankFiles& files,
+                std::string& message);
+
+// Lets the sample data go straight to its place in the bank, header_bytes after the file header,
+// instead of into a working file of its own that is appended at the end: working then writes
+// there (its positions still count from the start of the data). header_bytes must be at least
+// what the sample headers will take; where they take less, the data is moved down to them at
+// the end. Does nothing once data has been written. False when the bank cannot take it.
+bool place_data_in_bank(BankFiles& files, int64_t header_bytes);
+
+// Writes 64 bytes (or 8 for a small header) at the bank's current position.
+bool write_sample_header(BankFiles& files, const WvcSampleHeader& header, bool small);
+// Appends 46 bytes per channel after the last sample header.
+bool append_dsp_records(BankFiles& files, const DspAdpcmInfo* records, int channels);
+// Writes the #define line of one sample. A name the header already defines gets "_2", "_3" ...
+// so that every sample keeps a name of its own.
+bool write_define(BankFiles& files, const char* name_field, int index);
+// Writes 46 bytes per channel at the bank's current position (an interleaved bank rewrites
+// its one header and all its channels' records at offset 24 after every file).
+bool write_dsp_records(BankFiles& files, const DspAdpcmInfo* records, int channels);
+// The text of one channel's parameter block in the debug file.
+std::string debug_block_text(const std::string& source_path, const DspAdpcmInfo& info);
+
+// Completes the bank: closes the header text, appends data_size bytes of the working file (zeros
+// past its end), pads GameCube banks to a multiple of 32 bytes and writes the file header last.
+// Each output is flushed to disk, then renamed into place (bank, C header, debug text). On a
+// write failure anywhere in this bank returns false with a message naming the file; nothing
+// replaces the previous outputs and every temporary is removed.
+bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
+                 std::string& message);
+
+// Abandons the bank: closes and removes every temporary; the previous outputs stay as they were.
+void discard_bank(BankFiles& files);
+
+// The message for a failed write to path.
+std::string write_error_message(const std::string& path);
+
+// The mode word as the bank stores it for this platform, format and build mode.
+uint32_t bank_mode_word(uint32_t mode, int32_t platform, int32_t format, bool interleaved);
