@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building PCM and source-copy banks from 12 WAV files (101 MB) with the real wavecrate, each
 // followed by sync, beside cat of the same files into one file followed by sync: the plain
 // streaming copy a bank build is measured against. The three run in turn in every round, so

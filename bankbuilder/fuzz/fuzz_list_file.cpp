@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a list file: every path it yields must be a sound-file line.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration file "dnh_config.cfg": one key, "GameModeString", read line by line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library when the system refuses it a thread: ZVOICE_Init fails with its code instead of
 // ending the program, and the next Init, with threads granted again, works.
 #include "soundlib/zelvo.h"

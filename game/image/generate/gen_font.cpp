@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paints "font_klar.tga", the game's bitmap font: every glyph of the glyph table rendered into
 // its own cell, white and antialiased. The colour channels carry the coverage as well as the
 // alpha channel, because the game adds text with a constant blend colour and never looks at
