@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two commands that matter: `make play` and `make test`. See README.md.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan

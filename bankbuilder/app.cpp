@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bankbuilder/app.h"
 
 #include <csignal>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // wavecrate's start-up, shared by the window and the console: the libraries, the command line,
 // the Build checks, and the command-line mode run with a reporter.
 #pragma once

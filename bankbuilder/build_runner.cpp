@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bankbuilder/build_runner.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The worker of the window's builds: one thread at a time running run_build on a copy of the
 // settings taken when the build starts, and the cancel flag that build polls.
 #pragma once

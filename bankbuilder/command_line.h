@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line grammar of wavecrate: switches, their error codes and texts, the usage text.
 #pragma once
 

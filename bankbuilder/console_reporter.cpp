@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bankbuilder/console_reporter.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reporter for runs without a display: message boxes and warnings go to standard error with
 // their captions, the usage text to standard output, and nothing waits for a user. On a terminal
 // one progress line is redrawn in place; elsewhere -v gives a line per file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bankbuilder/conversion_cache.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion cache: encoded samples kept on disk under a key made of everything that
 // decides their bytes, so that a rebuild only encodes what changed. Each entry is one file
 // named after its key: the data, a small record the caller defines, and a trailer with the key,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dependency file a build system reads after a build: one make rule naming the outputs as
 // targets and every file the build read as prerequisites, escaped the way make and ninja
 // read it back.

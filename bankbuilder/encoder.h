@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The encoder contract: one decoded source sample in, its bank data appended to the working
 // file, the byte and frame counts out. Also the encoder libraries that decide which optional
 // platforms are offered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The encoders built into this program.
 #include "bankbuilder/encoder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the source list: a list file's lines, or a directory tree.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // wavecrate: the sample bank builder. With a display the window is in charge, interactive or
 // driven by the command line, unless the command line asks for no window; without one the
 // command line runs with the console reporter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Jobs run on a pool of worker threads, their results handed to one consumer strictly in job
 // order: the encoders work side by side while the bank is written as it always was. At most
 // `window` results exist at once (finished or being made), so memory stays bounded however long

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bankbuilder/pipeline.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The build pipeline: collects the sources, forms each bank's paths, loads every source
 // through the sound library, checks it, encodes it and writes the bank and its header.
 #pragma once

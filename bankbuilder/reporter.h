@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the build reports to its user: the file list, the size labels, the bars, per-file
 // warnings and message boxes. The window implements it; so does the console reporter.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bankbuilder/sample_checks.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks that keep a bank right about each source: what a small header can describe, what
 // became of a loop the encoder could not keep, and why a source without frames was left out.
 #pragma once

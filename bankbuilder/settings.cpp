@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bankbuilder/settings.h"
 
 EncoderLibraries encoder_libraries;

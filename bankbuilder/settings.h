@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The builder's settings record and the tables that decide which platforms and formats exist
 // and which combinations may be built.
 #pragma once

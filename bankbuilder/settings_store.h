@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings that persist between interactive runs, kept with QSettings in the user's
 // configuration under "Zelvo Sample Bank Builder", group "Settings".
 #pragma once

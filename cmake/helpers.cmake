@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Project-wide helpers for tests, data generators and fuzz targets.
 
 # All fuzz targets, to build them alone (make fuzz builds only this target).

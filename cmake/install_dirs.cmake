@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Where `cmake --install` puts everything (any prefix, any DESTDIR). Every destination is
 # relative to the prefix, so the packages can set their own.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the packages hold besides the programs (dist/): the licence and changelog of each, the
 # man pages, the desktop entries, icons and AppStream metainfo, bash completion; and the four
 # Debian packages made by `make package` (CPack's DEB generator, into build/):

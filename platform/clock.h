@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's two clocks: the performance counter every game timer reads (ticks and ticks per
 // second of a monotonic clock), and the calendar time in whole seconds that seeds the dice. Tests
 // install fake sources to drive both by hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game finds its files: the data folder beside an installed executable, the user's
 // configuration and cache folders (XDG base directories).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gl_proc.h"
 
 #include <GL/gl.h>

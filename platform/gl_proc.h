@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Looks up an OpenGL entry point beyond version 1.1 by name in the current context.
 // Returns nullptr when there is no current context or the context does not offer the function
 // (checked against the version and extension strings, since the GLX lookup itself hands out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The --help answer of the build's smaller programs (generators, tools, benchmarks, seed
 // writers): their usage on standard output, and the program ends with exit code 0.
 #pragma once

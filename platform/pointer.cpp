@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/pointer.h"
 
 #include <GL/freeglut.h>

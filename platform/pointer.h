@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shows or hides the mouse pointer over the game's window.
 #pragma once
 

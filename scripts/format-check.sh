@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Fails, naming the files, when a tracked C++ file differs from what `make format` would make of
 # it (.clang-format). Run from anywhere inside the checkout.
 set -u

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The long fuzzing run: every libFuzzer target of a fuzz build until it has made RUNS executions
 # or SECONDS have passed, whichever comes first, JOBS targets at a time, at the lowest priority.
 # Each target keeps its grown corpus in OUT/NAME/corpus (a later run starts from it), its log in

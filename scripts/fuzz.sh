@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every libFuzzer target of a fuzz build for a while, starting from its seed corpus, in a
 # scratch corpus folder. Stops at the first target that finds a crash.
 set -eu

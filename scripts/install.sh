@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs every Debian package that building, testing and running need.
 # Idempotent: packages already present are left alone and apt is not touched.
 # The package lists live in scripts/packages/*.txt, one name per line, one file per subsystem.

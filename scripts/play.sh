@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the game from its working directory. Needs a display.
 set -u
 build=${1:-build}

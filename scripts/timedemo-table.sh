@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The tour's timedemo in each render path at 1024x768 under a private virtual X server, as one
 # table: frames per second, median and 99th-percentile frame time.
 #   scripts/timedemo-table.sh BUILD

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # How light the tour is: every EVERYth frame of its timedemo at 1024x768 under a private virtual X
 # server, read back from the screen; prints the median and the 10th percentile of the frames' mean
 # luminance and the most clipped frame (the per-frame lines go to BUILD/tour_light.txt).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The tour demo: the whole game won, as the build recorded it.
 #   scripts/tour.sh BUILD
 # With a display it plays in the game's window. Without one it plays under a private virtual X

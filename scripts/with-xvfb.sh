@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command with a private virtual X server: starts Xvfb on a free display, exports DISPLAY,
 # runs the command, stops the server and returns the command's exit code.
 # XVFB_SCREEN sets the screen (default 1280x1024x24).

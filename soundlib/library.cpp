@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C interface: handle tables for samples, streams and songs, slots, the error code, and the
 // start and shutdown of the mixer and its output.
 #include "soundlib/zelvo.h"

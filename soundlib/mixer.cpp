@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mixing of sample voices and songs.
 #include "soundlib/mixer.h"
 

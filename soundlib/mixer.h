@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mixer: a fixed number of sample channels plus any playing songs, summed in float at the mix
 // rate and passed through a soft limiter so that many overlapping sounds never clip harshly.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three outputs. The null and WAV outputs run their own thread that pulls the mixer at real
 // time, so sounds end and songs advance exactly as they would on a device.
 #include "soundlib/output.h"

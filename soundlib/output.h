@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the mix goes: the audio device, nowhere (keeping real time), or a WAV file.
 #pragma once
 

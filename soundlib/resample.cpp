@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sample rate conversion through libsamplerate's sinc converter.
 #include "soundlib/resample.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converts a decoded sample to the mixer's rate once, with a band-limited (windowed sinc)
 // converter, so that the mixer itself only adds frames.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoded sample data: what a sound file holds once the library has read it, in the width and
 // channel layout callers lock (signed 8-bit or 16-bit, interleaved, mono or stereo).
 #pragma once

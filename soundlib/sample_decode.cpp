@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sample decoding through libsndfile over a bounded byte range, with loop points from the file's
 // instrument data and folding of surround files into stereo.
 #include "soundlib/sample_data.h"

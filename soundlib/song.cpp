@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Songs: tracker modules through libopenmpt, MIDI files through FluidSynth with a General MIDI
 // SoundFont. Both render at the mix rate, so no further conversion is needed.
 #include "soundlib/song.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A song the mixer plays: a tracker module or a MIDI file rendered straight at the mix rate.
 #pragma once
 

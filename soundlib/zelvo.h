@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The sound library's C interface, shared by the game and the bank builder.
  * Handles are opaque 32-bit values; 0 means failure, and every failing call sets the code
  * that ZVOICE_GetError returns. Calls come from one thread at a time. */

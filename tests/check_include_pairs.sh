@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when two units of a folder (a unit is NAME.h with NAME.cpp, in the folder or below it)
 # include each other.
 # Usage: check_include_pairs.sh SOURCE_ROOT FOLDER

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a game folder includes a header of a folder at its own level or above, or when a
 # CMake target of the game links a library of a layer above it. The layers, lowest first
 # (folders on one line are side by side and may not include each other):

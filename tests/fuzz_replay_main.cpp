@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays fuzz inputs without libFuzzer: every file named on the command line, and every file
 // inside a named folder, goes once through LLVMFuzzerTestOneInput. Lets the ordinary (and the
 // sanitizer) build run the saved corpus as a test.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed programs, as a user finds them: `cmake --install` into a temporary DESTDIR, the
 # tree made read-only, then everything started from / with HOME and the XDG folders in an empty
 # temporary folder. The game replays its installed demo without computing or caching a

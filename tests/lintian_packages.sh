@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the four Debian packages as `make package` does and holds them to lintian: no error and
 # no warning (the few overridden in the packages name their reason), and each one holds its
 # copyright file.

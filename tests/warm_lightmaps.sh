@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the real game once in BUILD/tests/warm_run (a copy of BUILD/run) under a private Xvfb
 # until it has written the whole lightmap cache, then ends it with Escape. The end-to-end tests
 # copy that cache into their own run folders, so that each start reads the lightmaps instead of

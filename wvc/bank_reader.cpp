@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wvc/bank_reader.h"
 
 #include <algorithm>

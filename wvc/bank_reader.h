@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a WVC bank from its bytes: every header, where each sample's data lies and which codec
 // it holds, and every way the bank contradicts itself or the file. A bank is outside data:
 // nothing here reads past the bytes it was given, whatever the headers say.

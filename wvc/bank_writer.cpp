@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wvc/bank_writer.h"
 
 #include <algorithm>

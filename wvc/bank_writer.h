@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes one WVC bank: the working file that collects sample data (or, once the room for the
 // headers is known, the data's own place in the bank, so that it is written only once), the
 // bank with its headers, the C header with one #define per sample, and for GameCube DSP ADPCM

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wvc/paths.h"
 
 #include <cctype>

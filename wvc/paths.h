@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the builder forms file names: extensions, header guards, #define names and the base path
 // of each bank in multiple mode. Paths use "/" as separator.
 #pragma once

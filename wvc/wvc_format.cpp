@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wvc/wvc_format.h"
 
 #include <cinttypes>

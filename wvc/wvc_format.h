@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte layout of WVC banks: the file header, the full and small sample headers and the DSP
 // ADPCM parameter records, with their little-endian (records: big-endian) serialisation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // wvctool's commands: info, verify and extract, behind one entry that takes the command line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wvctool/header_defines.h"
 
 #include "wvc/paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The C header of a bank as verify reads it: every "#define NAME VALUE" line whose value is an
 // integer, checked against the samples of the bank.
 #pragma once

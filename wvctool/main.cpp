@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // wvctool: inspects, verifies and extracts the WVC banks that wavecrate writes.
 #include <iostream>
 

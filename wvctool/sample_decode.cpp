@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wvctool/sample_decode.h"
 
 #include <algorithm>

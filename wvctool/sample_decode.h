@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decodes one sample of a bank back to 16-bit frames with the same codecs the builder encodes
 // with.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wvctool/wav_file.h"
 
 #include <cerrno>

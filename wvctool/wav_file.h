@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files extract writes: 16-bit WAV files with the loop in a "smpl" chunk, each written under
 // a temporary name beside its destination and renamed into place once complete.
 #pragma once

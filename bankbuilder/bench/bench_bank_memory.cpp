@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Peak memory of the real wavecrate building a bank of every format from one ten-minute
 // 16-bit stereo WAV (106 MB), against the size of that file. The peak is the resident set the
 // kernel reports for the finished process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building banks from 12 WAV files (101 MB) with the real wavecrate. PCM and source-copy banks,
 // each followed by sync, beside cat of the same files into one file followed by sync: the plain
 // streaming copy a bank build is measured against. The VAG, DSP ADPCM and IMA ADPCM banks with

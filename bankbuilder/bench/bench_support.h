@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the bank benchmarks share: WAV files of repeatable noise, and the real wavecrate run
 // from its command line without a display.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The source copy: the source file's bytes, unchanged.
 #include <sys/stat.h>
 #include <vector>

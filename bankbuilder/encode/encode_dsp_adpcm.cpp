@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GameCube DSP ADPCM encoder: each channel through the DSP library, its parameter record
 // kept for the bank (and its debug text), channels interleaved in 2-byte pieces.
 #include <algorithm>

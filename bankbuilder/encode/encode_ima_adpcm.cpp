@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The IMA ADPCM encoder for the cross-platform IMA ADPCM and the Xbox XADPCM formats: the
 // codec's own mono or stereo blocks, or in interleaved mode each channel coded as mono and
 // interleaved in 2-byte pieces.

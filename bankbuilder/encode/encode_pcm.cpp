@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PCM writer: the decoded frames as they are, 8 or 16 bits per value.
 #include <algorithm>
 #include <cstring>

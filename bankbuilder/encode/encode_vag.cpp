@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PlayStation 2 VAG encoder: 28-sample blocks through the VAG library, 16 bytes each,
 // channels interleaved block by block.
 #include <algorithm>

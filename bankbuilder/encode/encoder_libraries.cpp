@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading and unloading the VAG and DSP ADPCM encoder libraries.
 #include "bankbuilder/encode/encoder_libraries.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two encoder libraries, opened at run time by name, and the functions the encoders call
 // through them. Null pointers when a library or function is missing.
 #pragma once

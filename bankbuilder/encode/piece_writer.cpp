@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Interleaved placement of coded data in the working file.
 #include "bankbuilder/encode/piece_writer.h"
 

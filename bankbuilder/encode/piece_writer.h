@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Places one channel's coded data into the working file in pieces of a fixed size, every
 // `stride` pieces, as interleaving needs; what other channels wrote stays, and holes read as
 // zero bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoded sample data for the codec encoders.
 #include "bankbuilder/encode/sample_access.h"
 

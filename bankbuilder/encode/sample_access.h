@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a loaded sample for the codec encoders: its layout from the mode word, and its decoded
 // values as signed 16-bit numbers (8-bit values times 256), a stretch at a time, so that an
 // encoder needs no second copy of a long sample.

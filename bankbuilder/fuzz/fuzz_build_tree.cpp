@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole build over a random tree of source files: the sources are never changed, no temporary
 // is left in the destination, and every bank written is complete (its size is what its header
 // says) with its C header beside it.

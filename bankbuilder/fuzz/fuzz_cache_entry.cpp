@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a conversion cache entry: the reader must stay inside the file and use an entry
 // only when its trailer, sizes and checksum agree. An odd first byte makes the rest a signed
 // entry (this key, the checksum appended), so that the checks behind the checksum are reached.

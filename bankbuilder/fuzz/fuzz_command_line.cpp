@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any text as the command line: the parser must stay inside the text and give a code of its
 // table.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as a list file: every path it yields must be a sound-file line. The same bytes as
 // the head of a source: the sound-file and empty-WAV tests stay inside them.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real wavecrate program run from a shell in a private folder: its exit code and console
 // texts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line grammar: every error code, the reason texts, and what a good line sets.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's reports: nothing new by default, a progress line on a terminal that is removed
 // before every other text, a line per file with -v, only errors with -q.
 #include <gtest/gtest.h>

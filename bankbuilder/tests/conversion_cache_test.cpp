@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion cache's store: what goes in comes out, damaged entries are never used, the least
 // recently used go first, writers and readers may share the folder.
 #include <atomic>

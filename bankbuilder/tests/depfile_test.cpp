@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dependency file: escaping as make and ninja read it, the rule's text, the atomic write.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Collecting sources: list-file lines, directory trees, and the list file's errors.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ordered job pool: results in job order whatever order the workers finish in, a bounded
 // number of results alive, cancel and a stopping consumer at an exact job, errors passed on.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The build pipeline on real sound files (made by sox) through the real sound library: bank
 // bytes, header accounting, interleaving, build modes, the mixing checks, cancel and budgets.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A reporter that records what the build shows, for tests.
 #pragma once
 

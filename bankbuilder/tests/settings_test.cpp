@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform and format tables, the selection rule, and the settings store's round trip.
 #include <QSettings>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real wavecrate in a build system's hands: the same bytes for every worker count with and
 // without the conversion cache, damaged, shared and unwritable cache folders, clearing it, and
 // the dependency file read by the real ninja.

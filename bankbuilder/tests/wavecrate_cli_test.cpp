@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real wavecrate program from a shell without a display: exit codes, console texts and
 // the banks it writes, checked byte by byte and against sox's decoding.
 #include <gtest/gtest.h>

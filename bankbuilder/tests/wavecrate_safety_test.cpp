@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real wavecrate against what loses files or writes wrong banks: outputs over inputs, name
 // collisions, failed and killed rebuilds, wrong values in banks and headers, refusals, and runs
 // that must never wait for a person. Each test is a table of cases run end to end.

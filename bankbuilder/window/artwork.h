@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's banner and icon, painted at start rather than shipped as pictures.
 #pragma once
 

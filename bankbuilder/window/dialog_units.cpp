@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bankbuilder/window/dialog_units.h"
 
 #include <QFontMetrics>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog units: the window's layout is given in units of the dialog font (a quarter of its
 // average character width across, an eighth of its height down), converted to pixels here.
 #pragma once

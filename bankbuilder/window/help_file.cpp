@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bankbuilder/window/help_file.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help file "wavecrate.hlp": plain text in topics. A line "@topic <context> <title>" starts
 // a topic; the lines after it, up to the next topic, are its text, in paragraphs separated by
 // blank lines. Lines starting with ";" are comments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bankbuilder/window/help_window.h"
 
 #include <QCoreApplication>

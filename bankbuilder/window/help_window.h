@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help window: the topics of a help file in a list beside the text of the selected one.
 #pragma once
 

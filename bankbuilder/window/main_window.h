@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The builder's main window: the source and destination fields, the Build/Cancel button, the
 // file list, platform and format, the options panel, the memory bars and the menu. It owns the
 // settings record its controls edit, starts each build on its BuildRunner with a copy of it, and

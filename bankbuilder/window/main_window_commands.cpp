@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's commands: the controls' and menu items' actions, the build's start and
 // cancel.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's controls and menu, made from the layout table.
 #include <QAction>
 #include <QCheckBox>

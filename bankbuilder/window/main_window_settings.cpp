@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's controls bound to its settings record: the fields and boxes write it, and
 // the lists, marks, labels and options panel follow it.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The builder's desktop icon, drawn by the window's own artwork at 256 and 48 pixels a side.
 //
 //   wc_make_icons OUTPUT_DIR     writes wavecrate_256.png and wavecrate_48.png

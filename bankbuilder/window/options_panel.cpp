@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bankbuilder/window/options_panel.h"
 
 #include <QCheckBox>

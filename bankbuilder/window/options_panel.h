@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options panel over the placeholder of the main window: small sample headers and the help
 // button for every format, and the two reverb cores for PlayStation 2 VAG.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry when a display is available: the window, interactive or driven by the
 // command line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tooltips of the window's controls, each tool a control found by its id under a parent.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bankbuilder/window/user_dialogs.h"
 
 #include <QDir>

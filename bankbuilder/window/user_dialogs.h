@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The boxes and common dialogs the window opens: message boxes, the Yes/No question, the file
 // and folder dialogs and the help window. The window asks through this interface so that tests
 // can answer in place of a user.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bankbuilder/window/warnings_window.h"
 
 #include <QListWidget>

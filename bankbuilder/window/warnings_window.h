@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The warnings window of one bank: the per-file problems in a list sorted without regard to
 // case; OK or the close box hide it, which lets the build go on.
 #pragma once

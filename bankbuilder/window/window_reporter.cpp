@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bankbuilder/window/window_reporter.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reporter the build pipeline talks to while the window is up. The worker thread never
 // touches a widget: every call is served on the window's thread and the worker waits for it.
 #pragma once

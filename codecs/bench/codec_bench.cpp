@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmark of the two encoder libraries, loaded by name as the bank builder loads them: the
 // signal-to-noise ratio of decode(encode(x)) for every corpus signal, beside the reference
 // encoders' figures for the reference set, and the encoding speed in samples per second

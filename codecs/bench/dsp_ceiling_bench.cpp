@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How far the DSP ADPCM encoder is from what the format can give on the corpus signals.
 // For each signal it prints the SNR of the library's encoder and of two searches far wider
 // than any practical encoder, both greedy frame by frame and both checked by decoding the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How far the VAG encoder is from what the format can give on the corpus signals. For each
 // signal it prints the SNR of the library's encoder and of two searches far wider than any
 // encoder driven one block at a time can afford, both checked by decoding what they write:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DSP ADPCM coefficient design, frame encoder and decoder.
 #include "codecs/dsptool/dsp_codec.h"
 

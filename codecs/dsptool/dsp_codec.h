@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DSP ADPCM codec behind libdsptool: 8-byte frames of 14 samples, each frame naming one of
 // eight second-order predictors (coefficients in 5.11 fixed point) and a power-of-two scale.
 // The eight predictors are designed per channel from the signal itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exported entry points of libdsptool, over the DSP ADPCM codec.
 #include "codecs/dsptool/dsptool.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* libdsptool: the DSP ADPCM encoder library the bank builder opens at run time by name and
  * resolves with dlsym. Every value of DspAdpcmInfo is filled in the machine's byte order; the
  * caller turns it big-endian for the bank. */

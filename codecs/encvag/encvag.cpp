@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exported entry points of libencvag, over the block codec.
 #include "codecs/encvag/encvag.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* libencvag: the VAG encoder library the bank builder opens at run time by name and resolves
  * with dlsym. One 16-byte block per call; the encoder keeps one channel's state between calls
  * (per thread), and EncVagInit starts a new channel. */

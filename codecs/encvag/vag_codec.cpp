@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PlayStation ADPCM block encoder and decoder.
 #include "codecs/encvag/vag_codec.h"
 

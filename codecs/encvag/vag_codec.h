@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PlayStation ADPCM block codec behind libencvag: a 16-byte block holds 28 samples as
 // 4-bit codes with one of five prediction filters and a shift. Encoder and decoder share one
 // reconstruction rule, so the encoder's history is exactly what a decoder will hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IMA ADPCM block encoder and decoder.
 #include "codecs/ima/ima_adpcm.h"
 

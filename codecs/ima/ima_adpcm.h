@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The builder's own IMA ADPCM codec: 64 frames per block, 36 bytes per channel per block, in
 // the mono layout or the stereo layout of 32-bit words alternating between the channels. Pure
 // functions over sample buffers, shared by the cross-platform and the Xbox formats.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generation of the codec test corpus with espeak-ng and sox.
 #include "codecs/testing/codec_corpus.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test signals for the codec tests and benchmarks, made at run time with Debian's espeak-ng and
 // sox into a temporary folder, as signed 16-bit samples. Every one is repeatable: sox runs with
 // -R (the same dither and noise on every run) and espeak-ng speaks the same way every time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // dlopen/dlsym wrapper for the codec tests.
 #include "codecs/testing/loaded_library.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A shared library opened with dlopen by its bare name, as the bank builder opens the encoder
 // libraries, with its functions resolved by name through dlsym.
 #pragma once

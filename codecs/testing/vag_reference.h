@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A VAG decoder for the tests and benchmarks, written from the console's arithmetic and kept
 // apart from the codec so the codec can be held to it. A 16-byte block: the filter in the high
 // and the shift in the low nibble of byte 0, a flag byte, 28 four-bit codes, low nibble first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/clock/game_clock.h"
 
 #include "platform/clock.h"

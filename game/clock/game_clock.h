@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's clock: the timing base of both frame loops, the performance counter's readings, the
 // game's fixed-interval timers, and the measured frame rate that scales every per-frame step.
 #pragma once

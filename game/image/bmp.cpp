@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/image/bmp.h"
 
 #include "game/image/file_bytes.h"

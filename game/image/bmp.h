@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BMP reading: every Windows bitmap variant the game can meet, converted to 24-bit RGB.
 #pragma once
 

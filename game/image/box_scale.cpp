@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/image/box_scale.h"
 
 #include <cmath>

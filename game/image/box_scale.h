@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scaling of RGB pictures with a box filter: every output pixel is the area-weighted mean of the
 // input pixels its box covers. It gives, byte for byte, what gluScaleImage gives for 16-bit RGB
 // in and 8-bit RGB out (the lightmap cache files were first written that way), and needs no GL

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-file reading for the image readers: they decode from memory so that every access can
 // be checked against the real size of the data.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The font's glyph table: where each character sits in "font_klar.tga".
 // Shared by the game's font loader and the font-atlas generator, so the
 // picture and the table can never disagree.

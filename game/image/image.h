@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoded picture buffers: what the TGA and BMP readers hand out and what the TGA writer takes.
 // The readers allocate their result; the caller owns it and drops it after the upload.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where each part of a model finds its colours in its texture: rectangles (u0, v0, u1, v1) in
 // picture coordinates, u from the left edge and v from the top edge of the picture as painted.
 // The pictures are stored bottom row first, so the generator writes the texture coordinate

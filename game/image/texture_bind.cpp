@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/image/textures.h"
 
 GLint mipmap_min_filter(int32_t filter_mode) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/image/textures.h"
 
 #include "game/image/bmp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texture table: the block of 2000 GL texture names, the ids that index it, the files loaded
 // into it at start-up, and the rule that picks a surface's plain or mipmapped texture.
 #pragma once

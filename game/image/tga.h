@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TGA reading (true-colour, raw or run-length, 16/24/32 bits) and writing (raw 24-bit).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/level/level.h"
 
 #include "game/image/textures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one level of the game, built by code: the hero's state, the props, figures, surfaces and
 // items in a fixed order, and the reset that empties the scene for the next build.
 #pragma once

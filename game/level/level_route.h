@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two walks a player makes through the level, as waypoints with the height of the floor the
 // hero stands on there. The walk-through test drives the hero along them; the level map draws
 // them.

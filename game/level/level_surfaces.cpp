@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level's surfaces: every wall, floor, ceiling, water and lava sheet, bridge and stair step
 // of the dungeon as one table of room-cube faces, in build order. Coordinates are those given to
 // surface_init (a face lies exactly on the given coordinate); the header comment of each block

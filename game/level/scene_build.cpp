@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/level/scene_build.h"
 
 #include "game/render/buffers.h"

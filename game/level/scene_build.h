@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scene assembly for the level builder: adding objects to the global scene, and giving the built
 // scene its GL objects (display lists, vertex buffers, the surfaces' lightmaps).
 #pragma once

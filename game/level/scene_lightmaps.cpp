@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GL step of the level build: the objects' display lists, every surface's lightmap before its
 // display lists (they bake the lightmap texture and coordinates in), and the vertex buffers.
 #include "game/level/scene_build.h"

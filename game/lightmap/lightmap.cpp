@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/lightmap/lightmap.h"
 
 #include "game/image/box_scale.h"

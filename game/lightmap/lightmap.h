@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lightmap of a surface: its lightmap texture coordinates and its lightmap texture, read
 // from the cache under data/ or computed from the OpenGL lights and saved there.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/lightmap/lightmap_cache.h"
 
 #include "game/image/file_bytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lightmap cache: one 24-bit uncompressed TGA per surface under data/, read back instead of
 // computing the lightmap again. Only a file that is exactly what the builder writes is used.
 #pragma once

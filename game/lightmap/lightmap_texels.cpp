@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/lightmap/lightmap_texels.h"
 
 #include "game/lightmap/shadow.h"

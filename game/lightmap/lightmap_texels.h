@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lightmap computation without OpenGL: the corner roles of a surface, its lightmap texture
 // coordinates, and the light of every texel from a set of light records.
 #pragma once

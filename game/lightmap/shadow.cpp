@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/lightmap/shadow.h"
 
 #include "game/world/scene.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shadow test of the lightmaps: whether the segment from a light to a point of a surface
 // passes through another surface of the scene, with the segment-against-polygon helpers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Glyph table reading and text drawing.
 #include "game/overlay/font.h"
 

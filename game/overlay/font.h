@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bitmap font: glyph records read from the built-in glyph table, the font
 // picture "font_klar.tga", and text drawing on a virtual 1024 x 768 screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building the font at start-up: the font picture goes to its texture as RGBA.
 #include "game/image/glyph_table.h"
 #include "game/image/textures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HUD texts and drawing.
 #include "game/overlay/hud.h"
 

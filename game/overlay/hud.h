@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The heads-up display of the game mode: frame rate, hit points and the front
 // messages of both queues.
 #pragma once

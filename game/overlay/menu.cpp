@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start menu buttons: hover test, grow and shrink animation, drawing.
 #include "game/overlay/menu.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start menu: a full-window picture with animated picture buttons that grow
 // while the pointer is over them and shrink back when it leaves, on four screens
 // (main menu, story, controls, end screen).

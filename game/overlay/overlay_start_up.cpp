@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Font, menu pictures and the start menu's buttons.
 #include "game/overlay/overlay_start_up.h"
 

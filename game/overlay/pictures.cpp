@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The list of texture names whose pictures could not be read.
 #include "game/overlay/pictures.h"
 

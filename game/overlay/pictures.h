@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which menu and font pictures could not be read at start-up. Their texture names
 // stay without an image, and the menu leaves them out instead of drawing empty quads.
 #pragma once

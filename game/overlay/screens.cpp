@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menu screen switching and the screen texts.
 #include "game/overlay/screens.h"
 

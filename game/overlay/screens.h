@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu screens: switching between them and the texts they show.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyframe tables of the four kinds of figure, one table per body part, as float streams: an
 // animation number, its keyframes (six keys of five floats: offset x, y, z, then angle x, y, z),
 // ANIMATION_END_MARK after the last keyframe, and TABLE_END_MARK after the last animation. Every

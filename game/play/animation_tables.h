@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The constant keyframe tables of the figures: per kind, one float stream for each of the
 // eleven body parts (format in animation_tables.cpp).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/play/collision.h"
 
 #include "game/play/message_queue.h"

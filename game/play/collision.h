@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sphere collision of figures against the level: the quad and sphere tests, the surface passes
 // (walls; floors and ceilings), the push out of monsters and the touch of items and props.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Combat: attack and damage rolls against armour, damage and the killing of a figure, the hero's
 // three-stage swing with its hit test by distance and view angle, a monster's blow at the hero,
 // and the held weapon's resting place in view.

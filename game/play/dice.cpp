@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/play/dice.h"
 
 #include "platform/clock.h"

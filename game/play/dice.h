@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dice, the one random generator behind every roll, and the ability modifiers of the stat
 // sheets.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message queue updates.
 #include "game/play/message_queue.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // On-screen messages: the fading texts of the menu screens, key notices, combat
 // and pick-up alerts. Each queue shows only its front message, so one queue's
 // messages appear one after another while the two queues run side by side.

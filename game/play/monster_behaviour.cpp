@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The monsters' three passes of every game tick: behaviour (engage, turn, attack), movement
 // (patrol) and the per-figure step (keyframes, blows, the end of a death).
 #include "game/clock/game_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/play/monsters.h"
 
 #include "game/image/textures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The monsters' construction: the kinds with their body data (pivots, leg geometry, spheres,
 // reach), the loader of the keyframe tables, and starting animations and actions.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/play/movement.h"
 
 #include "game/clock/game_clock.h"

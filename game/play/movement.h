@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hero's own motion for one game tick: jump and fall, walking by heading, mouse turning,
 // head bob with footsteps and weapon sway; and the small figure accessors that input and the
 // level builder use.

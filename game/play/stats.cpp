@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/play/stats.h"
 
 #include "game/play/weapons.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stat sheets: the numbers a figure is created with, one constant sheet per kind of figure.
 #pragma once
 

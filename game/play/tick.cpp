@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/play/tick.h"
 
 #include "game/clock/game_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One game tick: every gameplay step in its fixed order, on the input the front end gathered
 // since the previous tick. It needs no window: a whole game can run through it headless.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/play/weapons.h"
 
 #include "game/play/dice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The weapons: built once by static start-up, shared by every figure that wields them and
 // never rebuilt (a restart only moves them back to the origin).
 #pragma once

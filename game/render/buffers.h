@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vertex buffers: they exist only while the buffer path is selected. With a lightmap an object
 // has four (vertices, normals, texture and lightmap coordinates of mesh 0), otherwise three per
 // mesh.

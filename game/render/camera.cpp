@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/render/camera.h"
 
 #include "game/render/draw_objects.h"

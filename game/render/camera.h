@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The camera: the held weapon drawn in eye space, then the view of the hero's eyes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/render/display_lists.h"
 
 #include "game/render/buffers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Display-list compilation: one list per mesh, compiled once when an object enters the scene
 // (surfaces after their lightmap) and never deleted.
 #pragma once

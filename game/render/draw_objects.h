@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing the world: each object kind placed and drawn through the selected path, figures part
 // by part, and the whole scene in its fixed order.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/render/draw_paths.h"
 
 #include "game/image/textures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four ways of drawing an object's meshes (vertex arrays, immediate mode, vertex buffers,
 // display lists), and the per-mesh pieces that figure parts and glass panes reuse.
 #pragma once

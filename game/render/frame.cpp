@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/render/frame.h"
 
 #include "game/render/camera.h"

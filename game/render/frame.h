@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame-level GL steps of both modes, so that the shell draws through the renderer: clearing,
 // the viewport and projections, the world's picture, the 2D state the menu and the HUD draw in,
 // the wireframe switch and the light state around a level build.

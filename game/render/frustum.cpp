@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/render/frustum.h"
 
 #include <GL/gl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // View-frustum culling: the six planes of the current view volume and the sphere and quad tests
 // against them.
 #pragma once

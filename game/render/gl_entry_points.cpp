@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/render/gl_entry_points.h"
 
 #include "platform/gl_proc.h"

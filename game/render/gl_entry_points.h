@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The OpenGL functions beyond version 1.1 that the game calls. Each entry starts at a stub that
 // looks the function up by name on first use, stores what it found and calls it. When the
 // driver lacks the function the stub does nothing (returning 0) and looks again on the next

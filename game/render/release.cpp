@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/render/release.h"
 
 #include "game/render/buffers.h"

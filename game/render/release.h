@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GL objects a level's objects own: display lists, lightmap textures and vertex buffers,
 // deleted before the level is built again. The texture table's names are shared, not owned.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/render/render_start_up.h"
 
 #include "game/image/textures.h"

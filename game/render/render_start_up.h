@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer's start-up and shut-down: the swap interval, the GL state that never changes during
 // the run with its five lights, the texture table and the weapons' display lists.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/render/render_state.h"
 
 #include "game/image/textures.h"

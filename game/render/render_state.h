@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Values the renderer shares with the rest of the game: the display toggles the function keys
 // flip, the camera's model-view matrix, and the draw mode the part-wise
 // routines (figure parts, glass panes) are given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/render/transparency.h"
 
 #include "game/render/draw_paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glass display case: its frame drawn opaquely, then its four panes blended back to front,
 // inner faces before outer faces, in an order picked from where the hero stands.
 #pragma once

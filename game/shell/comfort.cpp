@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/comfort.h"
 
 #include "game/clock/game_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the comfort settings of the configuration file change in the running game: the volumes,
 // how the mouse turns the hero, the crosshair and the hurt flash. With the defaults each of
 // these leaves the game exactly as it is without them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration file "dnh_config.cfg", read line by line: "GameModeString" and the comfort
 // settings, each of which leaves the game as it always was when it is not given.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/folders.h"
 
 #include "game/lightmap/lightmap_cache.h"

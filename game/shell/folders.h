@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game reads and writes, settled before anything is loaded.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/frames.h"
 
 #include "game/overlay/font.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The callbacks of both modes, each mode a complete set: display, reshape and idle here, the
 // keyboard and mouse in input.h. The menu mode shows the start menu and text screens; the game
 // mode runs the level through the gameplay tick (game_flow). Each callback that draws or talks

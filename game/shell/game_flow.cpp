@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/game_flow.h"
 
 #include "game/image/textures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The changes between the menu and the game, in one place: entering the game, going back to the
 // menu, the end screen and the restart after death; and the game mode's step, which runs the
 // gameplay tick on the keys held and then the change the tick asked for.

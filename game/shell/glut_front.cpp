@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/glut_front.h"
 
 #include "game/shell/demo/demo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's events into the game: GLUT calls one fixed set of callbacks, registered once, which
 // hand each event to the current mode's callback (frames.h), to the recording of a demo, or,
 // while a demo replays, to nobody.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/input.h"
 
 #include "game/image/textures.h"

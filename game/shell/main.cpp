@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's entry: GLUT, the configuration file, the full-screen window, the start-up routine,
 // the level and the menu, then the GLUT main loop, or a demo recorded or replayed over it.
 #include "game/level/level.h"

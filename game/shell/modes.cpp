@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/modes.h"
 
 #include "game/overlay/menu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mode the game is in (the menu or the game) and the window's size, which both modes'
 // callbacks read. The callbacks themselves are in frames.h; glut_front registers them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/startup.h"
 
 #include "game/overlay/overlay_start_up.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-time start-up routine and the way the game ends on Escape.
 #pragma once
 

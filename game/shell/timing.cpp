@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/timing.h"
 
 #include "game/play/message_queue.h"

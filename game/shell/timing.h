@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message queues' cadence on top of the frame timing.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/toggles.h"
 
 int32_t move_keys = 0;

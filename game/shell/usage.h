@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's answers to --help and --version, given before GLUT or a window is touched.
 #pragma once
 

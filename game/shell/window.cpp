@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/window.h"
 
 #include <GL/freeglut.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up of the sound library and the sample and song tables.
 #include "game/sound/sound.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's sound: start-up of the sound library with its version check, the ten sample slots,
 // the three songs, and play_sample. Songs start and stop by direct ZTUNE_PlaySong/ZTUNE_StopSong
 // calls on the handles below at the events that own them.

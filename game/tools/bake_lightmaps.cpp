@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bakes the level's lightmaps at build time, without a GL context: the same files the game
 // writes when it computes them, from the lights its start-up sets (identity model-view) and
 // OpenGL's default global ambient, which the game keeps.

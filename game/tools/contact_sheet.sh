@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One contact sheet to compare the art before and after a change:
 #   game/tools/contact_sheet.sh <build dir> [output dir]
 # writes <output dir>/contact_sheet.png (default <build dir>/contact_sheet): a block per figure

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures of the contact sheet (contact_sheet.sh puts them together): every figure from
 // four sides in each of its animations at three moments, both swords in the hero's hand and
 // standing side by side, the wooden door, the waterfall wall, and the font over the test room

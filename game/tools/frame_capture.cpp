@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/tools/frame_capture.h"
 
 #include "game/testing/render/test_scene.h"

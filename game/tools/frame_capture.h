@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer tools' camera, and saving what they drew: the back buffer read back and written as a
 // PPM picture.
 #pragma once

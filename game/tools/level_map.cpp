@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws a top-down map of the level's surfaces as a binary PPM: floors shaded by height (higher
 // floors drawn over lower ones), water blue, lava orange, walls as white lines, the door brown,
 // and the two walks of the walk-through test as red and green paths.

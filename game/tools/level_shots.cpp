@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screenshots from inside the level through the steps of the game display (all but the buffer
 // swap, so that the frame can be read back): builds the level (with
 // lightmaps when asked), places the hero at chosen spots and writes one PPM per spot. Run from

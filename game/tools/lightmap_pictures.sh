@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Draws the lit rooms of lightmap_view under a private X server and turns them into PNG files.
 #   lightmap_pictures.sh <lightmap_view> <out dir> <picture dir>
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of lightmapped rooms, for looking at: the small test room lit by its two lights, and
 // views of the game's level lit by its five, every lightmap computed by build_lightmap (cache
 // in <out dir>/data). Needs a display (Xvfb).

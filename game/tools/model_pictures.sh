@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Pictures of every model and of the test room as PNG files, for looking at:
 #   game/tools/model_pictures.sh <build dir> [output dir]
 # Uses the game's generated textures from <build dir>/run when they are there.

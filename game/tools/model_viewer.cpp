@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders every model lit and textured, each from the front-left and from behind, every figure's
 // animations at three moments each, and the test room through the game's draw path, into PPM
 // pictures for looking at:

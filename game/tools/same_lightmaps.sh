@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails unless both folders hold the same 200 lightmap files, byte for byte.
 # Usage: same_lightmaps.sh GAME_WRITTEN_DIR BAKED_DIR
 set -u

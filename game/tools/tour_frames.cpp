@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How light the frames of a demo are: replays it as -timedemo does and reads every Nth frame back
 // (from the back buffer just after the swap, which the virtual X server's software renderer
 // keeps). One line per frame read (its mean luminance, the share of its pixels clipped

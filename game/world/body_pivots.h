@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pivot points of the eleven body parts of each figure model, in model space (feet at
 // y = 0, facing +z): 0 hips, 1 torso, 2 head, 3 and 4 left shoulder and elbow, 5 and 6 right
 // shoulder and elbow, 7 and 8 left hip and knee, 9 and 10 right hip and knee. The body meshes

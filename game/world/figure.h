@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figure: the articulated body record shared by the hero and the monsters (eleven body parts,
 // their keyframe tracks, the collision spheres and the fighting values). Plain data; the
 // operations on it live with movement, combat and the monsters.

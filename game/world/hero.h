@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hero: the player's figure, the one global outside the scene. Only its weapon is drawn.
 #pragma once
 

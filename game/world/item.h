@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Item: a small object lying in the world (pizzas, the glowing light markers, and the weapons,
 // which build on it).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The constant mesh data compiled into the program: models made of meshes, each mesh drawn
 // with one material. Objects keep pointers into this data; it is never copied or changed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every model of the game. raumwuerfel is the room cube whose faces become the surfaces; the
 // others are generated at build time from game/world/generate.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Monster: a figure of the scene (teletubbies, cave orcs, the Fuerst, the princess).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/world/prop.h"
 
 void prop_init(Prop& prop, const std::string& name, const Model& model, float x, float y, float z,

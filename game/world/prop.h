@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prop: a fixture of the level (torches, the lever and its holder, the glass display case).
 #pragma once
 

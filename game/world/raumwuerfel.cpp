@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The room cube: six inward-facing quads, one mesh per face. Every wall, floor and ceiling of the
 // level is one of these faces, scaled and moved into place.
 #include "game/world/models.h"

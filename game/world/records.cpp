@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one hero and the weapon list. Their contents are set up by the level builder and the
 // weapons' start-up.
 #include "game/world/hero.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one global scene: four lists of objects held by value, in insertion order, which is also
 // the order in which they are drawn and lit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/world/surface.h"
 
 #include "game/image/textures.h"

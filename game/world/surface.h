@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surface: one face of the room cube, scaled and baked into world space. Walls, floors,
 // ceilings, water, lava and bridges are all surfaces.
 #pragma once

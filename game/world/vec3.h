@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Three-float vectors in world units (y up) and the small vector operations that drawing and
 // collision share.
 #pragma once

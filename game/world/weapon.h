@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Weapon: an item that arms a figure, and the list of the weapons that can lie in the world.
 #pragma once
 

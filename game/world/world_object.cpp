@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/world/world_object.h"
 
 #include <algorithm>

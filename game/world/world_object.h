@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WorldObject: the record every visible thing of the dungeon is built on (a name, a place, a
 // rotation and pointers into the constant mesh data), with its id counter and bounds.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mixer benchmark: CPU time to mix 64 overlapping voices, alone and with each of the game's
 // songs, for 60 s of audio at 32000 Hz, printed as a fraction of real time and as frames/s.
 #include "game/sound/generate/songs.h"

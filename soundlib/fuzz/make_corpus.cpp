@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the fuzz targets' seed inputs: small sound files of every format and layout the loader
 // knows, and each of them cut short. Run by the build; nothing binary is kept in the sources.
 #include "platform/help_option.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: arbitrary bytes as a sound file, through the library's own loading entry (a temp
 // file, whole and as a byte range), then every query on the result must stay consistent.
 #include "soundlib/zelvo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: arbitrary bytes as a song file (module or MIDI), loaded and briefly rendered.
 #include "soundlib/song.h"
 

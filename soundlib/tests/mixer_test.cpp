@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mixer's arithmetic: conversion to the mix rate, channel use, panning and the limiter.
 #include "soundlib/mixer.h"
 #include "soundlib/resample.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading samples through the C interface: formats, widths, channels, loop points, slots,
 // locking, streams and the error codes of bad input.
 #include "soundlib/tests/sound_files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Songs: the three kinds load and make sound at the mix rate, loop, restart, obey the master
 // volume; broken song files give the right codes.
 #include "game/sound/generate/songs.h"

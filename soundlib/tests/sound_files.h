@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test fixtures: sound files written with libsndfile's own writer into a private temp folder.
 #pragma once
 

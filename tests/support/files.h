@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole files read by tests and their tools.
 #pragma once
 

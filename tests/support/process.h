@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs real programs from tests: a child process with its own working directory, its standard
 // output and error captured to files, waited for with a time limit.
 #pragma once

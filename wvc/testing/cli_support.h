@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for tests that run the real wavecrate from its command line and read the banks it
 // writes with FFmpeg: the build command, FFmpeg's decoding as 16-bit samples, the small file
 // headers that let FFmpeg read a bank's raw codec data, and the signal-to-noise ratio.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for the bank builder's tests: a temporary folder, sound files made with sox, whole
 // files as bytes, and little-endian reads.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bank files: names, header texts, byte layout, mode words, and what failures leave behind.
 #include <algorithm>
 #include <csignal>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes banks of every codec, with full and small headers, into the folder named on the
 // command line: the seeds of the bank reader's fuzz target.
 #include "platform/help_option.h"

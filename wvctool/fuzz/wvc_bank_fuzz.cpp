@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: any bytes as a bank (read, described, every sample decoded and written as a WAV
 // file in memory) and as its C header, without reading or writing out of range.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small banks made in memory with the shared bank writer, mode rule and codecs: the
 // inputs of the reader's tests and the seeds of its fuzz target.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bank reader and decoder on banks made with the shared bank writer and codecs:
 // every codec and layout reads back whole and decodes to its input, and each way a bank can
 // contradict itself or its file is reported.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // wvctool against the real wavecrate: banks of every platform, format and build mode built from
 // sox-made sources, verified with their C headers, described as JSON (read with jq), extracted,
 // and the extracted files (read with sox) compared with the sources: bit-exact for PCM and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Banks of every codec built by the real wavecrate from its command line, their sample data
 // taken out of the bank and decoded by FFmpeg: an outside check of the bank layout, the DSP
 // record and the codecs together.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The codec encoders on real sound files (made by sox) through the real sound library and the
 // real encoder libraries: lengths and byte counts at the block edges, 8-bit sources, the DSP
 // records and debug text, interleaving of mixed mono and stereo files, and which platforms

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the help file reader on arbitrary text.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds run from the window: the worker fills the window through calls served on the window's
 // thread, Cancel and closing wait for it, the warnings window holds the build until it is read,
 // and the command line drives a build by itself.

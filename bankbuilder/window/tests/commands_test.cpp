@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's commands while idle: Build checks, build modes, platform and format changes,
 // the options panel, the busy bar, browsing, the boxes and the settings kept on close.
 #include <QAction>

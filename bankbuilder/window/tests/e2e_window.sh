@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End to end: the real wavecrate with its window on a virtual X server (run under
 # scripts/with-xvfb.sh). Builds a bank from the Build button clicked with xdotool, leaves with
 # File > Exit from the keyboard, then runs command-line builds with the window shown and hidden.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help file: its reader, the shipped file's topics, and the help window.
 #include <QCoreApplication>
 #include <QDir>

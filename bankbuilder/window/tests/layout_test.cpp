@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as laid out: every control's id, kind, text and place, the menu, the tooltips.
 #include <QAction>
 #include <QCheckBox>

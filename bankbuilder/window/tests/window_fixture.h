@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test support for the window: the application on the offscreen platform with its settings in
 // a temporary folder, dialogs answered by the test, and a fixture that starts a main window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves pictures of the window for looking at: the main window idle and mid-build, the VAG and
 // general panels, the warnings window and the help window. Usage: wc_window_shot <folder>.
 #include "platform/help_option.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the first 32 bytes are taken as the coefficients, the rest as a DSP ADPCM
 // stream; decoding any of it stays in range, and so does the loop context lookup.
 #include "codecs/dsptool/dsp_codec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a few real DSP ADPCM streams (coefficients, then frames) made by the encoder into the
 // folder named on the command line: the seeds of the decoder fuzz target.
 #include "codecs/dsptool/dsp_codec.h"

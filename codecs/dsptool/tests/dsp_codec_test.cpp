@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DSP ADPCM codec: the decoder's arithmetic on a hand-worked frame, exact recovery of
 // representable frames, coefficients that follow the signal, and the frame byte counts.
 #include "codecs/dsptool/dsp_codec.h"

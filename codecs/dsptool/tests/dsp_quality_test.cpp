@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quality of libdsptool on the generated corpus, decoded by our decoder and by FFmpeg's, and the
 // same bytes every time a signal is coded.
 #include "codecs/dsptool/dsp_codec.h"

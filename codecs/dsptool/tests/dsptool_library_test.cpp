@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libdsptool as the bank builder uses it: opened by name with dlopen, its three functions
 // found by name, the parameter record filled as the bank needs it.
 #include "codecs/dsptool/dsp_codec.h"

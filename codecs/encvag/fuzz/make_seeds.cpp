@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a few real VAG streams made by the encoder into the folder named on the command line:
 // the seeds of the decoder fuzz target.
 #include "codecs/encvag/vag_codec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: any bytes decode as a VAG stream without reading or writing out of range.
 #include "codecs/encvag/vag_codec.h"
 

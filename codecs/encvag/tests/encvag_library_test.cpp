@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libencvag as the bank builder uses it: opened by name with dlopen, entry points found by
 // their names, one channel's blocks encoded in order after EncVagInit.
 #include "codecs/encvag/encvag.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The VAG block codec: decoding rules pinned by a small fixture, exact round trips of
 // representable signals, and streams that never rely on the decoder's clamping.
 #include "codecs/encvag/vag_codec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quality of libencvag on the generated corpus as the console decodes it, the codec's decoder
 // held to a decoder written from the console's arithmetic, FFmpeg's decoding of the same bytes,
 // and the same bytes every time a signal is coded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmark of the IMA ADPCM codec on the generated corpus: SNR of decode(encode(x)) per signal
 // and the encoding speed (processor time of one core, best of 3 runs).
 #include "codecs/ima/ima_adpcm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the first byte picks 1 or 2 channels, the rest decodes as IMA ADPCM blocks
 // without reading or writing out of range.
 #include "codecs/ima/ima_adpcm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The IMA ADPCM codec: codes worked out by hand from the quantiser's rules, the mono and stereo
 // block layouts, the padding nibble, the step index carried from block to block, and FFmpeg's
 // decoder agreeing with ours.

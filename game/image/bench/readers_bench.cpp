@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the picture readers and the TGA writer on game-sized pictures (1024 x 1024): the
 // start-up reads twenty textures and six menu pictures, the lightmap cache many small TGAs.
 #include "game/image/bmp.h"

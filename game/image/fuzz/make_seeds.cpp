@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the fuzz targets' starting corpus: small valid pictures of every layout the readers
 // know, so that fuzzing starts from inputs that reach deep into both decoders.
 #include "game/image/tests/bmp_builder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: any bytes through the TGA decoder; a picture it returns must be whole.
 #include "game/image/tga.h"
 

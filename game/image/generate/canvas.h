@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A floating-point RGBA picture to paint on, and the file formats the game reads it from.
 // Rows are kept top first while painting; the writers store them bottom first, as the game's
 // texture coordinates expect (first file row = t 0 = bottom of the picture).

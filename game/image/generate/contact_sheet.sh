@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Puts every generated picture into one PNG, each labelled with its file name.
 # Usage: contact_sheet.sh RUN_DIR OUTPUT.png FILE...
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paints "font_klar.tga", the game's bitmap font: every glyph of the glyph table rendered into
 // its own cell, antialiased, in the bold serif of the menu's title and a pale gold that deepens
 // towards the baseline. The colour channels carry the coverage as well as the alpha channel,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's icon for the desktop: a sword before a torch-lit doorway in the dungeon's stone,
 // painted at 256 and 48 pixels a side (32-bit TGA; the build turns them into PNG files).
 //

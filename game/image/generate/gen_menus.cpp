@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paints the menu pictures: the start menu's background with the title, the end screen, and the
 // three button pictures. The game stretches the backgrounds over the whole window and adds the
 // buttons and all text onto them (additive blending), so the backgrounds stay dark where text

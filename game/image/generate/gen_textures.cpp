@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paints every texture of the texture table into the game's working directory. The textures
 // that surfaces repeat (GL_REPEAT) are built only from periodic noise and whole-number patterns,
 // so their edges meet without a seam.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Noise that repeats: every function here has a whole number of periods across a texture,
 // so tiled textures show no seams.
 #pragma once

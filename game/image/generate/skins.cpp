@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "skins.h"
 
 #include "noise.h"

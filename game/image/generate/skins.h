@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The skins of the four figures. Each is laid out top to bottom as head, body and legs, so
 // that any mapping of the figure's parts onto the picture lands on the right colours.
 #pragma once

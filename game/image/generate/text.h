@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text for the generated pictures, rasterised with FreeType from the DejaVu fonts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated pictures in the game's working directory, checked from outside: ImageMagick
 // must read every one and see the same pixels as our readers, with the sides, depths and
 // layouts the game relies on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bmp_builder.h"
 
 #include <cstddef>

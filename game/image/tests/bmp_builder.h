@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds BMP files of every variant in memory, for the reader's tests and the fuzz seeds.
 #pragma once
 

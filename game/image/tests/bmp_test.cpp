@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BMP reader against bitmaps of every variant that the tests build themselves.
 #include "game/image/bmp.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texture table's uploads and the binding rule, against a real GL context (Xvfb + Mesa).
 #include "game/image/textures.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The TGA reader and writer: file layouts as tables, damage, and the round trip through
 // ImageMagick as an independent reader.
 #include "game/image/tga.h"

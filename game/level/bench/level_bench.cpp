@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figures for the level: how long building it takes (geometry with its display lists; the full
 // build with lightmaps, computed on a first run and read from the cache after), and what one
 // game tick costs with the hero walking through it (the collision passes visit every surface).

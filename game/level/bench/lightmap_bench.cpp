@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cold bake of the game level's lightmaps (empty cache: every texel computed, scaled,
 // uploaded and written), against the same texels computed with the exhaustive shadow test, which
 // tries every surface of the level for every texel and light; and the load from the cache.

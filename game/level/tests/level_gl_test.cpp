@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level: what build_level puts into the scene and what reset_level takes out, the rows other
 // parts rely on, and two walks through the real game tick on a fake clock that visit every
 // region, checking that the hero arrives, never sinks through a floor and never crosses a wall.

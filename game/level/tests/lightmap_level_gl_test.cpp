@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cache files of the game's level as build_lightmap writes them, byte for byte against the
 // files the plain computation gives: every texel's shadow test walking every surface of the
 // level, the floats scaled by gluScaleImage and written by write_tga.

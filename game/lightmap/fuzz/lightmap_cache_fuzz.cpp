@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lightmap cache reader over arbitrary bytes: it must refuse or decode, never read outside
 // the input, and whatever it accepts must be a complete 128 x 128 RGB picture.
 #include "game/lightmap/lightmap_cache.h"

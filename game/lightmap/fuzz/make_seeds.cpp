@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the starting corpus of the cache reader's fuzz target: a good cache file and a few
 // near misses (short, another size, another depth, run-length).
 #include "platform/help_option.h"

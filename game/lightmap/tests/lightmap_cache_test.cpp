@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cache reader: what it takes and the files it refuses.
 #include "game/lightmap/lightmap_cache.h"
 

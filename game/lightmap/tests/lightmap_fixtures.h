@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small scenes for the lightmap tests: surfaces made the way the level makes them.
 #pragma once
 

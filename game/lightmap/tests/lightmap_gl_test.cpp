@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // build_lightmap against a real GL context (Xvfb + Mesa): the lights read back from OpenGL, the
 // progress lines, the uploads, and the cache under data/ with its round trip and bad files.
 #include "game/lightmap/lightmap.h"

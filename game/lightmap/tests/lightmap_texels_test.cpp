@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-texel light against texels worked out by hand, the corner roles and the grid sizes.
 #include "game/lightmap/lightmap_texels.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The segment-against-polygon helpers and the shadow test over a scene.
 #include "game/lightmap/shadow.h"
 

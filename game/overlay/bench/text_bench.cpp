@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long the overlay's per-frame work takes: laying out the longest screen text, a
 // message-queue update, a menu animation step, and (with a display) drawing the story
 // text and the whole main menu in a real GL context.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Glyph lists and texts of any content: the glyph reader and the layout must stay within
 // their arrays whatever the values, codes and characters.
 #include "game/image/glyph_table.h"

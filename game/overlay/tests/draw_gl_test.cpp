@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing of the font, the menu and the HUD in a real GL context (Mesa under Xvfb).
 #include "game/image/glyph_table.h"
 #include "game/image/tga.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test window helpers.
 #include "game/overlay/tests/gl_window.h"
 

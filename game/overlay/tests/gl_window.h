@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small GLUT window for the overlay's drawing tests: draws into the back buffer
 // and reads it back with the window's top-left corner as the origin.
 #pragma once

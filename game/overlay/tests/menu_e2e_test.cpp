@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start menu of the real game under a private Xvfb, seen from outside: screenshots of the
 // root window while xdotool moves the pointer over the buttons and clicks them.
 #include "tests/support/process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start menu: hover and grow/shrink state machine, screens and their buttons.
 #include "game/overlay/menu.h"
 #include "game/overlay/screens.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu screens and the HUD drawn from the game's own pictures in the working directory,
 // as the menu and game displays draw them; each frame is also saved as a PNG for review
 // (build/tests/screens). The window is the X screen's size, so running under

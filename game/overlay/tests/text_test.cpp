@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message queues, glyph table and text layout, HUD texts.
 #include "game/image/glyph_table.h"
 #include "game/overlay/font.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sphere collision against quads, floors, ceilings, walls, monsters and props, through the real
 // game tick on a fake clock.
 #include "game/clock/game_clock.h"

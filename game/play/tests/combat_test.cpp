@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Combat, the monsters' passes and the hero's interactions, on a scene built in the test (no GL):
 // dice through a fake calendar, the frame rate set by hand, and every sample played recorded.
 #include "game/clock/game_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dice and the random generator, the stat sheets, the weapons, and the monsters' construction
 // with the loader of their keyframe tables.
 #include "game/play/animation_tables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hero's jump, fall, walking, turning and head bob, tick by tick at a fixed frame rate.
 #include "game/clock/game_clock.h"
 #include "game/play/movement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames per second of draw_scene over the test room in each render path, at 1024 x 768:
 //   scripts/with-xvfb.sh build/bench/render_bench [seconds per path] [picture dir]
 // Each frame is the game's world part (camera, lights, draw_scene) followed by glFinish and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lazy entry-point table against a real context (Mesa under Xvfb).
 #include "game/render/gl_entry_points.h"
 #include "platform/gl_proc.h"

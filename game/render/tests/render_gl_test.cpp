@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The render paths against a real GL context (Xvfb + Mesa): the four paths draw the same
 // picture, culling skips what it should, buffers come and go with the buffer path, the camera
 // and the display case leave the state they promise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frustum extraction, the sphere and quad tests, and the display case's pane order, without a
 // GL context.
 #include "game/render/frustum.h"

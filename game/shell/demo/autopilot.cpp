@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/demo/autopilot.h"
 
 #include "game/overlay/menu.h"

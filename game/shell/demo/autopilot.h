@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scripted player: it walks the level towards points, jumps where a bank stops it, turns with
 // the mouse and fights whatever comes within reach, sending every key, mouse event and frame as
 // demo events (to the dispatcher directly, or to a recording). Frames run at a steady 60 per

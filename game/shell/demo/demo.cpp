@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/demo/demo.h"
 
 #include "game/overlay/menu.h"

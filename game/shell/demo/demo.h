@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Demos in the running game: recording a play's input and clock readings, replaying it exactly
 // (at the recorded pace, as fast as frames can be drawn, or with no window at all), and the one
 // dispatcher through which replays, recordings and scripted plays send their events to the

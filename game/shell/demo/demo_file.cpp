@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/shell/demo/demo_file.h"
 
 #include "game/level/level.h"

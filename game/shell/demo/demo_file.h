@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Demo files: a recording of one game's input and clock readings, event by event, that the game
 // replays exactly. The format is ours: a header (magic, version, level checksum, the clocks at
 // the start, the comfort settings it was played with), the events as compact varints, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes the demos of the build: the game started as the player starts it, then a scripted play
 // recorded event by event: the tour (the whole game won) and a watch (standing in the
 // teletubbies' room while they walk). The clocks are the script's own (60 frames a second from a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo reader on arbitrary bytes: it refuses or reads, never reads out of range, and a demo
 // it reads encodes back to the same bytes.
 #include "game/shell/demo/demo_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the demo reader's starting corpus: a short demo of every kind of event, an empty one and
 // one of another version.
 #include "game/shell/demo/demo_file.h"

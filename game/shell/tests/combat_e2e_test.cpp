@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real durnhold binary in play: a left click swings the sword (its hit test's line on
 // standard error, its whoosh in the captured sound). The monsters' patrol before a still hero is
 // shown by the watch demo (demo_e2e_test.cpp).

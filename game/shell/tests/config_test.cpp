@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration grammar, line by line and through whole files.
 #include "game/shell/config.h"
 

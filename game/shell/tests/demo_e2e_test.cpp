@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Demos with the real durnhold binary under a private Xvfb: the build's tour ends won in every
 // render path; a replay gives the same line every time, also on a busy machine; a recording made
 // with xdotool replays to the state it ended in; damaged and foreign demos are refused in one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Demo files: every kind of event survives the round trip, and each kind of damage is refused
 // with its reason; and the game's demo options on its command line.
 #include "game/render/render_state.h"

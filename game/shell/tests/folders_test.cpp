@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folders the game looks in: the XDG base directories (a relative value does not count),
 // and the installed data folder, which counts only when it holds the shipped configuration.
 #include "platform/game_folders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real durnhold binary under a private Xvfb: start-up with and without the configuration
 // file, the full-screen window, and the Escape key.
 #include "tests/support/process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole game with no window and no GL: the build's tour demo played through the modes'
 // headless callbacks and the gameplay tick ends won, with the very line the real program prints
 // when it replays the same demo in a window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game mode's keys and mouse: display toggles with their notices, jump, god mode, the swing,
 // and the head bob reset. (The real binary's Escape and the menu's buttons are tested from
 // outside.)

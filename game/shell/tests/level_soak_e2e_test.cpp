@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Restarting the level again and again must not carry the old levels' GL objects along: a
 // hundred rebuilds, each reading the 200 lightmaps from the warmed cache, leave the process's
 // memory where the first one left it.

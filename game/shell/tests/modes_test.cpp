@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The callback set each mode registers.
 #include "game/play/movement.h"
 #include "game/shell/frames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole games, played in-process as the program plays them: the real start-up, the level with
 // its cached lightmaps, and the scripted player sending its keys, mouse turns, clicks and frames
 // through the demo dispatcher to the mode's callbacks, on its own steady clocks. One game is won,

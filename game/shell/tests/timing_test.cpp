@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame-rate measurement and the fixed cadences, driven by a fake performance counter.
 #include "game/shell/timing.h"
 #include "platform/clock.h"

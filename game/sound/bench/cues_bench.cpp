@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figures that tell the game's sound cues apart, for make bench: per sample its length, spectral
 // centroid, voicing at a grunt's pitch and share of power below 250 Hz, then how alike the four
 // combat cues' third-octave profiles are (1 = the same shape), then the menu song's loudness on

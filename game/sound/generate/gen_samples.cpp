@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the game's ten sound samples (44.1 kHz, 16-bit mono WAV) into the folder named on the
 // command line: footsteps on stone and in water, a whoosh, a hit, the hero's grunt as a blow lands,
 // a metal clank, a chime and the rumble of the door's winch with its room.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the game's three songs into the folder named on the command line.
 #include "game/sound/generate/songs.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Module encoding: little-endian header, parapointers to instruments, samples and patterns,
 // and the packed pattern rows (every cell with its own mask byte).
 #include "game/sound/generate/it_writer.h"

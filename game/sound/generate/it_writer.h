@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Impulse-style module (".it") writer: 16-bit samples, instruments with volume envelopes,
 // packed patterns and an order list.
 #pragma once

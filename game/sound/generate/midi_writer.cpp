@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard MIDI file encoding.
 #include "game/sound/generate/midi_writer.h"
 

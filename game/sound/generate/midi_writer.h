@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard MIDI file writer (format 1): tracks of timed events, written with running delta times.
 #pragma once
 

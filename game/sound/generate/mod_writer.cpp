@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Module encoding: big-endian words, sample lengths in words, notes as Amiga periods.
 #include "game/sound/generate/mod_writer.h"
 

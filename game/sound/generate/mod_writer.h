@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Four-channel 31-sample module ("M.K.") writer: samples, 64-row patterns and an order list.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Note spelling for the song generators: "F#5:8 A5:4 R:4" -> (MIDI key or rest, length) pairs.
 #pragma once
 

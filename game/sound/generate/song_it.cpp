@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "dreamles.it": a slow, glowing piece in D major for the end screen: a three-voice pad, a bell
 // arpeggio with its echo in the other ear, a round bass and a breathy flute melody.
 #include "game/sound/generate/songs.h"

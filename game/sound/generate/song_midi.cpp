@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Bard_Dance.mid": a dance in D dorian and 6/8 for recorder, oboe, lute, plucked bass and hand
 // drums. 64 bars, every track ending on the same tick, so the file loops without a seam.
 #include "game/sound/generate/songs.h"

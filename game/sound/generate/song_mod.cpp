@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "barbaria.mod": a driving A-minor march for four channels (drums, bass, harp, lead) with
 // instruments synthesised here. Eight patterns of four bars, ending on E so the loop falls home.
 #include "game/sound/generate/songs.h"

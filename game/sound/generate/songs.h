@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's three songs, composed in code and written by our own module and MIDI writers.
 #pragma once
 

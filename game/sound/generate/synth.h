@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small sound-design toolkit for the data generators: oscillators, noise, envelopes, filters and
 // a reverb, all on float buffers. Deterministic (seeded noise), so every build makes equal files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures that tell the game's sound cues apart: the spectral centroid, the loudness in
 // third-octave bands and how alike two such band profiles are, and how strongly a stretch of sound
 // repeats at a voice's pitch. Shared by the sample tests and the cue figures of make bench.

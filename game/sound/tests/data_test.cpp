@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated data, checked from outside the game's sound library: the songs load in
 // libopenmpt and FluidSynth without a single warning, last at least a minute and loop without a
 // gap, and the menu song is as loud on the left as on the right; the samples are valid WAV files

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real game under a private Xvfb with the WAV output: its capture holds the menu song; a
 // missing "hit.wav" ends the start with "File not found", a missing "snd_klirr.wav" does not.
 #include "tests/support/process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stand-in that reports the last version before the one the game needs; preloaded in front of
 // the real library to see the game refuse it.
 #include "soundlib/zelvo.h"

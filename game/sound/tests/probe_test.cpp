@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's start-up against a library of the wrong version, and the real audio-device output
 // (through SDL's file-writing "disk" driver, which needs no sound card).
 #include <gtest/gtest.h>

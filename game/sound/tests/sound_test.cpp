@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's sound start-up, run for real in a child process (it may end the process) in a
 // folder holding the generated data, with files taken away to provoke each failure.
 #include "game/sound/sound.h"

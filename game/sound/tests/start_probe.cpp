@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the game's sound start-up alone, as the game does at start: prints "started" when
 // start_sound returns, then plays the menu song and a sample for the given seconds and ends
 // through exit() (as the game's Escape does). Used by tests that swap the library underneath.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/testing/level/level_lights.h"
 
 #include "game/level/level.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real level's surfaces and lights, for comparing the lightmap computation with the plain one
 // where it counts.
 #pragma once

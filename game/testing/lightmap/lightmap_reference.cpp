@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/testing/lightmap/lightmap_reference.h"
 
 #include "game/lightmap/shadow.h"

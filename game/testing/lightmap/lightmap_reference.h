@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lightmap computation written out as defined, texel by texel, with the shadow test walking
 // every surface of the scene: what the fast computation has to give bit for bit.
 #pragma once

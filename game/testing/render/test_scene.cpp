@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/testing/render/test_scene.h"
 
 #include "game/clock/game_clock.h"

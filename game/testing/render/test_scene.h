@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small room to draw in tests, the benchmark and the model viewer: lightmapped walls and
 // floor, a posed teletubby and a princess, a pizza and a glowing sphere, the torch, the lever,
 // the display case, a sword lying on the floor and one in the hero's hand.

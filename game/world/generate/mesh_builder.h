@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building blocks for the generated models: quads, triangles, boxes and turned (lathe) shapes,
 // each written into a mesh with flat or smooth normals and texture coordinates inside a skin
 // rectangle. Winding always follows the normals, so every face is front-facing from outside.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's model table: for every generated model, in the order the generator writes them,
 // the vertex and index count of each mesh. The generator refuses to write data that differs;
 // the tests check the compiled data against the same table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the generated models as a C++ source file of constant arrays. Run by the build:
 //   dh_model_gen <output.cpp>
 // Every mesh must come out with exactly the vertex and index counts the game's model table

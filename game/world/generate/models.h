@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model makers of the generator, one per model.
 #pragma once
 

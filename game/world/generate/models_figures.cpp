@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four figures, eleven body parts each, built around their pivots (body_pivots.h): 0 hips,
 // 1 torso, 2 head, 3/4 and 5/6 the arms (shoulder, elbow), 7/8 and 9/10 the legs (hip, knee).
 // Each part is a mesh in model space; every part of a figure shares one material so the body

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The level's fixtures and small things: torch, display case, lever and holder, pizza, the two
 // glowing spheres, the swords and the test cube.
 #include "game/world/generate/models.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compiled mesh data: the counts of the model table, the room cube as given, and checks on
 // the authored models that catch misplaced or inside-out geometry.
 #include "game/world/body_pivots.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The world records without OpenGL: baking surfaces into world space, bounds, copies that keep
 // their own arrays, ids, and what the constructors store.
 #include "game/world/item.h"
