@@ -24,6 +24,12 @@ int main(int argc, char** argv) {
         std::printf("wavecrate: builds WVC sample banks and their C headers from folders of sound\n"
                     "files. Without arguments it opens its window; with a command line it builds\n"
                     "at once (-h: without the window).\n\n%s"
+                    "For build systems:\n"
+                    "  -j N             encode on N threads (default: one per core)\n"
+                    "  --no-cache       neither read nor fill the conversion cache\n"
+                    "  --clear-cache    empty the conversion cache (alone: only that)\n"
+                    "  --depfile FILE   write a make rule of the outputs and their sources\n"
+                    "  -v | -q          one line per file | only errors\n\n"
                     "Exit codes: 0 every bank written, 1 the build failed, 2 a bad command line.\n",
                     USAGE_TEXT);
         return 0;
