@@ -4,9 +4,6 @@
 // kernel reports for the finished process.
 #include "platform/help_option.h"
 #include <filesystem>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "bankbuilder/bench/bench_support.h"
 
@@ -18,18 +15,7 @@ constexpr uint32_t FRAMES = 44100 * 600;
 // The peak resident set in bytes of the largest process the command ran: the kernel reports
 // a finished child's peak as the highest of its own and its descendants'.
 uint64_t peak_of(const std::string& command) {
-    const pid_t child = fork();
-    if (child == 0) {
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage use{};
-    if (child < 0 || wait4(child, &status, 0, &use) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "failed: %s\n", command.c_str());
-        std::exit(1);
-    }
+    const rusage use = run_measured(command);
     return uint64_t(use.ru_maxrss) * 1024;
 }
 } // namespace

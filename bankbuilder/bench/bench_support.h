@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace wc_bench {
 
 // A 16-bit stereo 44.1 kHz WAV of `frames` frames of noise from rng; returns its size.
@@ -52,3 +56,21 @@ inline std::string wavecrate_command(const std::string& dir, const std::string& 
 }
 
 } // namespace wc_bench
+
+// Runs a shell command and returns the resource use of everything it ran (the kernel folds a
+// finished child's descendants into its figures); a command that fails ends the benchmark.
+inline rusage run_measured(const std::string& command) {
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage use{};
+    if (child < 0 || wait4(child, &status, 0, &use) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "failed: %s\n", command.c_str());
+        std::exit(1);
+    }
+    return use;
+}
