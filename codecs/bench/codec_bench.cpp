@@ -126,14 +126,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "missing functions\n");
         return 1;
     }
-    const std::string dir = make_temp_dir("codec_bench_");
-    std::string error;
-    const std::vector<CorpusSignal> corpus = make_codec_corpus(dir, error);
-    remove_dir(dir);
-    if (corpus.empty()) {
-        std::fprintf(stderr, "corpus: %s\n", error.c_str());
-        return 1;
-    }
+    const std::vector<CorpusSignal> corpus = corpus_or_exit("codec_bench_");
 
     struct Figures {
         double vag, vag_truncating, dsp, ima;

@@ -170,14 +170,7 @@ int main(int argc, char** argv) {
     }
     if (kinds.empty()) kinds = {"pluck", "chord"};
 
-    const std::string dir = make_temp_dir("dsp_ceiling_bench_");
-    std::string error;
-    const std::vector<CorpusSignal> corpus = make_codec_corpus(dir, error);
-    remove_dir(dir);
-    if (corpus.empty()) {
-        std::fprintf(stderr, "corpus: %s\n", error.c_str());
-        return 1;
-    }
+    const std::vector<CorpusSignal> corpus = corpus_or_exit("dsp_ceiling_bench_");
     std::vector<Predictor> grid;
     for (int a = -40; a <= 40; ++a)
         for (int b = -24; b <= 24; ++b)

@@ -186,14 +186,7 @@ int main(int argc, char** argv) {
     std::set<std::string> kinds(argv + 1, argv + argc);
     if (kinds.empty()) kinds = {"sweep"};
 
-    const std::string dir = make_temp_dir("vag_ceiling_bench_");
-    std::string error;
-    const std::vector<CorpusSignal> corpus = make_codec_corpus(dir, error);
-    remove_dir(dir);
-    if (corpus.empty()) {
-        std::fprintf(stderr, "corpus: %s\n", error.c_str());
-        return 1;
-    }
+    const std::vector<CorpusSignal> corpus = corpus_or_exit("vag_ceiling_bench_");
     std::printf("SNR of decode(encode(x)) in dB as the console decodes it (truncating "
                 "prediction in brackets)\n%-12s %6s %17s %17s %17s\n",
                 "signal", "rate", "library", "wide", "ahead");

@@ -62,6 +62,18 @@ std::string make_temp_dir(const std::string& prefix) {
     return tmpl;
 }
 
+std::vector<CorpusSignal> corpus_or_exit(const std::string& prefix) {
+    const std::string dir = make_temp_dir(prefix);
+    std::string error;
+    std::vector<CorpusSignal> corpus = make_codec_corpus(dir, error);
+    remove_dir(dir);
+    if (corpus.empty()) {
+        std::fprintf(stderr, "corpus: %s\n", error.c_str());
+        std::exit(1);
+    }
+    return corpus;
+}
+
 void remove_dir(const std::string& dir) {
     std::error_code ec;
     if (!dir.empty()) std::filesystem::remove_all(dir, ec);

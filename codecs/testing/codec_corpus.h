@@ -27,6 +27,10 @@ struct CorpusSignal {
 // returns an empty list and says which command failed in `error`.
 std::vector<CorpusSignal> make_codec_corpus(const std::string& dir, std::string& error);
 
+// For the benchmarks: the corpus made in a temporary folder of this name's prefix and removed
+// again; when it cannot be made, says why on standard error and ends the program with code 1.
+std::vector<CorpusSignal> corpus_or_exit(const std::string& prefix);
+
 // The values of one channel of a signal.
 std::vector<int16_t> channel_samples(const CorpusSignal& s, int channel);
 

@@ -35,14 +35,7 @@ int main(int argc, char** argv) {
                    "usage: ima_bench\nPrints the IMA ADPCM codec's SNR per signal and its encoding "
                    "speed.\n"))
         return 0;
-    const std::string dir = make_temp_dir("ima_bench_");
-    std::string error;
-    const std::vector<CorpusSignal> corpus = make_codec_corpus(dir, error);
-    remove_dir(dir);
-    if (corpus.empty()) {
-        std::fprintf(stderr, "corpus: %s\n", error.c_str());
-        return 1;
-    }
+    const std::vector<CorpusSignal> corpus = corpus_or_exit("ima_bench_");
     std::printf("IMA ADPCM: SNR of decode(encode(x)) in dB, every channel coded as mono\n"
                 "%-11s %6s %8s\n",
                 "signal", "rate", "IMA");
