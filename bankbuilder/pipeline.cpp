@@ -213,6 +213,8 @@ struct Conversion {
     // A path in the folder that takes the scratch files (the bank's own).
     std::string scratch_beside;
     const std::atomic<bool>* cancel = nullptr;
+    // More than one worker: a stereo sample's channels are coded side by side.
+    bool split_channels = false;
 };
 
 // The code and settings the encoded bytes depend on, as text for the cache's keys: the files of
@@ -345,6 +347,7 @@ Prepared prepare(const Conversion& c, const std::string& path) {
     BankContext bank;
     bank.working = p.scratch.get();
     bank.cancel = c.cancel;
+    bank.split_channels = c.split_channels;
     p.encoded = c.encode(bank, path, sample->get(), p.bytes, p.frames, p.warnings);
     p.records = std::move(bank.dsp_adpcm_records);
     sample.reset(); // the decoded source goes before the data is copied
@@ -753,6 +756,7 @@ class BuildRun {
         if (settings_.build_mode != BUILD_INTERLEAVED && encode && encode != job.encoders.pcm &&
             encode != job.encoders.source) {
             conversion_.encode = encode;
+            conversion_.split_channels = worker_count(settings_.jobs) > 1;
             if (settings_.use_cache)
                 conversion_.identity = conversion_identity(settings_, encode, cache_);
             if (!conversion_.identity.empty()) conversion_.cache = &cache_;
