@@ -19,6 +19,7 @@
 #include "bankbuilder/conversion_cache.h"
 #include "bankbuilder/depfile.h"
 #include "bankbuilder/encode/encoder_libraries.h"
+#include "bankbuilder/encode/piece_writer.h"
 #include "bankbuilder/list_file.h"
 #include "bankbuilder/ordered_jobs.h"
 #include "bankbuilder/sample_checks.h"
@@ -204,7 +205,8 @@ struct BuildJob {
 };
 
 // How the workers turn a source into encoded data: set for builds whose codec encodes each
-// sample on its own (not PCM, not the source copy, not an interleaved bank).
+// sample on its own (not PCM, not the source copy). For an interleaved bank a worker codes the
+// file as if its channels were the bank's only ones; the bank then places each channel.
 struct Conversion {
     EncoderFunction encode = nullptr;
     EncoderLibraryFunctions libraries;
@@ -216,6 +218,9 @@ struct Conversion {
     const std::atomic<bool>* cancel = nullptr;
     // More than one worker: a stereo sample's channels are coded side by side.
     bool split_channels = false;
+    // An interleaved bank, and the size of the pieces its channels alternate in.
+    bool interleaved = false;
+    size_t piece_bytes = 0;
 };
 
 // The code and settings the encoded bytes depend on, as text for the cache's keys: the files of
@@ -241,7 +246,8 @@ std::string conversion_identity(const BuildSettings& settings, EncoderFunction e
         h.add(digest.data(), digest.size());
     }
     h.add(std::to_string(settings.platform) + " " + std::to_string(settings.format) + " " +
-          std::to_string(settings.reverb_core0) + std::to_string(settings.reverb_core1));
+          std::to_string(settings.reverb_core0) + std::to_string(settings.reverb_core1) +
+          (settings.build_mode == BUILD_INTERLEAVED ? " interleaved" : ""));
     const CacheKey key = h.finish();
     return std::string(key.begin(), key.end());
 }
@@ -351,6 +357,10 @@ Prepared prepare(const Conversion& c, const std::string& path) {
     bank.working = p.scratch.get();
     bank.cancel = c.cancel;
     bank.split_channels = c.split_channels;
+    if (c.interleaved) {
+        bank.interleaved = true;
+        bank.interleave_channels = channels_of(p.file.mode);
+    }
     p.encoded = c.encode(bank, path, sample->get(), p.bytes, p.frames, p.warnings);
     p.records = std::move(bank.dsp_adpcm_records);
     sample.reset(); // the decoded source goes before the data is copied
@@ -377,6 +387,38 @@ bool append_data(std::FILE* from, uint64_t bytes, std::FILE* to) {
         if (got <= 0) return false;
         if (std::fwrite(buffer.data(), 1, size_t(got), to) != size_t(got)) return true;
         at += uint64_t(got);
+    }
+    return true;
+}
+
+// Places a worker's interleaved coding of one file (its channels alternating in pieces of
+// `piece` bytes, bytes in all, from the start of from) into the bank's frames of stride
+// channels: the file's channel k goes to channel position offset + k. False when from cannot be
+// read; a write error stays in to's error flag.
+bool place_interleaved(std::FILE* from, uint64_t bytes, int channels, size_t piece, std::FILE* to,
+                       int stride, int offset) {
+    constexpr size_t CHUNK_PIECES = 8192; // of each channel per pass
+    const size_t c = size_t(std::max(channels, 1));
+    const uint64_t pieces = bytes / piece / c;
+    std::vector<uint8_t> in, one;
+    for (uint64_t u0 = 0; u0 < pieces; u0 += CHUNK_PIECES) {
+        const size_t n = size_t(std::min<uint64_t>(CHUNK_PIECES, pieces - u0));
+        in.resize(n * c * piece);
+        for (size_t got = 0; got < in.size();) {
+            const ssize_t r = ::pread(fileno(from), in.data() + got, in.size() - got,
+                                      off_t(u0 * c * piece + got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return false;
+            got += size_t(r);
+        }
+        one.resize(n * piece);
+        for (size_t k = 0; k < c; ++k) {
+            for (size_t u = 0; u < n; ++u)
+                std::memcpy(one.data() + u * piece, in.data() + (u * c + k) * piece, piece);
+            if (!write_pieces(to, long(u0 * piece * size_t(stride)), one.data(), n, piece, stride,
+                              offset + int(k)))
+                return true;
+        }
     }
     return true;
 }
@@ -575,7 +617,24 @@ class BankBuild {
         } else {
             warnings_.insert(warnings_.end(), p.warnings.begin(), p.warnings.end());
             encoded = p.encoded;
-            if (encoded) {
+            if (encoded && interleaved_) {
+                // The file's channels take their places in the bank's frames.
+                const int channels = std::max(channels_of(p.file.mode), 1);
+                const int offset = bank_.interleave_offset;
+                bytes = uint32_t(uint64_t(p.bytes) / uint64_t(channels) *
+                                 uint64_t(std::max(bank_.interleave_channels, 1)));
+                frames = p.frames;
+                if (bank_.dsp_adpcm_records.size() < size_t(offset + channels))
+                    bank_.dsp_adpcm_records.resize(size_t(offset + channels));
+                for (size_t k = 0; k < p.records.size() && k < size_t(channels); ++k)
+                    bank_.dsp_adpcm_records[size_t(offset) + k] = p.records[k];
+                if (!place_interleaved(p.data, p.bytes, channels, conversion_.piece_bytes,
+                                       files_.working, bank_.interleave_channels, offset)) {
+                    message_ = "Cannot read the encoded data of \"" + path + "\" back";
+                    return false;
+                }
+                bank_.interleave_offset += channels;
+            } else if (encoded) {
                 bytes = p.bytes, frames = p.frames;
                 bank_.dsp_adpcm_records = p.records;
                 if (!append_data(p.data, bytes, files_.working)) {
@@ -753,13 +812,14 @@ class BuildRun {
         : job_(job), settings_(job.settings),
           cache_(default_cache_folder(), job.settings.cache_limit) {
         // The codecs encode each sample on its own on the workers, and keep it in the cache;
-        // the PCM writer and the source copy write straight into the bank, as does every
-        // encoder of an interleaved bank, whose files share each frame.
+        // the PCM writer and the source copy write straight into the bank.
         bool skip_silently = false;
         const EncoderFunction encode = choose_encoder(settings_, job.encoders, skip_silently);
-        if (settings_.build_mode != BUILD_INTERLEAVED && encode && encode != job.encoders.pcm &&
-            encode != job.encoders.source) {
+        if (encode && encode != job.encoders.pcm && encode != job.encoders.source) {
             conversion_.encode = encode;
+            conversion_.interleaved = settings_.build_mode == BUILD_INTERLEAVED;
+            // VAG blocks alternate whole; DSP and IMA ADPCM channels in 2-byte pieces.
+            conversion_.piece_bytes = settings_.format == FORMAT_VAG ? 16 : 2;
             conversion_.libraries = job.encoders.libraries;
             conversion_.split_channels = worker_count(settings_.jobs) > 1;
             if (settings_.use_cache)

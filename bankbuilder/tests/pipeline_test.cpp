@@ -284,8 +284,9 @@ TEST_F(Pipeline, MemoryBudgets) {
     EXPECT_EQ(reporter.size_texts.back(), "    2343 kb");
 }
 
-// Stands in for the GameCube codec: per channel it gives a parameter record (gain = channel
-// position + 1) and 8 bytes of data.
+// Stands in for the GameCube codec: per channel k it gives a parameter record (gain k + 1, and
+// in an interleaved bank 10 times the file's channels more) and 8 bytes of data per channel of
+// the frame.
 bool stand_in_dsp(BankContext& bank, const std::string&, ZVOICE_SAMPLE sample, uint32_t& bytes,
                   uint32_t& frames, std::vector<std::string>&) {
     int channels = (ZVOICE_Sample_GetMode(sample) & 0x40) ? 2 : 1;
@@ -296,13 +297,13 @@ bool stand_in_dsp(BankContext& bank, const std::string&, ZVOICE_SAMPLE sample, u
     for (int k = 0; k < channels; ++k) {
         size_t at = size_t(bank.interleave_offset);
         if (bank.dsp_adpcm_records.size() <= at) bank.dsp_adpcm_records.resize(at + 1);
-        bank.dsp_adpcm_records[at].gain = uint16_t(at + 1);
+        bank.dsp_adpcm_records[at].gain = uint16_t((bank.interleaved ? 10 * channels : 0) + k + 1);
         ++bank.interleave_offset;
     }
+    const size_t size = size_t(8 * bank.interleave_channels);
     std::fseek(bank.working, 0, SEEK_END);
-    std::fwrite(std::string(size_t(8 * channels), '\xAB').data(), 1, size_t(8 * channels),
-                bank.working);
-    bytes = uint32_t(8 * channels);
+    std::fwrite(std::string(size, '\xAB').data(), 1, size, bank.working);
+    bytes = uint32_t(size);
     frames = ZVOICE_Sample_GetLength(sample);
     return true;
 }
@@ -344,10 +345,12 @@ TEST_F(Pipeline, GameCubeRecordsPaddingAndDebugText) {
     b = bank();
     EXPECT_EQ(le32(b, 8), 64u + 3 * 46);
     EXPECT_EQ(le16(b, 24), 64 + 3 * 46);
+    // a's one channel, then b's two, each record at its channel's position.
+    const int gains[3] = {11, 21, 22};
     for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(b[88 + 46 * c + 33], c + 1) << c;
-    EXPECT_EQ(le32(b, 12), 16u) << "the largest byte count";
-    EXPECT_EQ(b.size(), 256u) << "24 + 202 + 16 = 242, padded";
+        EXPECT_EQ(b[88 + 46 * c + 33], gains[c]) << c;
+    EXPECT_EQ(le32(b, 12), 24u) << "8 bytes for each of the three channels";
+    EXPECT_EQ(b.size(), 256u) << "24 + 202 + 24 = 250, padded";
 }
 
 TEST_F(Pipeline, BuildLevelErrors) {

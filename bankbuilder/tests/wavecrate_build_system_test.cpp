@@ -65,10 +65,11 @@ TEST_F(BuildSystem, SameBytesForEveryWorkerCountWithAndWithoutTheCache) {
         bool cached; // encoded sample by sample, so kept in the cache
     } cases[] = {
         {"-p ps2 -f vag", true},          {"-p ps2 -f vag -m m", true},
-        {"-p ps2 -f vag -m i", false},    {"-p gc -f gcadpcm", true},
-        {"-p gc -f gcadpcm -m i", false}, {"-p xbox -f xadpcm", true},
-        {"-p cross -f adpcm -m m", true}, {"-p xbox -f pcm -m i", false},
-        {"-p cross -f pcm", false},       {"-p cross -f source", false},
+        {"-p ps2 -f vag -m i", true},     {"-p gc -f gcadpcm", true},
+        {"-p gc -f gcadpcm -m i", true},  {"-p xbox -f xadpcm", true},
+        {"-p cross -f adpcm -m m", true}, {"-p xbox -f xadpcm -m i", true},
+        {"-p xbox -f pcm -m i", false},   {"-p cross -f pcm", false},
+        {"-p cross -f source", false},
     };
     int n = 0;
     for (const Case& c : cases) {
