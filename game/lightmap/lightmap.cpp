@@ -88,12 +88,14 @@ bool same_inputs(const TexelInputs& a, const TexelInputs& b) {
     return true;
 }
 
+} // namespace
+
 // While the main thread uploads and writes one lightmap (OpenGL and GLU are its alone), the
 // picture of the next surface of the scene that has none cached is made on the side. The next
 // call takes it when it was made from exactly its own inputs, and otherwise makes its own: the
 // picture is a function of those inputs alone, so either way it is the same. Its progress lines
 // are kept and written when that surface's turn comes.
-struct NextTexels {
+struct LightmapBuilder::NextTexels {
     std::thread worker;
     TexelInputs inputs;
     std::vector<uint8_t> picture;
@@ -101,11 +103,11 @@ struct NextTexels {
     void wait() {
         if (worker.joinable()) worker.join();
     }
-    ~NextTexels() { wait(); }
 };
-NextTexels next_texels;
 
-void start_next_texels(const TexelInputs& current) {
+namespace {
+
+void start_next_texels(LightmapBuilder::NextTexels& next_texels, const TexelInputs& current) {
     const std::vector<Surface>& surfaces = current.surfaces;
     size_t next = current.lit + 1;
     while (next < surfaces.size() && (surfaces[next].name.find("licht") != std::string::npos ||
@@ -115,13 +117,13 @@ void start_next_texels(const TexelInputs& current) {
     next_texels.inputs = current;
     next_texels.inputs.lit = next;
     next_texels.progress.clear();
-    next_texels.worker = std::thread([] {
+    next_texels.worker = std::thread([&next_texels] {
         TexelInputs& in = next_texels.inputs;
         Scene casters;
         casters.surfaces = in.surfaces;
-        next_texels.picture = lightmap_picture(casters, in.surfaces[in.lit], in.records, in.count,
-                                               in.ambient, in.texels_per_unit, in.size,
-                                               [](int p) { next_texels.progress.push_back(p); });
+        next_texels.picture = lightmap_picture(
+            casters, in.surfaces[in.lit], in.records, in.count, in.ambient, in.texels_per_unit,
+            in.size, [&next_texels](int p) { next_texels.progress.push_back(p); });
     });
 }
 
@@ -178,10 +180,14 @@ void read_global_ambient(float* rgb) {
     std::copy(v, v + 3, rgb);
 }
 
-bool lightmap_cache_unwritable_said = false;
+LightmapBuilder::LightmapBuilder() : next(std::make_unique<NextTexels>()) {}
 
-void build_lightmap(Surface& surface, const GLenum* lights, int count, int lightmap_size,
-                    int texels_per_unit) {
+LightmapBuilder::~LightmapBuilder() {
+    next->wait();
+}
+
+void build_lightmap(LightmapBuilder& builder, Surface& surface, const GLenum* lights, int count,
+                    int lightmap_size, int texels_per_unit) {
     count = std::clamp(count, 0, LIGHTMAP_MAX_LIGHTS);
     set_lightmap_texcoords(surface);
 
@@ -227,6 +233,7 @@ void build_lightmap(Surface& surface, const GLenum* lights, int count, int light
     const int size = std::clamp(lightmap_size, 1, static_cast<int>(IMAGE_MAX_SIDE));
     inputs.size = size;
 
+    LightmapBuilder::NextTexels& next_texels = *builder.next;
     next_texels.wait();
     std::vector<uint8_t> scaled;
     if (lit != inputs.surfaces.end() && !next_texels.picture.empty() &&
@@ -239,7 +246,7 @@ void build_lightmap(Surface& surface, const GLenum* lights, int count, int light
                                   [&](int percent) { progress_line(surface.name, percent); });
     }
     next_texels.picture = {};
-    if (lit != inputs.surfaces.end()) start_next_texels(inputs);
+    if (lit != inputs.surfaces.end()) start_next_texels(next_texels, inputs);
 
     glGenTextures(1, &surface.lightmap_texture);
     glBindTexture(GL_TEXTURE_2D, surface.lightmap_texture);
@@ -255,14 +262,15 @@ void build_lightmap(Surface& surface, const GLenum* lights, int count, int light
     std::fflush(stderr);
 
     // The texture is already uploaded: write_tga may turn the buffer into B, G, R. A file that
-    // cannot be written leaves the lightmap in use for this run; the next run computes it again,
-    // which is said once per run so that a slow start has its reason on the console.
+    // cannot be written leaves the lightmap in use for this run; the next build computes it again,
+    // which is said once per builder (one level build) so that a slow start has its reason on
+    // the console.
     TgaPicture picture;
     picture.width = static_cast<int16_t>(size);
     picture.height = static_cast<int16_t>(size);
     picture.pixels = scaled.data();
-    if (!write_tga(path, picture) && !lightmap_cache_unwritable_said) {
-        lightmap_cache_unwritable_said = true;
+    if (!write_tga(path, picture) && !builder.cache_unwritable_said) {
+        builder.cache_unwritable_said = true;
         std::fprintf(
             stderr,
             "Cannot write the lightmap cache \"%s\" (is its folder missing or read only?): "
