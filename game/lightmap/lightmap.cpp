@@ -186,68 +186,72 @@ LightmapBuilder::~LightmapBuilder() {
     next->wait();
 }
 
-void build_lightmap(LightmapBuilder& builder, Surface& surface, const GLenum* lights, int count,
-                    int lightmap_size, int texels_per_unit) {
-    count = std::clamp(count, 0, LIGHTMAP_MAX_LIGHTS);
-    set_lightmap_texcoords(surface);
+namespace {
 
-    // The game's own data folder is read as it always was; beside it, the shipped file and then
-    // the user's cache are tried only where they exist, so that a missing one is no error.
-    std::string path = lightmap_cache_path(surface.name);
+// Uploads the surface's cached lightmap when there is one. The game's own data folder is read as
+// it always was; beside it, the shipped file and then the user's cache are tried only where they
+// exist, so that a missing one is no error. Otherwise path is the file to write.
+bool upload_from_cache(Surface& surface, int lightmap_size, std::string& path) {
+    path = lightmap_cache_path(surface.name);
     if (lightmap_cache_folder.empty()) {
         if (auto cached = read_lightmap_cache(path, lightmap_size)) {
             upload_cached(surface, *cached);
-            return;
+            return true;
         }
-    } else {
-        const std::string written = lightmap_written_path(surface.name);
-        std::error_code ec;
-        for (const std::string& file : {path, written})
-            if (std::filesystem::exists(file, ec))
-                if (auto cached = read_lightmap_cache(file, lightmap_size)) {
-                    upload_cached(surface, *cached);
-                    return;
-                }
-        std::filesystem::create_directories(lightmap_cache_folder, ec);
-        path = written;
+        return false;
     }
+    const std::string written = lightmap_written_path(surface.name);
+    std::error_code ec;
+    for (const std::string& file : {path, written})
+        if (std::filesystem::exists(file, ec))
+            if (auto cached = read_lightmap_cache(file, lightmap_size)) {
+                upload_cached(surface, *cached);
+                return true;
+            }
+    std::filesystem::create_directories(lightmap_cache_folder, ec);
+    path = written;
+    return false;
+}
 
-    std::fprintf(stderr, "Building Lightmap for \"%s\" 0%%", surface.name.c_str());
-    std::fflush(stderr);
-    glPushAttrib(GL_TEXTURE_BIT);
-    // A light id OpenGL does not know leaves its record at the defaults, which add no light.
-    LightRecord records[LIGHTMAP_MAX_LIGHTS];
-    read_light_records(lights, count, records);
-    float ambient[3] = {};
-    read_global_ambient(ambient);
-
+// The texel inputs of the surface: the scene's surfaces, the lights as OpenGL holds them now (a
+// light id OpenGL does not know leaves its record at the defaults, which add no light).
+TexelInputs texel_inputs(const Surface& surface, const GLenum* lights, int count,
+                         int texels_per_unit, int size) {
     TexelInputs inputs;
     inputs.surfaces = scene.surfaces;
     const auto lit = std::find_if(inputs.surfaces.begin(), inputs.surfaces.end(),
                                   [&](const Surface& s) { return same_geometry(s, surface); });
     inputs.lit = static_cast<size_t>(lit - inputs.surfaces.begin());
-    std::copy(records, records + count, inputs.records);
+    read_light_records(lights, count, inputs.records);
     inputs.count = count;
-    std::copy(ambient, ambient + 3, inputs.ambient);
+    read_global_ambient(inputs.ambient);
     inputs.texels_per_unit = texels_per_unit;
-    const int size = std::clamp(lightmap_size, 1, static_cast<int>(IMAGE_MAX_SIDE));
     inputs.size = size;
+    return inputs;
+}
 
-    LightmapBuilder::NextTexels& next_texels = *builder.next;
+// The picture computed on the side when it came from these inputs, otherwise computed now; then
+// the next surface's starts on the side.
+std::vector<uint8_t> computed_picture(LightmapBuilder::NextTexels& next_texels,
+                                      const Surface& surface, const TexelInputs& inputs) {
+    const bool in_scene = inputs.lit < inputs.surfaces.size();
     next_texels.wait();
     std::vector<uint8_t> scaled;
-    if (lit != inputs.surfaces.end() && !next_texels.picture.empty() &&
-        same_inputs(next_texels.inputs, inputs)) {
+    if (in_scene && !next_texels.picture.empty() && same_inputs(next_texels.inputs, inputs)) {
         scaled = std::move(next_texels.picture);
         for (int percent : next_texels.progress)
             progress_line(surface.name, percent);
     } else {
-        scaled = lightmap_picture(scene, surface, records, count, ambient, texels_per_unit, size,
+        scaled = lightmap_picture(scene, surface, inputs.records, inputs.count, inputs.ambient,
+                                  inputs.texels_per_unit, inputs.size,
                                   [&](int percent) { progress_line(surface.name, percent); });
     }
     next_texels.picture = {};
-    if (lit != inputs.surfaces.end()) start_next_texels(next_texels, inputs);
+    if (in_scene) start_next_texels(next_texels, inputs);
+    return scaled;
+}
 
+void upload_computed(Surface& surface, int size, const std::vector<uint8_t>& scaled) {
     glGenTextures(1, &surface.lightmap_texture);
     glBindTexture(GL_TEXTURE_2D, surface.lightmap_texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -258,13 +262,14 @@ void build_lightmap(LightmapBuilder& builder, Surface& surface, const GLenum* li
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gluBuild2DMipmaps(GL_TEXTURE_2D, 3, size, size, GL_RGB, GL_UNSIGNED_BYTE, scaled.data());
     glPopClientAttrib();
-    std::fprintf(stderr, "\rBuilding Lightmap for \"%s\" 100%%\n", surface.name.c_str());
-    std::fflush(stderr);
+}
 
-    // The texture is already uploaded: write_tga may turn the buffer into B, G, R. A file that
-    // cannot be written leaves the lightmap in use for this run; the next build computes it again,
-    // which is said once per builder (one level build) so that a slow start has its reason on
-    // the console.
+// Writes the uploaded picture to the cache (write_tga may turn the buffer into B, G, R). A file
+// that cannot be written leaves the lightmap in use for this run; the next build computes it
+// again, which is said once per builder (one level build) so that a slow start has its reason
+// on the console.
+void write_cache(LightmapBuilder& builder, const std::string& path, int size,
+                 std::vector<uint8_t>& scaled) {
     TgaPicture picture;
     picture.width = static_cast<int16_t>(size);
     picture.height = static_cast<int16_t>(size);
@@ -278,5 +283,26 @@ void build_lightmap(LightmapBuilder& builder, Surface& surface, const GLenum* li
             path.c_str());
         std::fflush(stderr);
     }
+}
+
+} // namespace
+
+void build_lightmap(LightmapBuilder& builder, Surface& surface, const GLenum* lights, int count,
+                    int lightmap_size, int texels_per_unit) {
+    count = std::clamp(count, 0, LIGHTMAP_MAX_LIGHTS);
+    set_lightmap_texcoords(surface);
+    std::string path;
+    if (upload_from_cache(surface, lightmap_size, path)) return;
+
+    std::fprintf(stderr, "Building Lightmap for \"%s\" 0%%", surface.name.c_str());
+    std::fflush(stderr);
+    glPushAttrib(GL_TEXTURE_BIT);
+    const int size = std::clamp(lightmap_size, 1, static_cast<int>(IMAGE_MAX_SIDE));
+    const TexelInputs inputs = texel_inputs(surface, lights, count, texels_per_unit, size);
+    std::vector<uint8_t> scaled = computed_picture(*builder.next, surface, inputs);
+    upload_computed(surface, size, scaled);
+    std::fprintf(stderr, "\rBuilding Lightmap for \"%s\" 100%%\n", surface.name.c_str());
+    std::fflush(stderr);
+    write_cache(builder, path, size, scaled);
     glPopAttrib();
 }
