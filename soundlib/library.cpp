@@ -63,6 +63,26 @@ template <typename T> T fail(int code, T value) {
     return value;
 }
 
+// Runs the body of a C entry point: no exception may leave the library. One that reaches here
+// makes the call fail with failure: memory that ran out as ZVOICE_ERR_MEMORY, anything else
+// (a thread or lock the system refused, a fault in a decoder) as the call's own code.
+template <typename T, typename Body> T guarded(T failure, int code, Body body) noexcept {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return fail(ZVOICE_ERR_MEMORY, failure);
+    } catch (...) {
+        return fail(code, failure);
+    }
+}
+
+template <typename Body> void guarded_void(int code, Body body) noexcept {
+    guarded(0, code, [&] {
+        body();
+        return 0;
+    });
+}
+
 uint32_t new_handle(uint32_t kind) {
     State& s = state();
     uint32_t id = s.next_id++ & ~KIND_MASK;
@@ -193,236 +213,281 @@ int ZVOICE_GetError(void) {
 
 int ZVOICE_Init(int mix_rate, int max_channels, unsigned int flags) {
     (void)flags; // no optional features: every flag value is accepted
-    State& s = state();
-    std::lock_guard guard(s.api);
-    if (s.initialised) return fail(ZVOICE_ERR_INIT, 0);
-    if (mix_rate < 8000 || mix_rate > 192000 || max_channels < 1 || max_channels > 4096)
-        return fail(ZVOICE_ERR_INVALID_PARAM, 0);
-    try {
-        s.mixer = std::make_unique<Mixer>(mix_rate, max_channels);
-        const char* env = std::getenv("ZELVO_OUTPUT");
-        s.output = open_output(env ? env : "", *s.mixer);
-    } catch (const std::bad_alloc&) {
-        s.output.reset();
-        s.mixer.reset();
-        return fail(ZVOICE_ERR_MEMORY, 0);
-    }
-    if (!s.output) {
-        s.mixer.reset();
-        return fail(ZVOICE_ERR_OUTPUT_INIT, 0);
-    }
-    if (!s.exit_hook) {
-        std::atexit(at_exit);
-        s.exit_hook = true;
-    }
-    s.initialised = true;
-    s.error = ZVOICE_ERR_NONE;
-    return 1;
+    return guarded(0, ZVOICE_ERR_OUTPUT_INIT, [&] {
+        State& s = state();
+        std::lock_guard guard(s.api);
+        if (s.initialised) return fail(ZVOICE_ERR_INIT, 0);
+        if (mix_rate < 8000 || mix_rate > 192000 || max_channels < 1 || max_channels > 4096)
+            return fail(ZVOICE_ERR_INVALID_PARAM, 0);
+        try {
+            s.mixer = std::make_unique<Mixer>(mix_rate, max_channels);
+            const char* env = std::getenv("ZELVO_OUTPUT");
+            s.output = open_output(env ? env : "", *s.mixer);
+        } catch (const std::bad_alloc&) {
+            s.output.reset();
+            s.mixer.reset();
+            return fail(ZVOICE_ERR_MEMORY, 0);
+        } catch (...) {
+            // The output's thread (or the device) could not start.
+            s.output.reset();
+            s.mixer.reset();
+            return fail(ZVOICE_ERR_OUTPUT_INIT, 0);
+        }
+        if (!s.output) {
+            s.mixer.reset();
+            return fail(ZVOICE_ERR_OUTPUT_INIT, 0);
+        }
+        if (!s.exit_hook) {
+            std::atexit(at_exit);
+            s.exit_hook = true;
+        }
+        s.initialised = true;
+        s.error = ZVOICE_ERR_NONE;
+        return 1;
+    });
 }
 
 void ZVOICE_Close(void) {
-    State& s = state();
-    std::lock_guard guard(s.api);
-    if (!s.initialised) {
-        s.error = ZVOICE_ERR_UNINITIALIZED;
-        return;
-    }
-    shutdown_output();
-    s.songs.clear();
-    s.samples.clear();
-    s.streams.clear();
-    s.slots.fill(0);
-    s.mixer.reset();
-    s.initialised = false;
+    guarded_void(ZVOICE_ERR_OUTPUT_INIT, [&] {
+        State& s = state();
+        std::lock_guard guard(s.api);
+        if (!s.initialised) {
+            s.error = ZVOICE_ERR_UNINITIALIZED;
+            return;
+        }
+        shutdown_output();
+        s.songs.clear();
+        s.samples.clear();
+        s.streams.clear();
+        s.slots.fill(0);
+        s.mixer.reset();
+        s.initialised = false;
+    });
 }
 
 ZVOICE_SAMPLE ZVOICE_Sample_Load(int slot, const char* file, unsigned int mode, int offset,
                                  int length) {
-    State& s = state();
-    {
+    return guarded(0u, ZVOICE_ERR_FILE_LOAD, [&] {
+        State& s = state();
+        {
+            std::lock_guard guard(s.api);
+            if (const int refusal = load_refusal(slot, file, offset, length, false))
+                return fail(refusal, 0u);
+        }
+        // The file is decoded outside the lock, so that loads on several threads run side by
+        // side.
+        SampleData data;
+        const int code = decode_sample_file(file, offset, length, data);
         std::lock_guard guard(s.api);
-        if (const int refusal = load_refusal(slot, file, offset, length, false))
-            return fail(refusal, 0u);
-    }
-    // The file is decoded outside the lock, so that loads on several threads run side by side.
-    SampleData data;
-    const int code = decode_sample_file(file, offset, length, data);
-    std::lock_guard guard(s.api);
-    if (code != 0) return fail(code, 0u);
-    return add_sample(slot, std::move(data), mode, false);
+        if (code != 0) return fail(code, 0u);
+        return add_sample(slot, std::move(data), mode, false);
+    });
 }
 
 ZVOICE_SAMPLE ZVOICE_Sample_Get(int slot) {
-    State& s = state();
-    std::lock_guard guard(s.api);
-    if (slot < 0 || slot >= ZVOICE_MAX_SLOTS || s.slots[size_t(slot)] == 0)
-        return fail(ZVOICE_ERR_INVALID_PARAM, 0u);
-    return s.slots[size_t(slot)];
+    return guarded(0u, ZVOICE_ERR_INVALID_PARAM, [&] {
+        State& s = state();
+        std::lock_guard guard(s.api);
+        if (slot < 0 || slot >= ZVOICE_MAX_SLOTS || s.slots[size_t(slot)] == 0)
+            return fail(ZVOICE_ERR_INVALID_PARAM, 0u);
+        return s.slots[size_t(slot)];
+    });
 }
 
 int ZVOICE_PlaySound(int channel, ZVOICE_SAMPLE handle) {
-    State& s = state();
-    std::lock_guard guard(s.api);
-    if (!s.initialised) return fail(ZVOICE_ERR_UNINITIALIZED, -1);
-    Sample* sample = find_sample(handle);
-    if (!sample || channel < -1 || channel >= s.mixer->channel_count())
-        return fail(ZVOICE_ERR_INVALID_PARAM, -1);
-    if (!make_mix_source(*sample, s.mixer->rate())) return fail(ZVOICE_ERR_MEMORY, -1);
-    // The sample's pan (0 left .. 255 right) as a balance that leaves the centre at full level.
-    const float pan = ZVOICE_DEFAULT_PAN / 255.0f;
-    const float gain = SAMPLE_GAIN * ZVOICE_DEFAULT_VOLUME / 255.0f;
-    const float left = gain * std::min(1.0f, 2.0f * (1.0f - pan));
-    const float right = gain * std::min(1.0f, 2.0f * pan);
-    int played = s.mixer->play(channel, sample->mix, left, right);
-    if (played == -1) return fail(ZVOICE_ERR_CHANNEL_ALLOC, -1);
-    if (played < 0) return fail(ZVOICE_ERR_INVALID_PARAM, -1);
-    return played;
+    return guarded(-1, ZVOICE_ERR_PLAY, [&] {
+        State& s = state();
+        std::lock_guard guard(s.api);
+        if (!s.initialised) return fail(ZVOICE_ERR_UNINITIALIZED, -1);
+        Sample* sample = find_sample(handle);
+        if (!sample || channel < -1 || channel >= s.mixer->channel_count())
+            return fail(ZVOICE_ERR_INVALID_PARAM, -1);
+        if (!make_mix_source(*sample, s.mixer->rate())) return fail(ZVOICE_ERR_MEMORY, -1);
+        // The sample's pan (0 left .. 255 right) as a balance that leaves the centre at full level.
+        const float pan = ZVOICE_DEFAULT_PAN / 255.0f;
+        const float gain = SAMPLE_GAIN * ZVOICE_DEFAULT_VOLUME / 255.0f;
+        const float left = gain * std::min(1.0f, 2.0f * (1.0f - pan));
+        const float right = gain * std::min(1.0f, 2.0f * pan);
+        int played = s.mixer->play(channel, sample->mix, left, right);
+        if (played == -1) return fail(ZVOICE_ERR_CHANNEL_ALLOC, -1);
+        if (played < 0) return fail(ZVOICE_ERR_INVALID_PARAM, -1);
+        return played;
+    });
 }
 
 unsigned int ZVOICE_Sample_GetMode(ZVOICE_SAMPLE handle) {
-    std::lock_guard guard(state().api);
-    Sample* sample = find_sample(handle);
-    return sample ? sample->mode : fail(ZVOICE_ERR_INVALID_PARAM, 0u);
+    return guarded(0u, ZVOICE_ERR_INVALID_PARAM, [&] {
+        std::lock_guard guard(state().api);
+        Sample* sample = find_sample(handle);
+        return sample ? sample->mode : fail(ZVOICE_ERR_INVALID_PARAM, 0u);
+    });
 }
 
 unsigned int ZVOICE_Sample_GetLength(ZVOICE_SAMPLE handle) {
-    std::lock_guard guard(state().api);
-    Sample* sample = find_sample(handle);
-    return sample ? sample->data.frames : fail(ZVOICE_ERR_INVALID_PARAM, 0u);
+    return guarded(0u, ZVOICE_ERR_INVALID_PARAM, [&] {
+        std::lock_guard guard(state().api);
+        Sample* sample = find_sample(handle);
+        return sample ? sample->data.frames : fail(ZVOICE_ERR_INVALID_PARAM, 0u);
+    });
 }
 
 int ZVOICE_Sample_GetDefaults(ZVOICE_SAMPLE handle, int* frequency, int* volume, int* pan,
                               int* priority) {
-    std::lock_guard guard(state().api);
-    Sample* sample = find_sample(handle);
-    if (!sample) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
-    if (frequency) *frequency = sample->data.rate;
-    if (volume) *volume = ZVOICE_DEFAULT_VOLUME;
-    if (pan) *pan = ZVOICE_DEFAULT_PAN;
-    if (priority) *priority = ZVOICE_DEFAULT_PRIORITY;
-    return 1;
+    return guarded(0, ZVOICE_ERR_INVALID_PARAM, [&] {
+        std::lock_guard guard(state().api);
+        Sample* sample = find_sample(handle);
+        if (!sample) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
+        if (frequency) *frequency = sample->data.rate;
+        if (volume) *volume = ZVOICE_DEFAULT_VOLUME;
+        if (pan) *pan = ZVOICE_DEFAULT_PAN;
+        if (priority) *priority = ZVOICE_DEFAULT_PRIORITY;
+        return 1;
+    });
 }
 
 int ZVOICE_Sample_GetLoopPoints(ZVOICE_SAMPLE handle, int* loop_start, int* loop_end) {
-    std::lock_guard guard(state().api);
-    Sample* sample = find_sample(handle);
-    if (!sample) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
-    if (loop_start) *loop_start = int(sample->data.loop_start);
-    if (loop_end) *loop_end = int(sample->data.loop_end);
-    return 1;
+    return guarded(0, ZVOICE_ERR_INVALID_PARAM, [&] {
+        std::lock_guard guard(state().api);
+        Sample* sample = find_sample(handle);
+        if (!sample) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
+        if (loop_start) *loop_start = int(sample->data.loop_start);
+        if (loop_end) *loop_end = int(sample->data.loop_end);
+        return 1;
+    });
 }
 
 int ZVOICE_Sample_Lock(ZVOICE_SAMPLE handle, int offset, int length, void** ptr1, void** ptr2,
                        unsigned int* len1, unsigned int* len2) {
-    std::lock_guard guard(state().api);
-    Sample* sample = find_sample(handle);
-    if (!sample || !ptr1 || offset < 0 || length < 0) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
-    const size_t total = sample->data.bytes.size();
-    if (size_t(offset) >= total) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
-    size_t available = total - size_t(offset);
-    size_t n = length == 0 ? available : std::min(available, size_t(length));
-    *ptr1 = sample->data.bytes.data() + offset;
-    if (len1) *len1 = unsigned(n);
-    if (ptr2) *ptr2 = nullptr;
-    if (len2) *len2 = 0;
-    return 1;
+    return guarded(0, ZVOICE_ERR_INVALID_PARAM, [&] {
+        std::lock_guard guard(state().api);
+        Sample* sample = find_sample(handle);
+        if (!sample || !ptr1 || offset < 0 || length < 0) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
+        const size_t total = sample->data.bytes.size();
+        if (size_t(offset) >= total) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
+        size_t available = total - size_t(offset);
+        size_t n = length == 0 ? available : std::min(available, size_t(length));
+        *ptr1 = sample->data.bytes.data() + offset;
+        if (len1) *len1 = unsigned(n);
+        if (ptr2) *ptr2 = nullptr;
+        if (len2) *len2 = 0;
+        return 1;
+    });
 }
 
 int ZVOICE_Sample_Unlock(ZVOICE_SAMPLE handle, void* ptr1, void* ptr2, unsigned int len1,
                          unsigned int len2) {
     (void)ptr2, (void)len1, (void)len2;
-    std::lock_guard guard(state().api);
-    Sample* sample = find_sample(handle);
-    if (!sample || !ptr1) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
-    const uint8_t* p = static_cast<const uint8_t*>(ptr1);
-    const uint8_t* begin = sample->data.bytes.data();
-    if (p < begin || p >= begin + sample->data.bytes.size())
-        return fail(ZVOICE_ERR_INVALID_PARAM, 0);
-    return 1;
+    return guarded(0, ZVOICE_ERR_INVALID_PARAM, [&] {
+        std::lock_guard guard(state().api);
+        Sample* sample = find_sample(handle);
+        if (!sample || !ptr1) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
+        const uint8_t* p = static_cast<const uint8_t*>(ptr1);
+        const uint8_t* begin = sample->data.bytes.data();
+        if (p < begin || p >= begin + sample->data.bytes.size())
+            return fail(ZVOICE_ERR_INVALID_PARAM, 0);
+        return 1;
+    });
 }
 
 void ZVOICE_Sample_Free(ZVOICE_SAMPLE handle) {
-    std::lock_guard guard(state().api);
-    Sample* sample = find_sample(handle);
-    // A stream's sample goes with its stream.
-    if (!sample || sample->stream_owned) {
-        state().error = ZVOICE_ERR_INVALID_PARAM;
-        return;
-    }
-    release_sample(handle);
+    guarded_void(ZVOICE_ERR_INVALID_PARAM, [&] {
+        std::lock_guard guard(state().api);
+        Sample* sample = find_sample(handle);
+        // A stream's sample goes with its stream.
+        if (!sample || sample->stream_owned) {
+            state().error = ZVOICE_ERR_INVALID_PARAM;
+            return;
+        }
+        release_sample(handle);
+    });
 }
 
 ZVOICE_STREAM ZVOICE_Stream_Open(const char* file, unsigned int mode, int offset, int length) {
-    State& s = state();
-    std::lock_guard guard(s.api);
-    uint32_t sample = load_into(-1, file, mode, offset, length, true);
-    if (sample == 0) return 0;
-    uint32_t handle = new_handle(KIND_STREAM);
-    s.streams[handle] = sample;
-    return handle;
+    return guarded(0u, ZVOICE_ERR_FILE_LOAD, [&] {
+        State& s = state();
+        std::lock_guard guard(s.api);
+        uint32_t sample = load_into(-1, file, mode, offset, length, true);
+        if (sample == 0) return 0u;
+        uint32_t handle = new_handle(KIND_STREAM);
+        s.streams[handle] = sample;
+        return handle;
+    });
 }
 
 ZVOICE_SAMPLE ZVOICE_Stream_GetSample(ZVOICE_STREAM stream) {
-    State& s = state();
-    std::lock_guard guard(s.api);
-    auto it = s.streams.find(stream);
-    if (it == s.streams.end()) return fail(ZVOICE_ERR_INVALID_PARAM, 0u);
-    return it->second;
+    return guarded(0u, ZVOICE_ERR_INVALID_PARAM, [&] {
+        State& s = state();
+        std::lock_guard guard(s.api);
+        auto it = s.streams.find(stream);
+        if (it == s.streams.end()) return fail(ZVOICE_ERR_INVALID_PARAM, 0u);
+        return it->second;
+    });
 }
 
 int ZVOICE_Stream_Close(ZVOICE_STREAM stream) {
-    State& s = state();
-    std::lock_guard guard(s.api);
-    auto it = s.streams.find(stream);
-    if (it == s.streams.end()) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
-    release_sample(it->second);
-    s.streams.erase(it);
-    return 1;
+    return guarded(0, ZVOICE_ERR_INVALID_PARAM, [&] {
+        State& s = state();
+        std::lock_guard guard(s.api);
+        auto it = s.streams.find(stream);
+        if (it == s.streams.end()) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
+        release_sample(it->second);
+        s.streams.erase(it);
+        return 1;
+    });
 }
 
 ZTUNE_SONG ZTUNE_LoadSong(const char* file) {
-    State& s = state();
-    std::lock_guard guard(s.api);
-    if (!s.initialised) return fail(ZVOICE_ERR_UNINITIALIZED, 0u);
-    if (!file) return fail(ZVOICE_ERR_INVALID_PARAM, 0u);
-    int code = 0;
-    std::unique_ptr<Song> song = load_song(file, s.mixer->rate(), code);
-    if (!song) return fail(code, 0u);
-    uint32_t handle = new_handle(KIND_SONG);
-    s.mixer->add_song(song.get());
-    s.songs[handle] = std::move(song);
-    return handle;
+    return guarded(0u, ZVOICE_ERR_FILE_LOAD, [&] {
+        State& s = state();
+        std::lock_guard guard(s.api);
+        if (!s.initialised) return fail(ZVOICE_ERR_UNINITIALIZED, 0u);
+        if (!file) return fail(ZVOICE_ERR_INVALID_PARAM, 0u);
+        int code = 0;
+        std::unique_ptr<Song> song = load_song(file, s.mixer->rate(), code);
+        if (!song) return fail(code, 0u);
+        uint32_t handle = new_handle(KIND_SONG);
+        s.mixer->add_song(song.get());
+        s.songs[handle] = std::move(song);
+        return handle;
+    });
 }
 
 int ZTUNE_SetMasterVolume(ZTUNE_SONG handle, int volume) {
-    State& s = state();
-    std::lock_guard guard(s.api);
-    Song* song = find_song(handle);
-    if (!song || volume < 0 || volume > ZTUNE_MAX_VOLUME) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
-    std::lock_guard mix(s.mixer->lock());
-    song->volume = volume;
-    return 1;
+    return guarded(0, ZVOICE_ERR_PLAY, [&] {
+        State& s = state();
+        std::lock_guard guard(s.api);
+        Song* song = find_song(handle);
+        if (!song || volume < 0 || volume > ZTUNE_MAX_VOLUME)
+            return fail(ZVOICE_ERR_INVALID_PARAM, 0);
+        std::lock_guard mix(s.mixer->lock());
+        song->volume = volume;
+        return 1;
+    });
 }
 
 int ZTUNE_PlaySong(ZTUNE_SONG handle) {
-    State& s = state();
-    std::lock_guard guard(s.api);
-    Song* song = find_song(handle);
-    if (!song) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
-    std::lock_guard mix(s.mixer->lock());
-    song->restart();
-    song->playing = true;
-    return 1;
+    return guarded(0, ZVOICE_ERR_PLAY, [&] {
+        State& s = state();
+        std::lock_guard guard(s.api);
+        Song* song = find_song(handle);
+        if (!song) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
+        std::lock_guard mix(s.mixer->lock());
+        song->restart();
+        song->playing = true;
+        return 1;
+    });
 }
 
 int ZTUNE_StopSong(ZTUNE_SONG handle) {
-    State& s = state();
-    std::lock_guard guard(s.api);
-    Song* song = find_song(handle);
-    if (!song) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
-    std::lock_guard mix(s.mixer->lock());
-    song->playing = false;
-    return 1;
+    return guarded(0, ZVOICE_ERR_PLAY, [&] {
+        State& s = state();
+        std::lock_guard guard(s.api);
+        Song* song = find_song(handle);
+        if (!song) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
+        std::lock_guard mix(s.mixer->lock());
+        song->playing = false;
+        return 1;
+    });
 }
 
 } // extern "C"

@@ -3,7 +3,10 @@
  * Handles are opaque 32-bit values; 0 means failure, and every failing call sets the code
  * that ZVOICE_GetError returns. Calls may come from several threads: each is made whole under
  * the library's lock, except that ZVOICE_Sample_Load decodes its file outside it, so that loads
- * run side by side. The error code is one for the whole process. */
+ * run side by side. The error code is one for the whole process. No call lets a C++
+ * exception out: a call that runs out of memory fails with ZVOICE_ERR_MEMORY, and one that the
+ * system refuses something else (a thread, a lock) or whose decoder faults fails with the code
+ * its comment names for that. */
 #ifndef ZELVO_H
 #define ZELVO_H
 
@@ -63,55 +66,84 @@ typedef uint32_t ZTUNE_SONG;
 /* Song master volume runs from 0 (silent) to ZTUNE_MAX_VOLUME, which is also the default. */
 #define ZTUNE_MAX_VOLUME 256
 
+/* The library's version; cannot fail. */
 ZELVO_API float ZVOICE_GetVersion(void);
 /* Opens the output named by the environment variable ZELVO_OUTPUT: "device" (the default; falls
  * back to "null" with one line on standard error when no device opens), "null", or "wav:PATH".
- * Returns 1 on success, 0 on failure. */
+ * Returns 1 on success (the error code becomes ZVOICE_ERR_NONE), 0 on failure:
+ * ZVOICE_ERR_INIT when already started, ZVOICE_ERR_INVALID_PARAM for a mix rate outside
+ * 8000..192000 or channels outside 1..4096, ZVOICE_ERR_MEMORY, ZVOICE_ERR_OUTPUT_INIT when the
+ * output cannot be opened or its thread cannot start. A failed Init leaves nothing started. */
 ZELVO_API int ZVOICE_Init(int mix_rate, int max_channels, unsigned int flags);
+/* The code of the last failure; cannot fail. */
 ZELVO_API int ZVOICE_GetError(void);
-/* Stops every sound and frees every sample, stream and song; their handles become invalid. */
+/* Stops every sound and frees every sample, stream and song; their handles become invalid.
+ * Sets ZVOICE_ERR_UNINITIALIZED without ZVOICE_Init, ZVOICE_ERR_OUTPUT_INIT when the output's
+ * thread cannot be stopped. */
 ZELVO_API void ZVOICE_Close(void);
 
 /* Decodes WAV, AIFF, Ogg Vorbis and MP3 files. offset and length select a byte range of the file
  * holding a complete sound file (0, 0 = the whole file). 8-bit sources keep 8 bits, all others
  * decode to 16 bits; files with more than two channels are folded into stereo. The mode word
  * keeps the caller's bits other than the width and channel bits. Works before ZVOICE_Init too.
- * A slot that already holds a sample gets the new one and the old one is freed. */
+ * A slot that already holds a sample gets the new one and the old one is freed.
+ * Returns the sample's handle, or 0: ZVOICE_ERR_INVALID_PARAM (no file name, a negative offset
+ * or length, a slot outside -1..ZVOICE_MAX_SLOTS-1), ZVOICE_ERR_MEMORY (also: every slot taken),
+ * ZVOICE_ERR_FILE_NOT_FOUND, ZVOICE_ERR_FILE_FORMAT, ZVOICE_ERR_FILE_LOAD (also: a decoder
+ * fault). */
 ZELVO_API ZVOICE_SAMPLE ZVOICE_Sample_Load(int slot, const char* file, unsigned int mode,
                                            int offset, int length);
+/* The sample in a slot, or 0 with ZVOICE_ERR_INVALID_PARAM for an empty or unknown slot. */
 ZELVO_API ZVOICE_SAMPLE ZVOICE_Sample_Get(int slot);
-/* Returns the channel the sample plays on, or -1. */
+/* Returns the channel the sample plays on, or -1: ZVOICE_ERR_UNINITIALIZED,
+ * ZVOICE_ERR_INVALID_PARAM (unknown sample or channel), ZVOICE_ERR_CHANNEL_ALLOC (every channel
+ * busy), ZVOICE_ERR_MEMORY, ZVOICE_ERR_PLAY (the mixer refused otherwise). */
 ZELVO_API int ZVOICE_PlaySound(int channel, ZVOICE_SAMPLE sample);
+/* The mode word, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown sample. */
 ZELVO_API unsigned int ZVOICE_Sample_GetMode(ZVOICE_SAMPLE sample);
-/* Length in frames. */
+/* Length in frames, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown sample. */
 ZELVO_API unsigned int ZVOICE_Sample_GetLength(ZVOICE_SAMPLE sample);
-/* Any out pointer may be null. */
+/* Any out pointer may be null. Returns 1, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown
+ * sample. */
 ZELVO_API int ZVOICE_Sample_GetDefaults(ZVOICE_SAMPLE sample, int* frequency, int* volume, int* pan,
                                         int* priority);
 /* Loop start and end in frames, from the file's own loop (WAV "smpl", AIFF markers). loop_end is
- * exclusive: one past the loop's last frame. Without loop data: 0 and the length. */
+ * exclusive: one past the loop's last frame. Without loop data: 0 and the length. Returns 1, or
+ * 0 with ZVOICE_ERR_INVALID_PARAM for an unknown sample. */
 ZELVO_API int ZVOICE_Sample_GetLoopPoints(ZVOICE_SAMPLE sample, int* loop_start, int* loop_end);
 /* offset and length in bytes; ptr1 addresses the whole decoded sample as interleaved signed
  * frames (8 or 16 bits by the mode word); ptr2/len2 are always null/0 here. With offset > 0,
  * ptr1 points that many bytes in; length 0 means up to the end, and a length past the end is
- * cut to it (len1 tells). The data stays valid until the sample is freed. */
+ * cut to it (len1 tells). The data stays valid until the sample is freed. Returns 1, or 0 with
+ * ZVOICE_ERR_INVALID_PARAM (unknown sample, null ptr1, negative offset or length, an offset at or
+ * past the end). */
 ZELVO_API int ZVOICE_Sample_Lock(ZVOICE_SAMPLE sample, int offset, int length, void** ptr1,
                                  void** ptr2, unsigned int* len1, unsigned int* len2);
+/* Returns 1, or 0 with ZVOICE_ERR_INVALID_PARAM when ptr1 is not inside the sample's data. */
 ZELVO_API int ZVOICE_Sample_Unlock(ZVOICE_SAMPLE sample, void* ptr1, void* ptr2, unsigned int len1,
                                    unsigned int len2);
+/* Sets ZVOICE_ERR_INVALID_PARAM for an unknown sample or a stream's sample (it goes with its
+ * stream). */
 ZELVO_API void ZVOICE_Sample_Free(ZVOICE_SAMPLE sample);
 
-/* A stream decodes its file like ZVOICE_Sample_Load; its sample belongs to the stream and is
- * freed by ZVOICE_Stream_Close. */
+/* A stream decodes its file like ZVOICE_Sample_Load, and fails as it does (returning 0); its
+ * sample belongs to the stream and is freed by ZVOICE_Stream_Close. */
 ZELVO_API ZVOICE_STREAM ZVOICE_Stream_Open(const char* file, unsigned int mode, int offset,
                                            int length);
+/* The stream's sample, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown stream. */
 ZELVO_API ZVOICE_SAMPLE ZVOICE_Stream_GetSample(ZVOICE_STREAM stream);
+/* Returns 1, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown stream. */
 ZELVO_API int ZVOICE_Stream_Close(ZVOICE_STREAM stream);
 
 /* Songs: MOD and IT modules, and standard MIDI files played with a General MIDI SoundFont (the
  * file named by ZELVO_SOUNDFONT, else the system's default one). Needs ZVOICE_Init. Songs loop
  * until stopped; ZTUNE_PlaySong starts from the beginning. */
+/* Returns the song's handle, or 0: ZVOICE_ERR_UNINITIALIZED, ZVOICE_ERR_INVALID_PARAM (no file
+ * name), ZVOICE_ERR_FILE_NOT_FOUND, ZVOICE_ERR_FILE_FORMAT, ZVOICE_ERR_FILE_LOAD (also: a decoder
+ * fault), ZVOICE_ERR_MEMORY. */
 ZELVO_API ZTUNE_SONG ZTUNE_LoadSong(const char* file);
+/* These three return 1, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown song (or a volume
+ * outside 0..ZTUNE_MAX_VOLUME), ZVOICE_ERR_PLAY when the system refuses the mixer's lock. */
 ZELVO_API int ZTUNE_SetMasterVolume(ZTUNE_SONG song, int volume);
 ZELVO_API int ZTUNE_PlaySong(ZTUNE_SONG song);
 ZELVO_API int ZTUNE_StopSong(ZTUNE_SONG song);

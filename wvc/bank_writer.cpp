@@ -569,11 +569,12 @@ std::FILE* open_scratch_file(const std::string& beside) {
     return f;
 }
 
-bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
-                 std::string& message) {
-    // Copy the sample data behind the sample headers. An interleaved bank's last frame may end
-    // before data_size when its final channel positions belong to a shorter file: those bytes
-    // are zeros.
+namespace {
+
+// Brings the sample data behind the sample headers. An interleaved bank's last frame may end
+// before data_size when its final channel positions belong to a shorter file: those bytes are
+// zeros.
+void complete_data(BankFiles& files, const WvcFileHeader& header) {
     if (std::fflush(files.working) != 0 && files.failed_path.empty())
         files.failed_path = files.bank_path;
     if (std::fflush(files.bank) != 0 && files.failed_path.empty())
@@ -614,6 +615,11 @@ bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
         put(files, files.bank, files.bank_path, buffer.data(), want);
         left -= int64_t(want);
     }
+}
+
+// Pads the bank to a multiple of 32 bytes where asked, then writes the file header: last, once
+// everything it counts is there.
+void pad_and_write_file_header(BankFiles& files, const WvcFileHeader& header, bool pad_to_32) {
     if (pad_to_32 && files.failed_path.empty()) {
         long length = std::ftell(files.bank);
         if (length >= 0 && length % 32 != 0) {
@@ -621,23 +627,27 @@ bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
             put(files, files.bank, files.bank_path, zeros, size_t(32 - length % 32));
         }
     }
-    // The file header goes in last, once everything it counts is there.
     if (files.failed_path.empty()) {
         auto head = serialize(header);
         std::fseek(files.bank, 0, SEEK_SET);
         put(files, files.bank, files.bank_path, head.data(), head.size());
     }
-    close_quietly(files.working);
-    // The header ends with the size and CRC-32 of its bank: a header beside another bank (one
-    // build's bank and another's header, a build killed between its renames) is found out.
+}
+
+// Closes the C header with the size and CRC-32 of its bank: a header beside another bank (one
+// build's bank and another's header, a build killed between its renames) is found out.
+void close_header_with_bank_record(BankFiles& files) {
     uint64_t bank_size = 0;
     uint32_t bank_crc = 0;
     if (files.failed_path.empty() && !bank_checksum(files, bank_size, bank_crc))
         files.failed_path = files.bank_path;
     put_text(files, files.header, files.header_path,
              "\n" + bank_record_line(bank_size, bank_crc) + "\n#endif\n");
+}
 
-    // Every output reaches the disk under a temporary name before any of them is renamed.
+// Every output reaches the disk under a temporary name before any of them is renamed. False
+// when nothing was renamed: a failure (failed_path), or a set that stands as it would be made.
+bool put_outputs_in_place(BankFiles& files) {
     struct Output {
         std::FILE** file;
         std::string* temp;
@@ -655,10 +665,12 @@ bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
     for (const Output& o : outputs)
         unchanged = unchanged && same_as_standing(*o.file, *o.path);
     if (unchanged) {
-        for (const Output& o : outputs)
+        for (const Output& o : outputs) {
             ::utimensat(AT_FDCWD, o.path->c_str(), nullptr, 0);
-        discard_bank(files);
-        return true;
+            close_quietly(*o.file);
+            remove_temp(*o.temp);
+        }
+        return false;
     }
     for (const Output& o : outputs) {
         if (!files.failed_path.empty()) break;
@@ -686,14 +698,28 @@ bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
         }
     }
     if (files.failed_path.empty() && renames + 1 == kill_before) ::raise(SIGKILL);
+    return files.failed_path.empty();
+}
+
+} // namespace
+
+bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
+                 std::string& message) {
+    complete_data(files, header);
+    pad_and_write_file_header(files, header, pad_to_32);
+    close_quietly(files.working);
+    close_header_with_bank_record(files);
+    const bool renamed = put_outputs_in_place(files);
     if (!files.failed_path.empty()) {
         message = write_error_message(files.failed_path, files.failed_errno);
         discard_bank(files);
         return false;
     }
-    sync_folder(files.bank_path);
-    if (path_directory(files.header_path) != path_directory(files.bank_path))
-        sync_folder(files.header_path);
+    if (renamed) {
+        sync_folder(files.bank_path);
+        if (path_directory(files.header_path) != path_directory(files.bank_path))
+            sync_folder(files.header_path);
+    }
     unlock_output_set(files);
     return true;
 }

@@ -14,14 +14,14 @@ WarningsWindow::WarningsWindow(QWidget* parent) : QDialog(parent) {
     setFixedSize(du.x(431), du.y(261));
 
     list_ = new QListWidget(this);
-    list_->setObjectName(QStringLiteral("1009"));
+    list_->setObjectName(QString::number(ID_WARNINGS_LIST));
     list_->setGeometry(du.rect(7, 7, 417, 232));
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("1"));
+    ok->setObjectName(QString::number(ID_WARNINGS_OK));
     ok->setGeometry(du.rect(190, 240, 50, 14));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { hide(); });

@@ -9,6 +9,13 @@
 
 class QListWidget;
 
+// The warnings window's controls; their object names are these numbers, as the main window's
+// are theirs.
+enum WarningsId {
+    ID_WARNINGS_OK = 1,
+    ID_WARNINGS_LIST = 1009,
+};
+
 class WarningsWindow : public QDialog {
   public:
     explicit WarningsWindow(QWidget* parent);

@@ -14,11 +14,12 @@ void build_surface_lightmaps(const GLenum* lights, int count) {
     const int used = count < 8 ? count : 8;
     for (int i = 0; i < used; ++i)
         ids[i] = lights[i];
+    LightmapBuilder builder;
     for (Surface& surface : scene.surfaces) {
         // A "licht" surface gets no lightmap, but it still needs its display lists, or it
         // would vanish whenever display lists are switched on.
         if (surface.name.find("licht") == std::string::npos)
-            build_lightmap(surface, ids, used, LEVEL_LIGHTMAP_SIZE, LEVEL_TEXELS_PER_UNIT);
+            build_lightmap(builder, surface, ids, used, LEVEL_LIGHTMAP_SIZE, LEVEL_TEXELS_PER_UNIT);
         compile_display_lists(surface, false);
     }
 }

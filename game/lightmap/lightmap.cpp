@@ -88,12 +88,14 @@ bool same_inputs(const TexelInputs& a, const TexelInputs& b) {
     return true;
 }
 
+} // namespace
+
 // While the main thread uploads and writes one lightmap (OpenGL and GLU are its alone), the
 // picture of the next surface of the scene that has none cached is made on the side. The next
 // call takes it when it was made from exactly its own inputs, and otherwise makes its own: the
 // picture is a function of those inputs alone, so either way it is the same. Its progress lines
 // are kept and written when that surface's turn comes.
-struct NextTexels {
+struct LightmapBuilder::NextTexels {
     std::thread worker;
     TexelInputs inputs;
     std::vector<uint8_t> picture;
@@ -101,11 +103,11 @@ struct NextTexels {
     void wait() {
         if (worker.joinable()) worker.join();
     }
-    ~NextTexels() { wait(); }
 };
-NextTexels next_texels;
 
-void start_next_texels(const TexelInputs& current) {
+namespace {
+
+void start_next_texels(LightmapBuilder::NextTexels& next_texels, const TexelInputs& current) {
     const std::vector<Surface>& surfaces = current.surfaces;
     size_t next = current.lit + 1;
     while (next < surfaces.size() && (surfaces[next].name.find("licht") != std::string::npos ||
@@ -115,13 +117,13 @@ void start_next_texels(const TexelInputs& current) {
     next_texels.inputs = current;
     next_texels.inputs.lit = next;
     next_texels.progress.clear();
-    next_texels.worker = std::thread([] {
+    next_texels.worker = std::thread([&next_texels] {
         TexelInputs& in = next_texels.inputs;
         Scene casters;
         casters.surfaces = in.surfaces;
-        next_texels.picture = lightmap_picture(casters, in.surfaces[in.lit], in.records, in.count,
-                                               in.ambient, in.texels_per_unit, in.size,
-                                               [](int p) { next_texels.progress.push_back(p); });
+        next_texels.picture = lightmap_picture(
+            casters, in.surfaces[in.lit], in.records, in.count, in.ambient, in.texels_per_unit,
+            in.size, [&next_texels](int p) { next_texels.progress.push_back(p); });
     });
 }
 
@@ -178,69 +180,78 @@ void read_global_ambient(float* rgb) {
     std::copy(v, v + 3, rgb);
 }
 
-bool lightmap_cache_unwritable_said = false;
+LightmapBuilder::LightmapBuilder() : next(std::make_unique<NextTexels>()) {}
 
-void build_lightmap(Surface& surface, const GLenum* lights, int count, int lightmap_size,
-                    int texels_per_unit) {
-    count = std::clamp(count, 0, LIGHTMAP_MAX_LIGHTS);
-    set_lightmap_texcoords(surface);
+LightmapBuilder::~LightmapBuilder() {
+    next->wait();
+}
 
-    // The game's own data folder is read as it always was; beside it, the shipped file and then
-    // the user's cache are tried only where they exist, so that a missing one is no error.
-    std::string path = lightmap_cache_path(surface.name);
+namespace {
+
+// Uploads the surface's cached lightmap when there is one. The game's own data folder is read as
+// it always was; beside it, the shipped file and then the user's cache are tried only where they
+// exist, so that a missing one is no error. Otherwise path is the file to write.
+bool upload_from_cache(Surface& surface, int lightmap_size, std::string& path) {
+    path = lightmap_cache_path(surface.name);
     if (lightmap_cache_folder.empty()) {
         if (auto cached = read_lightmap_cache(path, lightmap_size)) {
             upload_cached(surface, *cached);
-            return;
+            return true;
         }
-    } else {
-        const std::string written = lightmap_written_path(surface.name);
-        std::error_code ec;
-        for (const std::string& file : {path, written})
-            if (std::filesystem::exists(file, ec))
-                if (auto cached = read_lightmap_cache(file, lightmap_size)) {
-                    upload_cached(surface, *cached);
-                    return;
-                }
-        std::filesystem::create_directories(lightmap_cache_folder, ec);
-        path = written;
+        return false;
     }
+    const std::string written = lightmap_written_path(surface.name);
+    std::error_code ec;
+    for (const std::string& file : {path, written})
+        if (std::filesystem::exists(file, ec))
+            if (auto cached = read_lightmap_cache(file, lightmap_size)) {
+                upload_cached(surface, *cached);
+                return true;
+            }
+    std::filesystem::create_directories(lightmap_cache_folder, ec);
+    path = written;
+    return false;
+}
 
-    std::fprintf(stderr, "Building Lightmap for \"%s\" 0%%", surface.name.c_str());
-    std::fflush(stderr);
-    glPushAttrib(GL_TEXTURE_BIT);
-    // A light id OpenGL does not know leaves its record at the defaults, which add no light.
-    LightRecord records[LIGHTMAP_MAX_LIGHTS];
-    read_light_records(lights, count, records);
-    float ambient[3] = {};
-    read_global_ambient(ambient);
-
+// The texel inputs of the surface: the scene's surfaces, the lights as OpenGL holds them now (a
+// light id OpenGL does not know leaves its record at the defaults, which add no light).
+TexelInputs texel_inputs(const Surface& surface, const GLenum* lights, int count,
+                         int texels_per_unit, int size) {
     TexelInputs inputs;
     inputs.surfaces = scene.surfaces;
     const auto lit = std::find_if(inputs.surfaces.begin(), inputs.surfaces.end(),
                                   [&](const Surface& s) { return same_geometry(s, surface); });
     inputs.lit = static_cast<size_t>(lit - inputs.surfaces.begin());
-    std::copy(records, records + count, inputs.records);
+    read_light_records(lights, count, inputs.records);
     inputs.count = count;
-    std::copy(ambient, ambient + 3, inputs.ambient);
+    read_global_ambient(inputs.ambient);
     inputs.texels_per_unit = texels_per_unit;
-    const int size = std::clamp(lightmap_size, 1, static_cast<int>(IMAGE_MAX_SIDE));
     inputs.size = size;
+    return inputs;
+}
 
+// The picture computed on the side when it came from these inputs, otherwise computed now; then
+// the next surface's starts on the side.
+std::vector<uint8_t> computed_picture(LightmapBuilder::NextTexels& next_texels,
+                                      const Surface& surface, const TexelInputs& inputs) {
+    const bool in_scene = inputs.lit < inputs.surfaces.size();
     next_texels.wait();
     std::vector<uint8_t> scaled;
-    if (lit != inputs.surfaces.end() && !next_texels.picture.empty() &&
-        same_inputs(next_texels.inputs, inputs)) {
+    if (in_scene && !next_texels.picture.empty() && same_inputs(next_texels.inputs, inputs)) {
         scaled = std::move(next_texels.picture);
         for (int percent : next_texels.progress)
             progress_line(surface.name, percent);
     } else {
-        scaled = lightmap_picture(scene, surface, records, count, ambient, texels_per_unit, size,
+        scaled = lightmap_picture(scene, surface, inputs.records, inputs.count, inputs.ambient,
+                                  inputs.texels_per_unit, inputs.size,
                                   [&](int percent) { progress_line(surface.name, percent); });
     }
     next_texels.picture = {};
-    if (lit != inputs.surfaces.end()) start_next_texels(inputs);
+    if (in_scene) start_next_texels(next_texels, inputs);
+    return scaled;
+}
 
+void upload_computed(Surface& surface, int size, const std::vector<uint8_t>& scaled) {
     glGenTextures(1, &surface.lightmap_texture);
     glBindTexture(GL_TEXTURE_2D, surface.lightmap_texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -251,18 +262,20 @@ void build_lightmap(Surface& surface, const GLenum* lights, int count, int light
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gluBuild2DMipmaps(GL_TEXTURE_2D, 3, size, size, GL_RGB, GL_UNSIGNED_BYTE, scaled.data());
     glPopClientAttrib();
-    std::fprintf(stderr, "\rBuilding Lightmap for \"%s\" 100%%\n", surface.name.c_str());
-    std::fflush(stderr);
+}
 
-    // The texture is already uploaded: write_tga may turn the buffer into B, G, R. A file that
-    // cannot be written leaves the lightmap in use for this run; the next run computes it again,
-    // which is said once per run so that a slow start has its reason on the console.
+// Writes the uploaded picture to the cache (write_tga may turn the buffer into B, G, R). A file
+// that cannot be written leaves the lightmap in use for this run; the next build computes it
+// again, which is said once per builder (one level build) so that a slow start has its reason
+// on the console.
+void write_cache(LightmapBuilder& builder, const std::string& path, int size,
+                 std::vector<uint8_t>& scaled) {
     TgaPicture picture;
     picture.width = static_cast<int16_t>(size);
     picture.height = static_cast<int16_t>(size);
     picture.pixels = scaled.data();
-    if (!write_tga(path, picture) && !lightmap_cache_unwritable_said) {
-        lightmap_cache_unwritable_said = true;
+    if (!write_tga(path, picture) && !builder.cache_unwritable_said) {
+        builder.cache_unwritable_said = true;
         std::fprintf(
             stderr,
             "Cannot write the lightmap cache \"%s\" (is its folder missing or read only?): "
@@ -270,5 +283,26 @@ void build_lightmap(Surface& surface, const GLenum* lights, int count, int light
             path.c_str());
         std::fflush(stderr);
     }
+}
+
+} // namespace
+
+void build_lightmap(LightmapBuilder& builder, Surface& surface, const GLenum* lights, int count,
+                    int lightmap_size, int texels_per_unit) {
+    count = std::clamp(count, 0, LIGHTMAP_MAX_LIGHTS);
+    set_lightmap_texcoords(surface);
+    std::string path;
+    if (upload_from_cache(surface, lightmap_size, path)) return;
+
+    std::fprintf(stderr, "Building Lightmap for \"%s\" 0%%", surface.name.c_str());
+    std::fflush(stderr);
+    glPushAttrib(GL_TEXTURE_BIT);
+    const int size = std::clamp(lightmap_size, 1, static_cast<int>(IMAGE_MAX_SIDE));
+    const TexelInputs inputs = texel_inputs(surface, lights, count, texels_per_unit, size);
+    std::vector<uint8_t> scaled = computed_picture(*builder.next, surface, inputs);
+    upload_computed(surface, size, scaled);
+    std::fprintf(stderr, "\rBuilding Lightmap for \"%s\" 100%%\n", surface.name.c_str());
+    std::fflush(stderr);
+    write_cache(builder, path, size, scaled);
     glPopAttrib();
 }

@@ -15,6 +15,13 @@ int32_t move_keys_latched = 0;
 
 TickOutcome run_game_tick(const TickInput& input) {
     const int32_t move_keys = input.move_keys;
+    // 0. What was pressed since the last tick: nothing in between reads it.
+    if (input.toggle_god_mode) hero.state[ST_GOD_MODE] = (hero.state[ST_GOD_MODE] + 1) % 2;
+    if (input.jump && hero.state[ST_AIR] == 0) {
+        hero.state[ST_AIR] = 1;
+        hero.takeoff_yaw = input.jump_yaw;
+    }
+
     // 1. Jump or fall, on the clock of the current jump.
     last_interval = seconds_since(movement_timer, perf_counter_now());
     hero_vertical_motion(hero, 4.0 * last_interval);

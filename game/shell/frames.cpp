@@ -35,6 +35,10 @@ void menu_step() {
     if (menu_animation_due()) start_menu.animate();
 }
 
+void game_step_headless() {
+    game_step(LEVEL_WITHOUT_GL);
+}
+
 void menu_resized(int width, int height) {
     set_window_size(width, height);
     // The window's first reshape reaches the menu, so the menu song starts with the menu.
@@ -54,10 +58,12 @@ CallbackSet callback_set(int32_t mode) {
 
 CallbackSet headless_callback_set(int32_t mode) {
     if (mode == MODE_GAME)
-        return {game_frame_timing, set_window_size,  game_mouse, game_pointer_turn, game_key,
-                game_key_up,       game_special_key, nullptr,    game_step};
-    return {menu_frame_timing, menu_resized, menu_mouse, menu_pointer_motion, menu_key, nullptr,
-            menu_special_key,  nullptr,      menu_step};
+        return {game_frame_timing,         set_window_size, game_mouse,
+                game_pointer_turn,         game_key,        game_key_up,
+                game_special_key_headless, nullptr,         game_step_headless};
+    return {menu_frame_timing,   menu_resized, menu_mouse_headless,
+            menu_pointer_motion, menu_key,     nullptr,
+            menu_special_key,    nullptr,      menu_step};
 }
 
 void menu_display() {

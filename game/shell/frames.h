@@ -25,7 +25,8 @@ struct CallbackSet {
 CallbackSet callback_set(int32_t mode);
 // The same set without drawing and without the window: a display counts in the frame timing, a
 // reshape only stores the size, the game's pointer motion turns the hero without warping the
-// pointer back, an idle step asks for no redisplay.
+// pointer back, an idle step asks for no redisplay, a level built again (after death, after the
+// end screen) has no GL objects, F3 and F6 change no GL state.
 CallbackSet headless_callback_set(int32_t mode);
 
 void menu_display();

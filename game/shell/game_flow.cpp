@@ -46,11 +46,11 @@ void back_to_main_menu_or_game() {
         enter_game();
 }
 
-void restart_after_death() {
+void restart_after_death(LevelGl gl) {
     ZTUNE_StopSong(game_song);
     set_game_mode(MODE_MENU);
     open_start_menu();
-    rebuild_level();
+    rebuild_level(gl);
 }
 
 void end_of_game() {
@@ -61,13 +61,18 @@ void end_of_game() {
     ZTUNE_PlaySong(win_song);
 }
 
-void leave_end_screen() {
-    rebuild_level();
+void leave_end_screen(LevelGl gl) {
+    rebuild_level(gl);
     ZTUNE_StopSong(win_song);
     open_start_menu();
 }
 
-void rebuild_level() {
+void rebuild_level(LevelGl gl) {
+    if (gl == LEVEL_WITHOUT_GL) {
+        reset_level();
+        build_level_scene();
+        return;
+    }
     // The old level's lists, lightmaps and buffers go with it.
     render_begin_level_build(scene);
     reset_level();
@@ -75,11 +80,13 @@ void rebuild_level() {
     render_end_level_build();
 }
 
-void game_step() {
-    const TickOutcome outcome = run_game_tick({move_keys});
+void game_step(LevelGl gl) {
+    const TickOutcome outcome = run_game_tick(tick_input);
+    tick_input.jump = false;
+    tick_input.toggle_god_mode = false;
     note_hero_hit_points();
     if (outcome == TICK_DEATH_OVER)
-        restart_after_death();
+        restart_after_death(gl);
     else if (outcome == TICK_WON)
         end_of_game();
 }

@@ -93,7 +93,7 @@ void advance_help_toggle() {
     help_toggle = (help_toggle + 1) % 2;
 }
 
-void press_button(int index) {
+void press_button(int index, LevelGl gl) {
     switch (index) {
     case 0: // Start
         start_game();
@@ -109,10 +109,40 @@ void press_button(int index) {
         back_to_main_menu_or_game();
         break;
     case 4: // Back from the end screen
-        leave_end_screen();
+        leave_end_screen(gl);
         break;
     default:
         break;
+    }
+}
+
+void menu_click(int button, int state, LevelGl gl) {
+    if (button != GLUT_LEFT_BUTTON || state != GLUT_UP) return;
+    const int first = start_menu.first_shown_button(), end = start_menu.end_shown_button();
+    for (int i = first; i < end; ++i) {
+        MenuButton& b = start_menu.buttons[i];
+        if (b.hover_state != HOVER_GROWN) continue;
+        b.hover_state = HOVER_IDLE;
+        press_button(i, gl);
+    }
+}
+
+void game_function_key(int key, LevelGl gl) {
+    if (key == GLUT_KEY_F1) {
+        advance_help_toggle();
+        if (help_toggle == 1)
+            show_controls_from_game();
+        else
+            enter_game();
+        return;
+    }
+    for (const ToggleKey& t : toggle_keys) {
+        if (t.key != key) continue;
+        *t.value = (*t.value + 1) % t.states;
+        // With no window there is no GL object to change: the switch is read when drawing.
+        if (gl == LEVEL_WITH_GL) apply_toggle_side_effect(t.value);
+        post_notice(t.text[*t.value], t.x[*t.value]);
+        return;
     }
 }
 
@@ -150,14 +180,11 @@ void menu_special_key(int key, int, int) {
 }
 
 void menu_mouse(int button, int state, int, int) {
-    if (button != GLUT_LEFT_BUTTON || state != GLUT_UP) return;
-    const int first = start_menu.first_shown_button(), end = start_menu.end_shown_button();
-    for (int i = first; i < end; ++i) {
-        MenuButton& b = start_menu.buttons[i];
-        if (b.hover_state != HOVER_GROWN) continue;
-        b.hover_state = HOVER_IDLE;
-        press_button(i);
-    }
+    menu_click(button, state, LEVEL_WITH_GL);
+}
+
+void menu_mouse_headless(int button, int state, int, int) {
+    menu_click(button, state, LEVEL_WITHOUT_GL);
 }
 
 void menu_pointer_motion(int x, int y) {
@@ -169,44 +196,35 @@ void game_key(unsigned char key, int, int) {
     case KEY_ESCAPE:
         quit_game();
     case KEY_SPACE:
-        if (hero.state[ST_AIR] == 0) {
-            hero.state[ST_AIR] = 1;
-            hero.takeoff_yaw = hero.rotation.y;
+        // The tick takes off (from the ground only) in the direction faced at the first press.
+        if (!tick_input.jump) {
+            tick_input.jump = true;
+            tick_input.jump_yaw = hero.rotation.y;
         }
         break;
     case 'g':
-        hero.state[ST_GOD_MODE] = (hero.state[ST_GOD_MODE] + 1) % 2;
+        tick_input.toggle_god_mode = !tick_input.toggle_god_mode;
         post_notice("Godmode toggle", 0.335f);
         break;
     default:
         // Each press flips its bit; with key repeat ignored a held key is one flip down and
         // one flip up.
-        move_keys ^= movement_bit(key);
+        tick_input.move_keys ^= movement_bit(key);
         break;
     }
 }
 
 void game_key_up(unsigned char key, int, int) {
-    move_keys ^= movement_bit(key);
-    if (move_keys == 0) hero_reset_bob(hero, 0, 9.0f);
+    tick_input.move_keys ^= movement_bit(key);
+    if (tick_input.move_keys == 0) hero_reset_bob(hero, 0, 9.0f);
 }
 
 void game_special_key(int key, int, int) {
-    if (key == GLUT_KEY_F1) {
-        advance_help_toggle();
-        if (help_toggle == 1)
-            show_controls_from_game();
-        else
-            enter_game();
-        return;
-    }
-    for (const ToggleKey& t : toggle_keys) {
-        if (t.key != key) continue;
-        *t.value = (*t.value + 1) % t.states;
-        apply_toggle_side_effect(t.value);
-        post_notice(t.text[*t.value], t.x[*t.value]);
-        return;
-    }
+    game_function_key(key, LEVEL_WITH_GL);
+}
+
+void game_special_key_headless(int key, int, int) {
+    game_function_key(key, LEVEL_WITHOUT_GL);
 }
 
 void game_mouse(int button, int state, int, int) {

@@ -5,6 +5,10 @@
 void menu_key(unsigned char key, int x, int y);
 void menu_special_key(int key, int x, int y);
 void menu_mouse(int button, int state, int x, int y);
+// menu_mouse and game_special_key with no window: Back from the end screen builds the level
+// without GL objects, F3 and F6 only switch (nothing to change in the GL).
+void menu_mouse_headless(int button, int state, int x, int y);
+void game_special_key_headless(int key, int x, int y);
 void menu_pointer_motion(int x, int y);
 
 void game_key(unsigned char key, int x, int y);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "game/shell/toggles.h"
 
-int32_t move_keys = 0;
+TickInput tick_input;
 
 int32_t help_toggle = 0;
 int32_t show_fps = 0;

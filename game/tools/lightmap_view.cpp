@@ -62,11 +62,12 @@ void set_lights(const LightSetting* lights, int count) {
 
 // The level's lightmap step, as scene_build_lightmaps runs it.
 void light_surfaces() {
+    LightmapBuilder builder;
     for (Surface& s : scene.surfaces) {
         if (s.name.find("licht") != std::string::npos) continue;
         s.display_lists.clear();
         s.lightmap_texture = 0;
-        build_lightmap(s, LIGHTS, 5, 128, 64);
+        build_lightmap(builder, s, LIGHTS, 5, 128, 64);
         compile_display_lists(s, false);
     }
 }

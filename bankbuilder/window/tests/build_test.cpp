@@ -201,7 +201,7 @@ TEST_F(BuildTest, WarningsWindowHoldsTheBuildUntilHidden) {
     // The bank is not finished while the warnings are up.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(window_->worker_running());
-    warnings->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    warnings->findChild<QPushButton*>(QString::number(ID_WARNINGS_OK))->click();
     ASSERT_TRUE(build_finished());
     EXPECT_EQ(le32(read_bytes(dir_ / "out/bank.wvc"), 4), 5u);
 }

@@ -414,10 +414,14 @@ TEST_F(WindowTest, WarningsWindowSortsWithoutCaseAndOkHidesIt) {
     EXPECT_EQ(warnings->windowTitle(), QStringLiteral("Warnings during sound compilation"));
     EXPECT_EQ(warnings->lines(), (QStringList{"a.wav - file not found", "b.wav - file not found",
                                               "B.wav - file not found", "C.wav - file not found"}));
+    const auto* list = warnings->findChild<QListWidget*>(QString::number(ID_WARNINGS_LIST));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 4);
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("B.wav - file not found"));
     window_->show_warnings();
     EXPECT_TRUE(warnings->isVisible());
     EXPECT_TRUE(window_->warnings_open());
-    warnings->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    warnings->findChild<QPushButton*>(QString::number(ID_WARNINGS_OK))->click();
     EXPECT_FALSE(warnings->isVisible());
     EXPECT_FALSE(window_->warnings_open());
 }

@@ -74,8 +74,9 @@ template <typename Step> Times timed(const char* log, Step step) {
 
 // Every lightmap of the level, as the level build computes or loads them.
 void build_all() {
+    LightmapBuilder builder;
     for (Surface& s : scene.surfaces)
-        if (lit(s)) build_lightmap(s, LIGHTS, 5, 128, TEXELS_PER_UNIT);
+        if (lit(s)) build_lightmap(builder, s, LIGHTS, 5, 128, TEXELS_PER_UNIT);
 }
 
 // A fresh copy of the level's surfaces (no lightmap textures yet) and an empty cache.

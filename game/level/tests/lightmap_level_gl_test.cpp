@@ -106,8 +106,9 @@ class LevelLightmaps : public testing::Test {
     // Bakes the surfaces into data/ and compares every cache file with the plain one.
     void expect_files_as_plain(const std::vector<Surface*>& surfaces, int texels_per_unit) {
         testing::internal::CaptureStderr();
+        LightmapBuilder builder;
         for (Surface* s : surfaces)
-            build_lightmap(*s, LIGHTS, 5, SIZE, texels_per_unit);
+            build_lightmap(builder, *s, LIGHTS, 5, SIZE, texels_per_unit);
         testing::internal::GetCapturedStderr();
         const std::vector<TexelGrid> grids = reference_grids(surfaces, texels_per_unit);
         int shadowed = 0;

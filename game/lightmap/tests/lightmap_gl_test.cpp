@@ -101,7 +101,8 @@ class LightmapGl : public testing::Test {
     std::string build_all() {
         testing::internal::CaptureStderr();
         for (Surface& s : scene.surfaces)
-            if (s.name.find("licht") == std::string::npos) build_lightmap(s, LIGHTS, 5, 128, 64);
+            if (s.name.find("licht") == std::string::npos)
+                build_lightmap(builder_, s, LIGHTS, 5, 128, 64);
         return testing::internal::GetCapturedStderr();
     }
     static std::vector<uint8_t> texels(GLuint texture, int level = 0) {
@@ -122,6 +123,7 @@ class LightmapGl : public testing::Test {
     }
     fs::path start_dir_;
     std::string dir_;
+    LightmapBuilder builder_; // one per test: said once, the next texels its own
 };
 
 TEST_F(LightmapGl, ComputesUploadsAndWritesTheCache) {
@@ -236,7 +238,7 @@ TEST_F(LightmapGl, BadCacheFilesAreComputedAgain) {
         Surface s = scene.surfaces[0];
         s.lightmap_texture = 0;
         testing::internal::CaptureStderr();
-        build_lightmap(s, LIGHTS, 5, 128, 64);
+        build_lightmap(builder_, s, LIGHTS, 5, 128, 64);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("\"boden1\" 100%\n"), std::string::npos) << c.what;
         EXPECT_EQ(texels(s.lightmap_texture), good_texels) << c.what;
@@ -252,7 +254,7 @@ TEST_F(LightmapGl, ChangesBetweenTwoSurfacesAreNotMissed) {
         Surface s = scene.surfaces[i];
         fs::remove("data/lm_" + s.name + ".tga");
         testing::internal::CaptureStderr();
-        build_lightmap(s, LIGHTS, 5, 128, 64);
+        build_lightmap(builder_, s, LIGHTS, 5, 128, 64);
         testing::internal::GetCapturedStderr();
         return file_bytes("data/lm_" + s.name + ".tga");
     };
@@ -296,7 +298,6 @@ size_t unwritable_lines(const std::string& err) {
 
 TEST_F(LightmapGl, UnwritableCacheStillGivesALightmap) {
     fs::remove_all("data");
-    lightmap_cache_unwritable_said = false;
     const std::string err = build_all();
     EXPECT_NE(err.find("\"boden1\" 100%\n"), std::string::npos);
     EXPECT_EQ(err.find("ERROR"), std::string::npos);
@@ -312,7 +313,6 @@ TEST_F(LightmapGl, UnwritableCacheStillGivesALightmap) {
 TEST_F(LightmapGl, FifoInPlaceOfACacheFileIsNeitherReadNorWritten) {
     // Opening a FIFO for reading or writing waits for the other end: the start would hang.
     ASSERT_EQ(mkfifo("data/lm_boden1.tga", 0644), 0);
-    lightmap_cache_unwritable_said = false;
     alarm(120); // a hang ends the test instead of the test run
     const std::string err = build_all();
     alarm(0);
@@ -327,7 +327,7 @@ TEST_F(LightmapGl, AllLightsShadowedLeavesTheGlobalAmbientAsBytes) {
     scene.surfaces[3] = make_surface("decke1", 0, 0.5f, 0, FACE_CEILING, 3, 1, 3);
     Surface& floor = scene.surfaces[0];
     testing::internal::CaptureStderr();
-    build_lightmap(floor, LIGHTS, 5, 128, 64);
+    build_lightmap(builder_, floor, LIGHTS, 5, 128, 64);
     testing::internal::GetCapturedStderr();
     const std::vector<uint8_t> px = texels(floor.lightmap_texture);
     ASSERT_EQ(px.size(), 128u * 128 * 3);

@@ -5,18 +5,37 @@
 #include "game/level/level.h"
 #include "game/overlay/menu.h"
 #include "game/overlay/screens.h"
+#include "game/render/render_state.h"
 #include "game/shell/demo/demo.h"
 #include "game/shell/modes.h"
 #include "game/shell/timing.h"
 #include "game/sound/sound.h"
+#include "game/world/hero.h"
 #include "game/world/scene.h"
 #include "tests/support/process.h"
 
+#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <sstream>
 #include <unistd.h>
+
+// GL entry points the headless paths must not reach (F3, F6 and a level build would): called
+// from the game's code in this program, they land here instead of in the GL library.
+int gl_calls = 0;
+extern "C" {
+GLAPI void GLAPIENTRY glPolygonMode(GLenum, GLenum) {
+    ++gl_calls;
+}
+GLAPI void GLAPIENTRY glGenTextures(GLsizei, GLuint*) {
+    ++gl_calls;
+}
+GLAPI GLuint GLAPIENTRY glGenLists(GLsizei) {
+    ++gl_calls;
+    return 0;
+}
+}
 
 namespace {
 
@@ -55,6 +74,44 @@ TEST(HeadlessTour, TheTourPlaysThroughTheTickWithNoWindowAndEndsWon) {
     }
     for (const Monster& m : scene.figures)
         EXPECT_TRUE(m.display_lists.empty()) << m.name;
+    EXPECT_EQ(gl_calls, 0);
+}
+
+// The figures alive in the scene.
+int alive() {
+    int n = 0;
+    for (const Monster& m : scene.figures)
+        n += m.state[ST_DEATH] == 0 && m.state[ST_KILLED] == 0;
+    return n;
+}
+
+TEST(HeadlessTour, FunctionKeysAndTheRestartAfterDeathNeedNoWindow) {
+    ASSERT_NE(headless_tour_line().find(", won"), std::string::npos);
+    const int32_t wire = wireframe, path = render_path;
+    const size_t figures = scene.figures.size(); // the dead have left the scene
+    // From the end screen back into the game, F3 and F6, then a hero killed by the next tick:
+    // dying takes 2 + 5 seconds, then the start menu comes with the level built afresh.
+    Demo demo;
+    demo.frequency = 60;
+    demo.events = {
+        {DEMO_KEY, 13, 1, 0}, {DEMO_SPECIAL, GLUT_KEY_F3, 1, 0}, {DEMO_SPECIAL, GLUT_KEY_F6, 1, 0}};
+    for (int64_t frame = 1; frame <= 9 * 60; ++frame) {
+        demo.events.push_back({DEMO_IDLE, frame, 0, 0});
+        demo.events.push_back({DEMO_DISPLAY, 0, 0, 0});
+    }
+    hero.state[ST_KILLED] = 1;
+    const std::string line = play_demo_headless(demo);
+    EXPECT_EQ(wireframe, (wire + 1) % 2);
+    EXPECT_EQ(render_path, (path + 1) % 3);
+    EXPECT_EQ(game_mode, MODE_MENU) << line;
+    EXPECT_EQ(start_menu.screen, SCREEN_MAIN);
+    EXPECT_EQ(hero.state[ST_DEATH], 0);
+    // A new level: the figures the tour killed are back.
+    EXPECT_GT(scene.figures.size(), figures);
+    EXPECT_EQ(alive(), static_cast<int>(scene.figures.size()));
+    EXPECT_EQ(gl_calls, 0);
+    for (const Surface& s : scene.surfaces)
+        EXPECT_TRUE(s.display_lists.empty()) << s.name;
 }
 
 TEST(HeadlessTour, TheRealProgramEndsTheSameDemoWithTheSameLine) {

@@ -19,7 +19,7 @@ class GameInput : public testing::Test {
     void SetUp() override {
         message_queue.clear();
         hero_init(hero, 0, 0, 7, 0, 0, 0, 1.8f);
-        move_keys = 0;
+        tick_input = {};
     }
     // The notice the last key posted.
     std::pair<std::string, float> notice() const {
@@ -74,24 +74,37 @@ TEST_F(GameInput, FunctionKeysAdvanceTheirToggleAndAnnounceTheNewValue) {
     EXPECT_EQ(message_queue.size(), std::size(presses));
 }
 
-TEST_F(GameInput, JumpOnlyFromTheGroundAndKeepsTheYawOfTakeOff) {
+TEST_F(GameInput, JumpOnlyFromTheGroundAndKeepsTheYawOfTheFirstPress) {
     hero.rotation.y = 30;
     game_key(' ', 0, 0);
-    EXPECT_EQ(hero.state[ST_AIR], 1);
-    EXPECT_EQ(hero.takeoff_yaw, 30);
-    hero.rotation.y = 50;
-    hero.state[ST_AIR] = 2;
+    hero.rotation.y = 50; // the pointer turns before the tick
     game_key(' ', 0, 0);
-    EXPECT_EQ(hero.state[ST_AIR], 2);
+    EXPECT_EQ(hero.state[ST_AIR], 0) << "the tick takes off";
+    run_game_tick(tick_input);
+    EXPECT_NE(hero.state[ST_AIR], 0);
+    EXPECT_EQ(hero.takeoff_yaw, 30);
+    // In the air a press does nothing.
+    hero.state[ST_AIR] = 2;
+    run_game_tick({0, true, 70.0f, false});
     EXPECT_EQ(hero.takeoff_yaw, 30);
 }
 
-TEST_F(GameInput, GodModeFlipsAndAnnouncesTheSameTextBothWays) {
-    game_key('g', 0, 0);
-    EXPECT_EQ(hero.state[ST_GOD_MODE], 1);
-    game_key('g', 0, 0);
-    EXPECT_EQ(hero.state[ST_GOD_MODE], 0);
-    ASSERT_EQ(message_queue.size(), 2u);
+TEST_F(GameInput, GodModeFlipsAtTheTickAndAnnouncesTheSameTextBothWays) {
+    const struct {
+        int presses;
+        int16_t after;
+    } cases[] = {{1, 1}, {2, 0}, {3, 1}};
+    for (const auto& c : cases) {
+        hero.state[ST_GOD_MODE] = 0;
+        tick_input = {};
+        message_queue.clear();
+        for (int i = 0; i < c.presses; ++i)
+            game_key('g', 0, 0);
+        EXPECT_EQ(hero.state[ST_GOD_MODE], 0) << c.presses;
+        run_game_tick(tick_input);
+        EXPECT_EQ(hero.state[ST_GOD_MODE], c.after) << c.presses;
+    }
+    ASSERT_EQ(message_queue.size(), 3u);
     EXPECT_EQ(notice(), std::make_pair(std::string("Godmode toggle"), 0.335f));
 }
 

@@ -37,20 +37,20 @@ TEST(Modes, GameSetAddsKeyUpAndTicksInIdle) {
 }
 
 TEST(Input, MovementKeysFlipTheirBitsAndOppositesCancel) {
-    move_keys = 0;
+    tick_input.move_keys = 0;
     game_key('w', 0, 0);
     game_key('a', 0, 0);
-    EXPECT_EQ(direction_table[move_keys], 45);
+    EXPECT_EQ(direction_table[tick_input.move_keys], 45);
     game_key('d', 0, 0);
-    EXPECT_EQ(direction_table[move_keys], -1); // mask 11
+    EXPECT_EQ(direction_table[tick_input.move_keys], -1); // mask 11
     game_key_up('a', 0, 0);
-    EXPECT_EQ(direction_table[move_keys], 315); // forward and right
+    EXPECT_EQ(direction_table[tick_input.move_keys], 315); // forward and right
     // A release that arrives as another character (Shift held) leaves the bit set.
     game_key_up('D', 0, 0);
-    EXPECT_EQ(move_keys, MOVE_FORWARD | MOVE_RIGHT);
+    EXPECT_EQ(tick_input.move_keys, MOVE_FORWARD | MOVE_RIGHT);
     game_key_up('d', 0, 0);
     game_key_up('w', 0, 0);
-    EXPECT_EQ(move_keys, 0);
+    EXPECT_EQ(tick_input.move_keys, 0);
 }
 
 } // namespace

@@ -68,7 +68,8 @@ class Playthrough : public testing::Test {
         if (game_mode != MODE_MENU) restart_after_death();
         show_screen(SCREEN_MAIN);
         set_game_mode(MODE_MENU);
-        move_keys = move_keys_latched = 0;
+        tick_input = {};
+        move_keys_latched = 0;
         begin_demo_clocks(0, DAY, Autopilot::FREQUENCY);
         dispatch_demo_event({DEMO_RESHAPE, W, H, 0});
     }
@@ -132,6 +133,7 @@ TEST_F(Playthrough, LostOnTheLava) {
     pilot.frames(FPS);
     ASSERT_EQ(hero.state[ST_ON_LAVA], 1);
     pilot.key('g');
+    pilot.frame(); // the tick switches it
     ASSERT_EQ(hero.state[ST_GOD_MODE], 0);
 
     // One point each full second, down to below 0.
