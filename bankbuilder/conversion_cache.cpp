@@ -22,6 +22,11 @@ constexpr size_t TRAILER_HEAD = 8 + 4 + 4 + 8 + 32;
 constexpr size_t TRAILER_SIZE = TRAILER_HEAD + 32;
 constexpr uint32_t MAX_RECORD = 1 << 16;
 constexpr const char* ENTRY_SUFFIX = ".wce";
+constexpr const char* DIGEST_SUFFIX = ".wcd";
+constexpr char DIGEST_MAGIC[8] = {'W', 'V', 'C', 'D', 'I', 'G', 'S', 'T'};
+// magic, the file's identity, the digest of its bytes; then the checksum of those.
+constexpr size_t DIGEST_HEAD = 8 + 32 + 32;
+constexpr size_t DIGEST_SIZE = DIGEST_HEAD + 32;
 constexpr const char* TEMP_PREFIX = ".tmp-";
 // A temporary this old belongs to a build that was killed.
 constexpr int64_t STALE_TEMP_SECONDS = 3600;
@@ -71,10 +76,61 @@ void fill_trailer_head(uint8_t* t, const CacheKey& key, uint64_t data_size, uint
     std::memcpy(t + 24, key.data(), key.size());
 }
 
+// An entry or a remembered digest: both are used, evicted and cleared alike.
 bool is_entry_name(const std::string& name) {
     const size_t n = std::strlen(ENTRY_SUFFIX);
-    return name.size() == 64 + n && name.compare(64, n, ENTRY_SUFFIX) == 0 &&
+    return name.size() == 64 + n &&
+           (name.compare(64, n, ENTRY_SUFFIX) == 0 || name.compare(64, n, DIGEST_SUFFIX) == 0) &&
            name.find_first_not_of("0123456789abcdef") == 64;
+}
+
+std::string hex_name(const CacheKey& key) {
+    static const char* digits = "0123456789abcdef";
+    std::string name;
+    for (uint8_t b : key) {
+        name += digits[b >> 4];
+        name += digits[b & 15];
+    }
+    return name;
+}
+
+// Who a file is on disk: a change of its bytes changes its change time at least.
+CacheKey identity_key(const struct stat& st) {
+    KeyHasher h;
+    h.add(std::string("wavecrate file identity 1"));
+    const int64_t v[] = {int64_t(st.st_dev),          int64_t(st.st_ino),
+                         int64_t(st.st_size),         int64_t(st.st_mtim.tv_sec),
+                         int64_t(st.st_mtim.tv_nsec), int64_t(st.st_ctim.tv_sec),
+                         int64_t(st.st_ctim.tv_nsec)};
+    h.add(v, sizeof v);
+    return h.finish();
+}
+
+int64_t nanoseconds(const timespec& t) {
+    return int64_t(t.tv_sec) * 1'000'000'000 + int64_t(t.tv_nsec);
+}
+
+// A new temporary file in folder (made if missing), its name in temp; -1 when none can be made.
+int open_temp(const std::string& folder, std::string& temp) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    temp = folder + "/" + TEMP_PREFIX + "XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd >= 0) ::fchmod(fd, 0644);
+    return fd;
+}
+
+// Writes a small file whole under a temporary name in folder and renames it to path.
+bool put_file(const std::string& folder, const std::string& path, const uint8_t* data,
+              size_t size) {
+    std::string temp;
+    const int fd = open_temp(folder, temp);
+    if (fd < 0) return false;
+    bool ok = write_all(fd, data, size);
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
 }
 
 bool is_temp_name(const std::string& name) {
@@ -154,13 +210,62 @@ CacheEntry::~CacheEntry() {
 }
 
 std::string ConversionCache::entry_path(const CacheKey& key) const {
-    static const char* digits = "0123456789abcdef";
-    std::string name;
-    for (uint8_t b : key) {
-        name += digits[b >> 4];
-        name += digits[b & 15];
+    return folder_ + "/" + hex_name(key) + ENTRY_SUFFIX;
+}
+
+std::string ConversionCache::digest_path(const CacheKey& key) const {
+    return folder_ + "/" + hex_name(key) + DIGEST_SUFFIX;
+}
+
+bool ConversionCache::file_digest(const std::string& path, CacheKey& digest) const {
+    struct stat before {};
+    const bool known =
+        !folder_.empty() && ::stat(path.c_str(), &before) == 0 && S_ISREG(before.st_mode);
+    const CacheKey id = known ? identity_key(before) : CacheKey{};
+    const std::string memo = known ? digest_path(id) : "";
+    if (known) {
+        uint8_t r[DIGEST_SIZE + 1];
+        const int fd = ::open(memo.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        ssize_t got = -1;
+        if (fd >= 0) {
+            got = ::pread(fd, r, sizeof r, 0);
+            if (got == ssize_t(DIGEST_SIZE)) {
+                KeyHasher sum;
+                sum.add(r, DIGEST_HEAD);
+                const CacheKey check = sum.finish();
+                if (std::memcmp(r, DIGEST_MAGIC, 8) == 0 &&
+                    std::memcmp(r + 8, id.data(), id.size()) == 0 &&
+                    std::memcmp(r + DIGEST_HEAD, check.data(), check.size()) == 0) {
+                    std::memcpy(digest.data(), r + 40, digest.size());
+                    ::futimens(fd, nullptr);
+                    ::close(fd);
+                    return true;
+                }
+            }
+            ::close(fd);
+        }
     }
-    return folder_ + "/" + name + ENTRY_SUFFIX;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    KeyHasher h;
+    if (!h.add_file(path)) return false;
+    digest = h.finish();
+    // Remembered only for a file that stood still while it was read and had settled before.
+    struct stat after {};
+    if (known && ::stat(path.c_str(), &after) == 0 && identity_key(after) == id &&
+        nanoseconds(after.st_ctim) <= nanoseconds(now) - settle_ &&
+        nanoseconds(after.st_mtim) <= nanoseconds(now) - settle_) {
+        uint8_t r[DIGEST_SIZE];
+        std::memcpy(r, DIGEST_MAGIC, 8);
+        std::memcpy(r + 8, id.data(), id.size());
+        std::memcpy(r + 40, digest.data(), digest.size());
+        KeyHasher sum;
+        sum.add(r, DIGEST_HEAD);
+        const CacheKey check = sum.finish();
+        std::memcpy(r + DIGEST_HEAD, check.data(), check.size());
+        put_file(folder_, memo, r, sizeof r);
+    }
+    return true;
 }
 
 bool ConversionCache::find(const CacheKey& key, CacheEntry& entry) const {
@@ -219,12 +324,9 @@ bool ConversionCache::find(const CacheKey& key, CacheEntry& entry) const {
 bool ConversionCache::store(const CacheKey& key, std::FILE* data, uint64_t data_size,
                             const std::vector<uint8_t>& record) const {
     if (folder_.empty() || record.size() > MAX_RECORD || std::fflush(data) != 0) return false;
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    std::string temp = folder_ + "/" + TEMP_PREFIX + "XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    const int fd = open_temp(folder_, temp);
     if (fd < 0) return false;
-    ::fchmod(fd, 0644);
     KeyHasher sum;
     std::vector<uint8_t> buffer(size_t(std::min<uint64_t>(CHUNK, data_size + 1)));
     bool ok = true;

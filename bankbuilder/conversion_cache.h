@@ -52,10 +52,15 @@ struct CacheEntry {
     ~CacheEntry();
 };
 
+// A file changed more recently than this may still change within the same timestamp: the
+// digest of its bytes is not remembered.
+constexpr int64_t DIGEST_SETTLE_NANOSECONDS = 2'000'000'000;
+
 class ConversionCache {
   public:
-    explicit ConversionCache(std::string folder, uint64_t limit = DEFAULT_CACHE_LIMIT)
-        : folder_(std::move(folder)), limit_(limit) {}
+    explicit ConversionCache(std::string folder, uint64_t limit = DEFAULT_CACHE_LIMIT,
+                             int64_t settle = DIGEST_SETTLE_NANOSECONDS)
+        : folder_(std::move(folder)), limit_(limit), settle_(settle) {}
 
     const std::string& folder() const { return folder_; }
 
@@ -69,6 +74,12 @@ class ConversionCache {
     bool store(const CacheKey& key, std::FILE* data, uint64_t data_size,
                const std::vector<uint8_t>& record) const;
 
+    // The SHA-256 of a file's bytes. It is remembered in the folder under the file's identity on
+    // disk (device, inode, size, modification and change times), so that a file that has not
+    // changed since is not read again; a file that changed within the settle time is always
+    // read. False when the file cannot be read whole.
+    bool file_digest(const std::string& path, CacheKey& digest) const;
+
     // Removes the least recently used entries until the folder holds at most the limit, and
     // temporaries left by builds that were killed.
     void trim() const;
@@ -79,8 +90,11 @@ class ConversionCache {
 
     // The file that holds key's entry.
     std::string entry_path(const CacheKey& key) const;
+    // The file that remembers the digest of a file whose identity on disk hashes to key.
+    std::string digest_path(const CacheKey& key) const;
 
   private:
     std::string folder_;
     uint64_t limit_;
+    int64_t settle_;
 };

@@ -31,6 +31,9 @@ struct BankContext {
     std::vector<DspAdpcmInfo> dsp_adpcm_records;
     // The build's cancel flag (none outside a build).
     const std::atomic<bool>* cancel = nullptr;
+    // The sample's channels may be coded on two threads at once (a build with more than one
+    // worker). The bytes are the same either way.
+    bool split_channels = false;
 
     bool cancelled() const { return cancel && *cancel; }
 };

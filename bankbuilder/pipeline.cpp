@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,11 +63,17 @@ class LoadedSample {
   public:
     explicit LoadedSample(const std::string& path)
         : sample_(ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0)) {}
-    // Loads path; on failure sets failure to the reason. The library's error code is one for
-    // the whole process, so a load and the reading of its code go together.
+    // Loads path; on failure sets failure to the reason. Loads run side by side, but the
+    // library's error code is one for the whole process: a load that failed is made again
+    // alone, and its code read before any other load can set it.
     LoadedSample(const std::string& path, std::string& failure) : sample_(0) {
-        static std::mutex loading;
-        std::lock_guard lock(loading);
+        static std::shared_mutex loading;
+        {
+            std::shared_lock side_by_side(loading);
+            sample_ = ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0);
+        }
+        if (sample_) return;
+        std::lock_guard alone(loading);
         sample_ = ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0);
         if (!sample_) failure = load_failure_text(path);
     }
@@ -206,14 +213,17 @@ struct Conversion {
     // A path in the folder that takes the scratch files (the bank's own).
     std::string scratch_beside;
     const std::atomic<bool>* cancel = nullptr;
+    // More than one worker: a stereo sample's channels are coded side by side.
+    bool split_channels = false;
 };
 
 // The code and settings the encoded bytes depend on, as text for the cache's keys: the files of
 // the encoder, the codec libraries and the sound library that decodes, the platform, the format
 // and the reverb cores. Empty when one of the files cannot be read (then nothing is cached).
-std::string conversion_identity(const BuildSettings& settings, EncoderFunction encode) {
+std::string conversion_identity(const BuildSettings& settings, EncoderFunction encode,
+                                const ConversionCache& cache) {
     KeyHasher h;
-    h.add(std::string("wavecrate conversion 2"));
+    h.add(std::string("wavecrate conversion 3"));
     const void* code[] = {reinterpret_cast<const void*>(encode),
                           reinterpret_cast<const void*>(&ZVOICE_Sample_Load),
                           reinterpret_cast<const void*>(encoder_functions.enc_vag),
@@ -224,7 +234,9 @@ std::string conversion_identity(const BuildSettings& settings, EncoderFunction e
         std::string file = dladdr(c, &info) && info.dli_fname ? info.dli_fname : "";
         // The program itself may be named relative to where it started.
         if (file.empty() || file[0] != '/') file = "/proc/self/exe";
-        if (!h.add_file(file)) return "";
+        CacheKey digest{};
+        if (!cache.file_digest(file, digest)) return "";
+        h.add(digest.data(), digest.size());
     }
     h.add(std::to_string(settings.platform) + " " + std::to_string(settings.format) + " " +
           std::to_string(settings.reverb_core0) + std::to_string(settings.reverb_core1));
@@ -304,9 +316,11 @@ Prepared prepare(const Conversion& c, const std::string& path) {
     CacheKey key{};
     bool keyed = false;
     if (c.encode && c.cache) {
+        CacheKey digest{};
+        keyed = c.cache->file_digest(path, digest);
         KeyHasher h;
         h.add(c.identity);
-        keyed = h.add_file(path);
+        h.add(digest.data(), digest.size());
         key = h.finish();
         if (keyed && c.cache->find(key, p.hit) && read_cache_record(p.hit.record, p) &&
             p.hit.data_size == p.bytes) {
@@ -333,6 +347,7 @@ Prepared prepare(const Conversion& c, const std::string& path) {
     BankContext bank;
     bank.working = p.scratch.get();
     bank.cancel = c.cancel;
+    bank.split_channels = c.split_channels;
     p.encoded = c.encode(bank, path, sample->get(), p.bytes, p.frames, p.warnings);
     p.records = std::move(bank.dsp_adpcm_records);
     sample.reset(); // the decoded source goes before the data is copied
@@ -741,7 +756,9 @@ class BuildRun {
         if (settings_.build_mode != BUILD_INTERLEAVED && encode && encode != job.encoders.pcm &&
             encode != job.encoders.source) {
             conversion_.encode = encode;
-            if (settings_.use_cache) conversion_.identity = conversion_identity(settings_, encode);
+            conversion_.split_channels = worker_count(settings_.jobs) > 1;
+            if (settings_.use_cache)
+                conversion_.identity = conversion_identity(settings_, encode, cache_);
             if (!conversion_.identity.empty()) conversion_.cache = &cache_;
         }
     }

@@ -119,27 +119,35 @@ void at_exit() {
     shutdown_output();
 }
 
-uint32_t load_into(int slot, const char* file, unsigned mode, int offset, int length,
-                   bool stream_owned) {
-    State& s = state();
+// The first free slot for a sample that asks for any (-1), or slot itself; -2 when none is free.
+int free_slot(int slot, bool stream_owned) {
+    if (slot != -1 || stream_owned) return slot;
+    const auto& slots = state().slots;
+    for (int i = 0; i < ZVOICE_MAX_SLOTS; ++i)
+        if (slots[size_t(i)] == 0) return i;
+    return -2;
+}
+
+// Why a load cannot be made at all, before its file is read; 0 when it can.
+int load_refusal(int slot, const char* file, int offset, int length, bool stream_owned) {
     if (!file || offset < 0 || length < 0 || slot < -1 || slot >= ZVOICE_MAX_SLOTS)
-        return fail(ZVOICE_ERR_INVALID_PARAM, 0u);
-    if (slot == -1 && !stream_owned) {
-        for (int i = 0; i < ZVOICE_MAX_SLOTS; ++i)
-            if (s.slots[size_t(i)] == 0) {
-                slot = i;
-                break;
-            }
-        if (slot == -1) return fail(ZVOICE_ERR_MEMORY, 0u);
-    }
+        return ZVOICE_ERR_INVALID_PARAM;
+    return free_slot(slot, stream_owned) == -2 ? ZVOICE_ERR_MEMORY : 0;
+}
+
+// Takes a decoded sample into the library (under the lock): its handle, or 0 with the error set.
+uint32_t add_sample(int slot, SampleData&& data, unsigned mode, bool stream_owned) {
+    State& s = state();
+    // Another thread may have taken the free slot while the file was decoded.
+    slot = free_slot(slot, stream_owned);
+    if (slot == -2) return fail(ZVOICE_ERR_MEMORY, 0u);
     std::unique_ptr<Sample> sample;
     try {
         sample = std::make_unique<Sample>();
     } catch (const std::bad_alloc&) {
         return fail(ZVOICE_ERR_MEMORY, 0u);
     }
-    int code = decode_sample_file(file, offset, length, sample->data);
-    if (code != 0) return fail(code, 0u);
+    sample->data = std::move(data);
     const unsigned layout = ZVOICE_8BITS | ZVOICE_16BITS | ZVOICE_MONO | ZVOICE_STEREO;
     sample->mode = (mode & ~layout) | (sample->data.bits == 8 ? ZVOICE_8BITS : ZVOICE_16BITS) |
                    (sample->data.channels == 1 ? ZVOICE_MONO : ZVOICE_STEREO);
@@ -158,6 +166,17 @@ uint32_t load_into(int slot, const char* file, unsigned mode, int offset, int le
     }
     s.samples[handle] = std::move(sample);
     return handle;
+}
+
+// A load made whole under the lock (the caller holds it).
+uint32_t load_into(int slot, const char* file, unsigned mode, int offset, int length,
+                   bool stream_owned) {
+    if (const int refusal = load_refusal(slot, file, offset, length, stream_owned))
+        return fail(refusal, 0u);
+    SampleData data;
+    const int code = decode_sample_file(file, offset, length, data);
+    if (code != 0) return fail(code, 0u);
+    return add_sample(slot, std::move(data), mode, stream_owned);
 }
 
 } // namespace
@@ -219,8 +238,18 @@ void ZVOICE_Close(void) {
 
 ZVOICE_SAMPLE ZVOICE_Sample_Load(int slot, const char* file, unsigned int mode, int offset,
                                  int length) {
-    std::lock_guard guard(state().api);
-    return load_into(slot, file, mode, offset, length, false);
+    State& s = state();
+    {
+        std::lock_guard guard(s.api);
+        if (const int refusal = load_refusal(slot, file, offset, length, false))
+            return fail(refusal, 0u);
+    }
+    // The file is decoded outside the lock, so that loads on several threads run side by side.
+    SampleData data;
+    const int code = decode_sample_file(file, offset, length, data);
+    std::lock_guard guard(s.api);
+    if (code != 0) return fail(code, 0u);
+    return add_sample(slot, std::move(data), mode, false);
 }
 
 ZVOICE_SAMPLE ZVOICE_Sample_Get(int slot) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 /* The sound library's C interface, shared by the game and the bank builder.
  * Handles are opaque 32-bit values; 0 means failure, and every failing call sets the code
- * that ZVOICE_GetError returns. Calls come from one thread at a time. */
+ * that ZVOICE_GetError returns. Calls may come from several threads: each is made whole under
+ * the library's lock, except that ZVOICE_Sample_Load decodes its file outside it, so that loads
+ * run side by side. The error code is one for the whole process. */
 #ifndef ZELVO_H
 #define ZELVO_H
 

@@ -278,6 +278,27 @@ void remove_temp(std::string& temp) {
     temp.clear();
 }
 
+// True when f holds exactly the bytes of the file that stands at path.
+bool same_as_standing(std::FILE* f, const std::string& path) {
+    if (std::fflush(f) != 0 || std::ferror(f)) return false;
+    const int theirs = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (theirs < 0) return false;
+    const int mine = fileno(f);
+    struct stat a {
+    }, b{};
+    bool same = ::fstat(mine, &a) == 0 && ::fstat(theirs, &b) == 0 && S_ISREG(b.st_mode) &&
+                a.st_size == b.st_size;
+    std::vector<uint8_t> x(size_t(1) << 20), y(x.size());
+    for (off_t at = 0; same && at < a.st_size;) {
+        const ssize_t n = ::pread(mine, x.data(), x.size(), at);
+        same = n > 0 && ::pread(theirs, y.data(), size_t(n), at) == n &&
+               std::memcmp(x.data(), y.data(), size_t(n)) == 0;
+        at += n;
+    }
+    ::close(theirs);
+    return same;
+}
+
 // Makes the renames of the folder's entries durable.
 void sync_folder(const std::string& path) {
     int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -628,6 +649,17 @@ bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
     std::vector<Output> outputs = {{&files.header, &files.header_temp, &files.header_path}};
     if (files.debug) outputs.push_back({&files.debug, &files.debug_temp, &files.debug_path});
     outputs.push_back({&files.bank, &files.bank_temp, &files.bank_path});
+    // A rebuild that makes what stands already (nothing changed) leaves the files as they are,
+    // written and flushed once, and only marks them as made now for the build system.
+    bool unchanged = files.failed_path.empty();
+    for (const Output& o : outputs)
+        unchanged = unchanged && same_as_standing(*o.file, *o.path);
+    if (unchanged) {
+        for (const Output& o : outputs)
+            ::utimensat(AT_FDCWD, o.path->c_str(), nullptr, 0);
+        discard_bank(files);
+        return true;
+    }
     for (const Output& o : outputs) {
         if (!files.failed_path.empty()) break;
         if (!stage(*o.file, *o.temp, *o.path)) {

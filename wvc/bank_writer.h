@@ -85,7 +85,8 @@ std::FILE* open_scratch_file(const std::string& beside);
 // header with the bank's size and CRC-32. Each output is flushed to disk, then renamed into place
 // (C header, debug text, bank), and the lock is released. On a write failure anywhere in this
 // bank returns false with a message naming the file; nothing replaces the previous outputs and
-// every temporary is removed.
+// every temporary is removed. Outputs that would come out byte for byte as the files at their
+// names already are stay as they are, with their modification times renewed.
 bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
                  std::string& message);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "wvc/wvc_format.h"
 
+#include <zlib.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -146,20 +148,7 @@ DspAdpcmInfo parse_dsp_info(std::span<const uint8_t, WVC_DSP_INFO_SIZE> bytes) {
 }
 
 uint32_t wvc_crc32(const uint8_t* data, size_t size, uint32_t crc) {
-    static const auto table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-            t[i] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (size_t i = 0; i < size; ++i)
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+    return uint32_t(crc32_z(crc, data, size));
 }
 
 namespace {

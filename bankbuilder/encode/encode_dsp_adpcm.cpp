@@ -10,6 +10,7 @@
 #include "bankbuilder/encode/encoder_libraries.h"
 #include "bankbuilder/encode/piece_writer.h"
 #include "bankbuilder/encode/sample_access.h"
+#include "bankbuilder/encode/side_by_side.h"
 #include "bankbuilder/encoder.h"
 #include "wvc/bank_writer.h"
 
@@ -66,18 +67,34 @@ bool encode_dsp_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE 
         loop_start > 0 && static_cast<uint32_t>(loop_start) < layout.length ? loop_start : 0;
 
     const int stride = std::max(bank.interleave_channels, 1);
-    for (int k = 0; k < layout.channels && !bank.cancelled(); ++k) {
-        const size_t slot = interleaved ? static_cast<size_t>(bank.interleave_offset) : k;
-        if (bank.dsp_adpcm_records.size() <= slot) bank.dsp_adpcm_records.resize(slot + 1);
-        DspAdpcmInfo& record = bank.dsp_adpcm_records[slot];
+    const size_t first_slot = interleaved ? static_cast<size_t>(bank.interleave_offset) : 0;
+    if (bank.dsp_adpcm_records.size() < first_slot + layout.channels)
+        bank.dsp_adpcm_records.resize(first_slot + layout.channels);
+    // Codes channel k into out and fills its parameter record.
+    auto code = [&](int k, uint8_t* out) {
+        DspAdpcmInfo& record = bank.dsp_adpcm_records[first_slot + k];
         record = DspAdpcmInfo{};
-        fn.dsp_encode(values ? values + size_t{layout.length} * k : nullptr, adpcm.data(), &record,
+        fn.dsp_encode(values ? values + size_t{layout.length} * k : nullptr, out, &record,
                       layout.length);
-        if (layout.length > 0) fn.dsp_loop_context(adpcm.data(), &record, loop_at);
-        write_pieces(bank.working, start, adpcm.data(), size / 2, 2, stride,
-                     bank.interleave_offset);
-        bank.interleave_offset += 1;
+        if (layout.length > 0) fn.dsp_loop_context(out, &record, loop_at);
+    };
+    auto place = [&](int k, const uint8_t* coded) {
+        write_pieces(bank.working, start, coded, size / 2, 2, stride, bank.interleave_offset + k);
+    };
+    if (bank.split_channels && !interleaved && layout.channels == 2 && size <= SIDE_BY_SIDE_BYTES) {
+        // The second channel is coded into a buffer of its own beside the first.
+        std::vector<uint8_t> second(size);
+        run_side_by_side(
+            true, [&] { code(0, adpcm.data()); }, [&] { code(1, second.data()); });
+        place(0, adpcm.data());
+        place(1, second.data());
+    } else {
+        for (int k = 0; k < layout.channels && !bank.cancelled(); ++k) {
+            code(k, adpcm.data());
+            place(k, adpcm.data());
+        }
     }
+    bank.interleave_offset += layout.channels;
     std::fseek(bank.working, 0, SEEK_END);
     bytes = static_cast<uint32_t>(stride) * size;
     frames = layout.length;

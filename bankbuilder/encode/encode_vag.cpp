@@ -9,6 +9,7 @@
 #include "bankbuilder/encode/encoder_libraries.h"
 #include "bankbuilder/encode/piece_writer.h"
 #include "bankbuilder/encode/sample_access.h"
+#include "bankbuilder/encode/side_by_side.h"
 #include "bankbuilder/encoder.h"
 
 namespace {
@@ -56,27 +57,51 @@ bool encode_vag(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample
         start = std::ftell(bank.working);
     }
     const int stride = std::max(bank.interleave_channels, 1);
+    // Codes channel k's blocks [b0, b0 + n) into coded through values; the number coded (fewer
+    // on a cancel).
+    auto code = [&](int k, size_t b0, size_t n, int16_t* values, uint8_t* coded) {
+        reader.channel(k, static_cast<uint32_t>(b0 * VAG_FRAMES),
+                       static_cast<uint32_t>(n * VAG_FRAMES), values);
+        size_t i = 0;
+        for (; i < n && !bank.cancelled(); ++i)
+            encoder_functions.enc_vag(values + i * VAG_FRAMES, coded + i * VAG_BYTES,
+                                      b0 + i + 1 == blocks ? VAG_ATTRIBUTE_LAST
+                                                           : VAG_ATTRIBUTE_BODY);
+        return i;
+    };
     // Each channel is read, coded and placed a stretch of blocks at a time.
     std::vector<int16_t> values(CHUNK_BLOCKS * VAG_FRAMES);
     std::vector<uint8_t> coded(CHUNK_BLOCKS * VAG_BYTES);
-    for (int k = 0; k < layout.channels && !bank.cancelled(); ++k) {
+    auto place_channel = [&](int k) {
         encoder_functions.enc_vag_init(1);
         for (size_t b0 = 0; b0 < blocks && !bank.cancelled(); b0 += CHUNK_BLOCKS) {
             const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
-            reader.channel(k, static_cast<uint32_t>(b0 * VAG_FRAMES),
-                           static_cast<uint32_t>(n * VAG_FRAMES), values.data());
-            size_t i = 0;
-            for (; i < n && !bank.cancelled(); ++i)
-                encoder_functions.enc_vag(
-                    values.data() + i * VAG_FRAMES, coded.data() + i * VAG_BYTES,
-                    b0 + i + 1 == blocks ? VAG_ATTRIBUTE_LAST : VAG_ATTRIBUTE_BODY);
-            if (i < n) break;
+            if (code(k, b0, n, values.data(), coded.data()) < n) break;
             write_pieces(bank.working, start + static_cast<long>(b0 * VAG_BYTES * stride),
-                         coded.data(), n, VAG_BYTES, stride, bank.interleave_offset);
+                         coded.data(), n, VAG_BYTES, stride, bank.interleave_offset + k);
         }
-        if (bank.cancelled()) break;
-        bank.interleave_offset += 1;
+    };
+    if (bank.split_channels && !bank.interleaved && layout.channels == 2 &&
+        blocks * VAG_BYTES <= SIDE_BY_SIDE_BYTES) {
+        // The second channel is coded whole into memory beside the first, then placed.
+        std::vector<uint8_t> second(blocks * VAG_BYTES);
+        run_side_by_side(
+            true, [&] { place_channel(0); },
+            [&] {
+                std::vector<int16_t> own(CHUNK_BLOCKS * VAG_FRAMES);
+                encoder_functions.enc_vag_init(1);
+                for (size_t b0 = 0; b0 < blocks && !bank.cancelled(); b0 += CHUNK_BLOCKS) {
+                    const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
+                    if (code(1, b0, n, own.data(), second.data() + b0 * VAG_BYTES) < n) break;
+                }
+            });
+        if (!bank.cancelled())
+            write_pieces(bank.working, start, second.data(), blocks, VAG_BYTES, stride, 1);
+    } else {
+        for (int k = 0; k < layout.channels && !bank.cancelled(); ++k)
+            place_channel(k);
     }
+    if (!bank.cancelled()) bank.interleave_offset += layout.channels;
     std::fseek(bank.working, 0, SEEK_END);
     bytes = static_cast<uint32_t>(static_cast<size_t>(stride) * blocks * VAG_BYTES);
     frames = rounded;

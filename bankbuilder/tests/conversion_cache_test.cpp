@@ -2,6 +2,8 @@
 // The conversion cache's store: what goes in comes out, damaged entries are never used, the least
 // recently used go first, writers and readers may share the folder.
 #include <atomic>
+#include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -216,6 +218,71 @@ TEST(ConversionCache, AFolderThatCannotBeWrittenOnlyMisses) {
     ConversionCache none("");
     EXPECT_FALSE(store(none, key_of("x"), pattern(100, 6), {}));
     EXPECT_FALSE(none.find(key_of("x"), e));
+}
+
+void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<fs::path> digest_files(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().extension() == ".wcd") found.push_back(e.path());
+    return found;
+}
+
+TEST(ConversionCache, RemembersTheDigestOfAFileThatHasNotChanged) {
+    TempDir tmp;
+    const std::string source = tmp / "s.wav";
+    write_bytes(source, pattern(300000, 1));
+    KeyHasher h;
+    ASSERT_TRUE(h.add_file(source));
+    const CacheKey bytes_digest = h.finish();
+
+    // Just written: the file may still change within its timestamp, so nothing is remembered.
+    ConversionCache fresh(tmp / "fresh");
+    CacheKey d{};
+    ASSERT_TRUE(fresh.file_digest(source, d));
+    EXPECT_EQ(d, bytes_digest);
+    EXPECT_TRUE(digest_files(tmp / "fresh").empty());
+
+    // Settled: remembered, and a later call uses it (a use renews its time, as an entry's does).
+    ConversionCache cache(tmp / "cache", DEFAULT_CACHE_LIMIT, 0);
+    ASSERT_TRUE(cache.file_digest(source, d));
+    EXPECT_EQ(d, bytes_digest);
+    const auto memo = digest_files(tmp / "cache");
+    ASSERT_EQ(memo.size(), 1u);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    fs::last_write_time(memo[0], old);
+    ASSERT_TRUE(cache.file_digest(source, d));
+    EXPECT_EQ(d, bytes_digest);
+    EXPECT_GT(fs::last_write_time(memo[0]), old) << "the remembered digest was not used";
+
+    // A damaged record is not used, and is written afresh.
+    const std::vector<uint8_t> good = wc_test::read_bytes(memo[0]);
+    std::vector<uint8_t> bad = good;
+    bad[50] ^= 1;
+    write_bytes(memo[0], bad);
+    ASSERT_TRUE(cache.file_digest(source, d));
+    EXPECT_EQ(d, bytes_digest);
+    EXPECT_EQ(wc_test::read_bytes(memo[0]), good);
+
+    // Other bytes of the same size under the old modification time: read again.
+    const auto written = fs::last_write_time(source);
+    write_bytes(source, pattern(300000, 2));
+    fs::last_write_time(source, written);
+    KeyHasher h2;
+    ASSERT_TRUE(h2.add_file(source));
+    ASSERT_TRUE(cache.file_digest(source, d));
+    EXPECT_EQ(d, h2.finish());
+    EXPECT_NE(d, bytes_digest);
+
+    EXPECT_FALSE(cache.file_digest(tmp / "missing.wav", d));
+    std::string message;
+    EXPECT_TRUE(cache.clear(message)) << message;
+    EXPECT_TRUE(digest_files(tmp / "cache").empty());
 }
 
 TEST(ConversionCache, DefaultFolder) {

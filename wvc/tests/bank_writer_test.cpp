@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Bank files: names, header texts, byte layout, mode words, and what failures leave behind.
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "wvc/bank_writer.h"
 #include "wvc/paths.h"
@@ -245,6 +248,59 @@ TEST(BankFilesTest, GameCubeBankAlreadyAlignedGetsNoPadding) {
     std::fwrite(std::string(104, 'x').data(), 1, 104, files.working);
     ASSERT_TRUE(finish_bank(files, file_header(1, 64, 104), true, message));
     EXPECT_EQ(wc_test::read_bytes(tmp / "g.wvc").size(), 192u);
+}
+
+// A rebuild that makes what stands leaves the files (and their inodes) alone and renews their
+// times; any difference, in the data or a damaged standing bank, replaces the set.
+TEST(BankFilesTest, AnUnchangedSetStandsWithItsTimesRenewed) {
+    namespace fs = std::filesystem;
+    wc_test::TempDir tmp;
+    const std::string bank = tmp / "u.wvc", header = tmp / "u.h";
+    auto build = [&](const std::string& data) {
+        BankFiles files;
+        std::string message;
+        ASSERT_TRUE(begin_bank(tmp / "u", false, files, message)) << message;
+        WvcSampleHeader h;
+        h.length_bytes = uint32_t(data.size());
+        write_sample_header(files, h, false);
+        write_define(files, h.name, 0);
+        std::fwrite(data.data(), 1, data.size(), files.working);
+        ASSERT_TRUE(finish_bank(files, file_header(1, 64, int32_t(data.size())), false, message))
+            << message;
+    };
+    auto inode = [](const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    auto age = [](const std::string& path) {
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        return fs::last_write_time(path);
+    };
+    build("abcdef");
+    const auto first = wc_test::read_bytes(bank);
+    const auto bank_inode = inode(bank), header_inode = inode(header);
+    const auto old_bank = age(bank), old_header = age(header);
+    build("abcdef");
+    EXPECT_EQ(inode(bank), bank_inode);
+    EXPECT_EQ(inode(header), header_inode);
+    EXPECT_GT(fs::last_write_time(bank), old_bank);
+    EXPECT_GT(fs::last_write_time(header), old_header);
+    EXPECT_EQ(wc_test::read_bytes(bank), first);
+
+    build("abcdeg");
+    EXPECT_NE(inode(bank), bank_inode);
+    EXPECT_NE(wc_test::read_bytes(bank), first);
+
+    // A standing bank damaged since its build is made again, though its header still matches.
+    build("abcdef");
+    auto damaged = wc_test::read_bytes(bank);
+    damaged.back() ^= 1;
+    std::ofstream(bank, std::ios::binary)
+        .write(reinterpret_cast<const char*>(damaged.data()), std::streamsize(damaged.size()));
+    build("abcdef");
+    EXPECT_EQ(wc_test::read_bytes(bank), first);
+    EXPECT_TRUE(wc_test::listing(tmp.path()) == (std::vector<std::string>{"u.h", "u.wvc"}));
 }
 
 TEST(BankFilesTest, CreationFailuresNameTheFileAndTheReason) {

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// Coding a stereo sample's two channels at once: the encoders keep each channel's state on the
+// thread that codes it, so the second channel goes to a thread of its own for the whole sample.
+#pragma once
+
+#include <cstddef>
+#include <system_error>
+#include <thread>
+
+// The longest coded channel held in memory for the second thread: a longer sample is coded one
+// channel after the other, so that it adds no buffer to the build.
+constexpr size_t SIDE_BY_SIDE_BYTES = size_t(8) << 20;
+
+// Runs second on a thread of its own while first runs on this one, when split; otherwise (or
+// when no thread can be started) first, then second.
+template <typename First, typename Second>
+void run_side_by_side(bool split, First&& first, Second&& second) {
+    if (split) {
+        std::thread other;
+        try {
+            other = std::thread(second);
+        } catch (const std::system_error&) {
+        }
+        if (other.joinable()) {
+            first();
+            other.join();
+            return;
+        }
+    }
+    first();
+    second();
+}
