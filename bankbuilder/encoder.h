@@ -13,8 +13,21 @@
 #include "soundlib/zelvo.h"
 #include "wvc/wvc_format.h"
 
+// The functions of the VAG and DSP ADPCM encoder libraries, opened at run time by name (null
+// where a library or function is missing).
+struct EncoderLibraryFunctions {
+    void (*enc_vag_init)(int) = nullptr;
+    int (*enc_vag)(const short*, unsigned char*, int) = nullptr;
+    void (*enc_vag_fin)() = nullptr;
+    void (*dsp_encode)(int16_t*, uint8_t*, DspAdpcmInfo*, uint32_t) = nullptr;
+    void (*dsp_loop_context)(uint8_t*, DspAdpcmInfo*, uint32_t) = nullptr;
+    uint32_t (*dsp_bytes)(uint32_t) = nullptr;
+};
+
 // What the encoders share with the pipeline while one bank is built.
 struct BankContext {
+    // The encoder libraries' functions the codec encoders call.
+    EncoderLibraryFunctions libraries;
     // The bank's sample data; positions count from its start.
     std::FILE* working = nullptr;
     // Interleaved mode: every file's channels share each frame of the data.
@@ -75,7 +88,10 @@ struct EncoderTable {
     EncoderFunction dsp_adpcm = nullptr;
     EncoderFunction ima_adpcm = nullptr;
     EncoderFunction source = nullptr;
+    // The encoder libraries' functions the codec encoders call.
+    EncoderLibraryFunctions libraries;
 };
 
-// Every encoder this program was built with (the codec encoders when wc_encode is linked).
+// Every encoder this program was built with (the codec encoders when wc_encode is linked), with
+// the encoder libraries loaded now.
 EncoderTable standard_encoders();

@@ -207,6 +207,7 @@ struct BuildJob {
 // sample on its own (not PCM, not the source copy, not an interleaved bank).
 struct Conversion {
     EncoderFunction encode = nullptr;
+    EncoderLibraryFunctions libraries;
     // Where encoded samples are kept, and what besides the source's bytes decides them.
     const ConversionCache* cache = nullptr;
     std::string identity;
@@ -221,13 +222,14 @@ struct Conversion {
 // the encoder, the codec libraries and the sound library that decodes, the platform, the format
 // and the reverb cores. Empty when one of the files cannot be read (then nothing is cached).
 std::string conversion_identity(const BuildSettings& settings, EncoderFunction encode,
+                                const EncoderLibraryFunctions& libraries,
                                 const ConversionCache& cache) {
     KeyHasher h;
     h.add(std::string("wavecrate conversion 3"));
     const void* code[] = {reinterpret_cast<const void*>(encode),
                           reinterpret_cast<const void*>(&ZVOICE_Sample_Load),
-                          reinterpret_cast<const void*>(encoder_functions.enc_vag),
-                          reinterpret_cast<const void*>(encoder_functions.dsp_encode)};
+                          reinterpret_cast<const void*>(libraries.enc_vag),
+                          reinterpret_cast<const void*>(libraries.dsp_encode)};
     for (const void* c : code) {
         if (!c) continue;
         Dl_info info{};
@@ -345,6 +347,7 @@ Prepared prepare(const Conversion& c, const std::string& path) {
         return p;
     }
     BankContext bank;
+    bank.libraries = c.libraries;
     bank.working = p.scratch.get();
     bank.cancel = c.cancel;
     bank.split_channels = c.split_channels;
@@ -385,6 +388,7 @@ class BankBuild {
               WvcFileHeader& header, std::vector<std::string>& warnings)
         : job_(job), settings_(job.settings), conversion_(conversion), files_(files),
           header_(header), warnings_(warnings) {
+        bank_.libraries = job.encoders.libraries;
         bank_.interleaved = interleaved_;
         bank_.cancel = &job.cancel;
         conversion_.scratch_beside = files.bank_path;
@@ -756,9 +760,11 @@ class BuildRun {
         if (settings_.build_mode != BUILD_INTERLEAVED && encode && encode != job.encoders.pcm &&
             encode != job.encoders.source) {
             conversion_.encode = encode;
+            conversion_.libraries = job.encoders.libraries;
             conversion_.split_channels = worker_count(settings_.jobs) > 1;
             if (settings_.use_cache)
-                conversion_.identity = conversion_identity(settings_, encode, cache_);
+                conversion_.identity =
+                    conversion_identity(settings_, encode, job.encoders.libraries, cache_);
             if (!conversion_.identity.empty()) conversion_.cache = &cache_;
         }
     }

@@ -22,7 +22,7 @@ bool encode_dsp_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE 
                                   "supported");
         return false;
     }
-    const auto& fn = encoder_functions;
+    const EncoderLibraryFunctions& fn = bank.libraries;
     if (!fn.dsp_encode || !fn.dsp_loop_context || !fn.dsp_bytes) {
         warnings.push_back(path + " - ERROR!  The DSP ADPCM encoder library is not loaded");
         return false;

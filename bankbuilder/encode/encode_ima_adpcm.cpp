@@ -9,6 +9,7 @@
 
 #include "bankbuilder/encode/piece_writer.h"
 #include "bankbuilder/encode/sample_access.h"
+#include "bankbuilder/encode/side_by_side.h"
 #include "bankbuilder/encoder.h"
 #include "codecs/ima/ima_adpcm.h"
 
@@ -60,10 +61,15 @@ bool encode_ima_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE 
         for (size_t b0 = 0; b0 < blocks; b0 += CHUNK_BLOCKS) {
             const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
             read_blocks(b0, n, 0);
-            if (c == 1)
+            if (c == 1) {
                 ima_encode_mono(values.data(), n, index[0], coded.data());
-            else
-                ima_encode_stereo(values.data(), n, index, coded.data());
+            } else {
+                auto channel = [&](int k) {
+                    ima_encode_stereo_channel(values.data(), n, k, index[k], coded.data());
+                };
+                run_side_by_side(
+                    bank.split_channels, [&] { channel(0); }, [&] { channel(1); });
+            }
             const size_t size = n * IMA_BLOCK_BYTES * c;
             // A failed write stays in the stream's error flag for the pipeline.
             if (std::fwrite(coded.data(), 1, size, bank.working) != size) break;

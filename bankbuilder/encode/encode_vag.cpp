@@ -33,7 +33,7 @@ bool encode_vag(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample
                            text + " samples)");
         return false;
     }
-    if (!encoder_functions.enc_vag_init || !encoder_functions.enc_vag) {
+    if (!bank.libraries.enc_vag_init || !bank.libraries.enc_vag) {
         warnings.push_back(path + " - ERROR!  The VAG encoder library is not loaded");
         return false;
     }
@@ -64,16 +64,15 @@ bool encode_vag(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample
                        static_cast<uint32_t>(n * VAG_FRAMES), values);
         size_t i = 0;
         for (; i < n && !bank.cancelled(); ++i)
-            encoder_functions.enc_vag(values + i * VAG_FRAMES, coded + i * VAG_BYTES,
-                                      b0 + i + 1 == blocks ? VAG_ATTRIBUTE_LAST
-                                                           : VAG_ATTRIBUTE_BODY);
+            bank.libraries.enc_vag(values + i * VAG_FRAMES, coded + i * VAG_BYTES,
+                                   b0 + i + 1 == blocks ? VAG_ATTRIBUTE_LAST : VAG_ATTRIBUTE_BODY);
         return i;
     };
     // Each channel is read, coded and placed a stretch of blocks at a time.
     std::vector<int16_t> values(CHUNK_BLOCKS * VAG_FRAMES);
     std::vector<uint8_t> coded(CHUNK_BLOCKS * VAG_BYTES);
     auto place_channel = [&](int k) {
-        encoder_functions.enc_vag_init(1);
+        bank.libraries.enc_vag_init(1);
         for (size_t b0 = 0; b0 < blocks && !bank.cancelled(); b0 += CHUNK_BLOCKS) {
             const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
             if (code(k, b0, n, values.data(), coded.data()) < n) break;
@@ -89,7 +88,7 @@ bool encode_vag(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample
             true, [&] { place_channel(0); },
             [&] {
                 std::vector<int16_t> own(CHUNK_BLOCKS * VAG_FRAMES);
-                encoder_functions.enc_vag_init(1);
+                bank.libraries.enc_vag_init(1);
                 for (size_t b0 = 0; b0 < blocks && !bank.cancelled(); b0 += CHUNK_BLOCKS) {
                     const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
                     if (code(1, b0, n, own.data(), second.data() + b0 * VAG_BYTES) < n) break;

@@ -11,12 +11,19 @@
 #include "bankbuilder/encoder.h"
 #include "bankbuilder/settings.h"
 
-EncoderLibraryFunctions encoder_functions;
-
 namespace {
 
-void* vag_handle = nullptr;
-void* dsp_handle = nullptr;
+// The libraries open now and their functions.
+struct Loaded {
+    void* vag = nullptr;
+    void* dsp = nullptr;
+    EncoderLibraryFunctions functions;
+};
+
+Loaded& loaded() {
+    static Loaded libraries;
+    return libraries;
+}
 
 #ifndef DH_PLUGINS_FROM_BINARY
 #define DH_PLUGINS_FROM_BINARY "../lib/wavecrate"
@@ -47,23 +54,23 @@ template <typename F> void resolve(void* handle, const char* symbol, F& out) {
 
 void load_encoder_libraries_named(const std::string& vag_name, const std::string& dsp_name) {
     unload_encoder_libraries();
-    dsp_handle = open_library(dsp_name);
-    if (dsp_handle) {
-        resolve(dsp_handle, "encode", encoder_functions.dsp_encode);
-        resolve(dsp_handle, "getLoopContext", encoder_functions.dsp_loop_context);
-        resolve(dsp_handle, "getBytesForAdpcmBuffer", encoder_functions.dsp_bytes);
+    Loaded& l = loaded();
+    EncoderLibraryFunctions& f = l.functions;
+    l.dsp = open_library(dsp_name);
+    if (l.dsp) {
+        resolve(l.dsp, "encode", f.dsp_encode);
+        resolve(l.dsp, "getLoopContext", f.dsp_loop_context);
+        resolve(l.dsp, "getBytesForAdpcmBuffer", f.dsp_bytes);
     }
-    vag_handle = open_library(vag_name);
-    if (vag_handle) {
-        resolve(vag_handle, "EncVagInit", encoder_functions.enc_vag_init);
-        resolve(vag_handle, "EncVag", encoder_functions.enc_vag);
-        resolve(vag_handle, "EncVagFin", encoder_functions.enc_vag_fin);
+    l.vag = open_library(vag_name);
+    if (l.vag) {
+        resolve(l.vag, "EncVagInit", f.enc_vag_init);
+        resolve(l.vag, "EncVag", f.enc_vag);
+        resolve(l.vag, "EncVagFin", f.enc_vag_fin);
     }
     // Available means: loaded, and every function its encoder calls was found.
-    encoder_libraries.vag_loaded = encoder_functions.enc_vag_init && encoder_functions.enc_vag;
-    encoder_libraries.dsp_loaded = encoder_functions.dsp_encode &&
-                                   encoder_functions.dsp_loop_context &&
-                                   encoder_functions.dsp_bytes;
+    encoder_libraries.vag_loaded = f.enc_vag_init && f.enc_vag;
+    encoder_libraries.dsp_loaded = f.dsp_encode && f.dsp_loop_context && f.dsp_bytes;
     const char* xdk = std::getenv("XDK");
     encoder_libraries.xdk_set = xdk && *xdk;
 }
@@ -72,11 +79,15 @@ void load_encoder_libraries() {
     load_encoder_libraries_named(VAG_LIBRARY_NAME, DSP_LIBRARY_NAME);
 }
 
+EncoderLibraryFunctions loaded_encoder_functions() {
+    return loaded().functions;
+}
+
 void unload_encoder_libraries() {
-    if (vag_handle) dlclose(vag_handle);
-    if (dsp_handle) dlclose(dsp_handle);
-    vag_handle = dsp_handle = nullptr;
-    encoder_functions = EncoderLibraryFunctions{};
+    Loaded& l = loaded();
+    if (l.vag) dlclose(l.vag);
+    if (l.dsp) dlclose(l.dsp);
+    l = Loaded{};
     encoder_libraries.vag_loaded = false;
     encoder_libraries.dsp_loaded = false;
 }

@@ -6,17 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "wvc/wvc_format.h"
+#include "bankbuilder/encoder.h"
 
-struct EncoderLibraryFunctions {
-    void (*enc_vag_init)(int) = nullptr;
-    int (*enc_vag)(const short*, unsigned char*, int) = nullptr;
-    void (*enc_vag_fin)() = nullptr;
-    void (*dsp_encode)(int16_t*, uint8_t*, DspAdpcmInfo*, uint32_t) = nullptr;
-    void (*dsp_loop_context)(uint8_t*, DspAdpcmInfo*, uint32_t) = nullptr;
-    uint32_t (*dsp_bytes)(uint32_t) = nullptr;
-};
-extern EncoderLibraryFunctions encoder_functions;
+// The functions of the libraries loaded now: all null before loading and after unloading.
+// Builds take a copy in their encoder table.
+EncoderLibraryFunctions loaded_encoder_functions();
 
 // The file names load_encoder_libraries opens.
 constexpr const char* VAG_LIBRARY_NAME = "libencvag.so";

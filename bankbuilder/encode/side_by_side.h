@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Coding a stereo sample's two channels at once: the encoders keep each channel's state on the
-// thread that codes it, so the second channel goes to a thread of its own for the whole sample.
+// Coding a stereo sample's two channels at once: the second channel goes to a thread of its own
+// (for the whole sample where the encoder keeps a channel's state per thread, for a stretch of
+// blocks where the caller carries it).
 #pragma once
 
 #include <cstddef>

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Any bytes as a conversion cache entry: the reader must stay inside the file and use an entry
-// only when its trailer, sizes and checksum agree. An odd first byte makes the rest a signed
-// entry (this key, the checksum appended), so that the checks behind the checksum are reached.
+// Any bytes as a conversion cache entry, and as the remembered digest of a source: the readers
+// must stay inside the file and use an entry only when its trailer, sizes and checksum agree,
+// a digest only when its checksum does. An odd first byte makes the rest a signed entry (this
+// key, the checksum appended), so that the checks behind the checksum are reached.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -45,5 +47,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::fread(bytes.data(), 1, bytes.size(), found.file) != bytes.size()) std::abort();
     }
     ::unlink(path.c_str());
+
+    // The same bytes as the record of a source's digest (a checksum that cannot agree by chance
+    // unless signed): an unsigned record never changes the digest.
+    static const std::string source = folder + "/source.wav";
+    static const std::string memo = [&] {
+        std::FILE* s = std::fopen(source.c_str(), "wb");
+        if (!s) std::abort();
+        std::fputs("source bytes", s);
+        std::fclose(s);
+        const ConversionCache settled(folder + "/digests", DEFAULT_CACHE_LIMIT, 0);
+        CacheKey d{};
+        if (!settled.file_digest(source, d)) std::abort();
+        for (const auto& e : std::filesystem::directory_iterator(folder + "/digests"))
+            if (e.path().extension() == ".wcd") return e.path().string();
+        std::abort();
+    }();
+    static const CacheKey truth = [] {
+        KeyHasher h;
+        if (!h.add_file(source)) std::abort();
+        return h.finish();
+    }();
+    std::FILE* m = std::fopen(memo.c_str(), "wb");
+    if (!m) std::abort();
+    std::fwrite(entry.data(), 1, entry.size(), m);
+    std::fclose(m);
+    const ConversionCache digests(folder + "/digests", DEFAULT_CACHE_LIMIT, 0);
+    CacheKey d{};
+    if (!digests.file_digest(source, d)) std::abort();
+    if (!(size && (data[0] & 1)) && d != truth) std::abort();
     return 0;
 }

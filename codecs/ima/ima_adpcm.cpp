@@ -74,19 +74,23 @@ void ima_encode_mono(const int16_t* samples, size_t blocks, int& step_index, uin
     }
 }
 
-void ima_encode_stereo(const int16_t* frames, size_t blocks, int step_index[2], uint8_t* out) {
-    uint8_t codes[2][IMA_BLOCK_FRAMES];
+void ima_encode_stereo_channel(const int16_t* frames, size_t blocks, int channel, int& step_index,
+                               uint8_t* out) {
+    uint8_t codes[IMA_BLOCK_FRAMES];
     for (size_t b = 0; b < blocks; ++b, out += 2 * IMA_BLOCK_BYTES) {
-        const int16_t* x = frames + b * IMA_BLOCK_FRAMES * 2;
-        encode_block_codes(x, 2, step_index[0], out, codes[0]);
-        encode_block_codes(x + 1, 2, step_index[1], out + 4, codes[1]);
+        encode_block_codes(frames + b * IMA_BLOCK_FRAMES * 2 + channel, 2, step_index,
+                           out + 4 * channel, codes);
         // Eight words per channel, alternating left and right, 8 codes each.
         for (int w = 0; w < 8; ++w)
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < 4; ++i)
-                    out[8 + w * 8 + c * 4 + i] = static_cast<uint8_t>(
-                        codes[c][w * 8 + 2 * i] | codes[c][w * 8 + 2 * i + 1] << 4);
+            for (int i = 0; i < 4; ++i)
+                out[8 + w * 8 + channel * 4 + i] =
+                    static_cast<uint8_t>(codes[w * 8 + 2 * i] | codes[w * 8 + 2 * i + 1] << 4);
     }
+}
+
+void ima_encode_stereo(const int16_t* frames, size_t blocks, int step_index[2], uint8_t* out) {
+    ima_encode_stereo_channel(frames, blocks, 0, step_index[0], out);
+    ima_encode_stereo_channel(frames, blocks, 1, step_index[1], out);
 }
 
 size_t ima_decode(const uint8_t* data, size_t size, int channels, int16_t* out) {

@@ -25,6 +25,10 @@ void ima_encode_mono(const int16_t* samples, size_t blocks, int& step_index, uin
 // Codes `blocks` stereo blocks from blocks * 64 interleaved frames (left, right). Each channel
 // carries its own step index. Writes blocks * 72 bytes.
 void ima_encode_stereo(const int16_t* frames, size_t blocks, int step_index[2], uint8_t* out);
+// One channel (0 left, 1 right) of ima_encode_stereo: writes only that channel's bytes of the
+// blocks, so the two channels may be coded at once into the same out.
+void ima_encode_stereo_channel(const int16_t* frames, size_t blocks, int channel, int& step_index,
+                               uint8_t* out);
 
 // Decodes the whole blocks of `size` bytes of a 1- or 2-channel stream into out (interleaved
 // frames; out must hold size / (36 * channels) * 64 * channels values). A header step index

@@ -44,6 +44,7 @@ class Encoders : public ::testing::Test {
         interleaved = false;
         load_encoder_libraries();
         ASSERT_TRUE(encoder_libraries.vag_loaded && encoder_libraries.dsp_loaded);
+        bank.libraries = loaded_encoder_functions();
         working = std::fopen((tmp / "work.000").c_str(), "w+b");
         ASSERT_NE(working, nullptr);
     }
@@ -194,7 +195,7 @@ TEST_F(Encoders, DspAdpcmRecordsAndPieces) {
     const std::string path = wav("st.wav", 1000, 2);
     const Result r = encode(encode_dsp_adpcm, path);
     ASSERT_TRUE(r.ok);
-    const uint32_t size = encoder_functions.dsp_bytes(1000);
+    const uint32_t size = bank.libraries.dsp_bytes(1000);
     EXPECT_EQ(r.bytes, 2 * size);
     EXPECT_EQ(r.frames, 1000u);
     ASSERT_EQ(bank.dsp_adpcm_records.size(), 2u);
@@ -296,7 +297,7 @@ TEST_F(Encoders, PlatformsFollowTheLibrariesAndXdk) {
     unsetenv("XDK");
     unload_encoder_libraries();
     EXPECT_FALSE(encoder_libraries.vag_loaded || encoder_libraries.dsp_loaded);
-    EXPECT_EQ(encoder_functions.enc_vag, nullptr);
+    EXPECT_EQ(loaded_encoder_functions().enc_vag, nullptr);
 }
 
 } // namespace
