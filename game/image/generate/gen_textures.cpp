@@ -44,7 +44,7 @@ Canvas marble(Colour base, Colour shade, Colour vein_col, uint32_t seed, float w
 // Ashlar wall: four courses of blocks, every other course shifted by half a block.
 Canvas stone_wall() {
     Canvas c(S, S);
-    const int course = 64, block = 128, mortar = 5;
+    const int course = 64, block = 128, mortar = 4;
     c.paint([&](int x, int y) {
         const float u = uf(x), v = uf(y);
         const int row = y / course;
@@ -54,12 +54,12 @@ Canvas stone_wall() {
         const float edge = float(std::min({bx, block - 1 - bx, by, course - 1 - by}));
         const float id = hash01(uint32_t(row), uint32_t(col), 77);
         const float rough = tile_fbm(u, v, 8, 5, 11);
-        Colour stone = mix(rgb(214, 202, 180), rgb(240, 226, 200), id);
-        stone = stone * (0.88f + 0.18f * rough) + grey(tile_noise(u, v, 64, 12) * 0.04f);
+        Colour stone = mix(rgb(226, 212, 188), rgb(246, 232, 204), id);
+        stone = stone * (0.93f + 0.14f * rough) + grey(tile_noise(u, v, 64, 12) * 0.04f);
         // Chipped, darker edges, then the mortar.
-        stone = stone * (0.86f + 0.14f * smoothstep(mortar, mortar + 7, edge + rough * 4));
+        stone = stone * (0.9f + 0.1f * smoothstep(mortar, mortar + 6, edge + rough * 4));
         if (edge < mortar + rough * 2)
-            return rgb(150, 140, 124) * (0.85f + 0.3f * tile_noise(u, v, 32, 13));
+            return rgb(164, 154, 136) * (0.85f + 0.3f * tile_noise(u, v, 32, 13));
         // Light from above: the top edge of each block is lit, the bottom edge shaded.
         if (by < mortar + 4) stone = stone * 1.08f;
         if (course - 1 - by < mortar + 4) stone = stone * 0.9f;
@@ -76,12 +76,12 @@ Canvas cobblestones() {
                     wv = v + 0.03f * tile_noise(u, v, 4, 22);
         const CellSample s = tile_cells(wu, wv, 6, 23);
         const float gap = s.d2 - s.d1;
-        Colour stone = mix(rgb(204, 196, 184), rgb(238, 224, 196), s.id);
+        Colour stone = mix(rgb(216, 206, 190), rgb(242, 228, 200), s.id);
         if (s.id > 0.8f) stone = mix(stone, rgb(222, 190, 160), 0.5f);
-        const float dome = 1.04f - 0.22f * s.d1; // rounded tops catch more light
+        const float dome = 1.05f - 0.16f * s.d1; // rounded tops catch more light
         stone = stone * dome * (0.9f + 0.12f * tile_fbm(u, v, 16, 4, 24));
-        const float edge = smoothstep(0.04f, 0.12f, gap);
-        return mix(rgb(112, 104, 90) * (0.85f + 0.3f * tile_noise(u, v, 32, 25)), stone, edge);
+        const float edge = smoothstep(0.03f, 0.1f, gap);
+        return mix(rgb(120, 112, 98) * (0.85f + 0.3f * tile_noise(u, v, 32, 25)), stone, edge);
     });
     return c;
 }
@@ -107,7 +107,7 @@ Canvas water() {
         // Sheets of water: the streaks wander a little with the larger swell.
         const float wu = u + 0.02f * tile_fbm(u, v, 4, 3, 34);
         const float sheet = streaks(wu, v, 35);
-        Colour col = mix(rgb(56, 132, 166), rgb(100, 186, 206), clamp01(0.5f + 0.6f * depth));
+        Colour col = mix(rgb(70, 152, 182), rgb(112, 200, 216), clamp01(0.5f + 0.6f * depth));
         // The bright net that the ripples throw onto the river bed, seen through the water.
         const CellSample net = tile_cells(u + 0.08f * tile_fbm(u, v, 3, 3, 32),
                                           v + 0.08f * tile_fbm(u, v, 3, 3, 33), 6, 39);
@@ -126,6 +126,10 @@ Canvas water() {
     return c;
 }
 
+// Lava: plates of dark crust, red hot towards their rims and crazed with fine glowing cracks,
+// floating on molten rock that runs from orange to a yellow-white core. The molten rock stays
+// near full brightness in every channel it has, so that it still glows once the lightmap has
+// darkened the floor, and stands out against the crust.
 Canvas lava() {
     Canvas c(S, S);
     c.paint([&](int x, int y) {
@@ -133,19 +137,24 @@ Canvas lava() {
         const float wu = u + 0.06f * tile_fbm(u, v, 3, 3, 41),
                     wv = v + 0.06f * tile_fbm(u, v, 3, 3, 42);
         const CellSample s = tile_cells(wu, wv, 4, 43);
-        // Cracks between crust plates, wide in places and pinched shut in others.
-        const float width = 0.09f + 0.12f * clamp01(0.5f + tile_fbm(u, v, 4, 3, 46));
-        const float crack = 1 - smoothstep(0.0f, width, s.d2 - s.d1);
+        // Channels of melt between the plates, wide in places and pinched in others.
+        const float width = 0.2f + 0.22f * clamp01(0.5f + tile_fbm(u, v, 4, 3, 46));
+        const float gap = s.d2 - s.d1;
+        const float molten = 1 - smoothstep(0.7f * width, width, gap);
+        const float core = 1 - smoothstep(0.0f, 0.5f * width, gap);
         const float pulse = clamp01(0.5f + 0.8f * tile_fbm(u, v, 4, 4, 44));
-        const float heat = clamp01(crack * (0.6f + 0.4f * pulse) + 0.35f * pulse * pulse);
         const float rock = tile_fbm(u, v, 16, 4, 45);
-        // Thin crust, itself red hot, glowing brighter towards the molten cracks.
-        Colour crust = mix(rgb(124, 36, 12), rgb(176, 66, 22), 0.5f + 0.5f * rock);
-        crust = crust + rgb(170, 44, 0) * smoothstep(0.2f, 0.0f, s.d2 - s.d1 - width) * 0.6f;
-        Colour glow = heat < 0.6f
-                          ? mix(rgb(210, 56, 0), rgb(255, 146, 16), heat / 0.6f)
-                          : mix(rgb(255, 146, 16), rgb(255, 236, 140), (heat - 0.6f) / 0.4f);
-        return mix(crust, glow, smoothstep(0.2f, 0.7f, heat));
+        Colour crust = mix(rgb(84, 24, 12), rgb(138, 42, 16), clamp01(0.5f + 0.6f * rock));
+        // The plates' rims glow where the melt heats them.
+        crust = mix(crust, rgb(232, 64, 6), smoothstep(1.9f * width, width, gap) * 0.9f);
+        // Fine cracks through the plates show the melt underneath.
+        const CellSample f = tile_cells(wu, wv, 11, 47);
+        const float fine = (1 - smoothstep(0.015f, 0.06f, f.d2 - f.d1)) * (0.5f + 0.5f * pulse) *
+                           smoothstep(-0.15f, 0.25f, tile_fbm(u, v, 3, 3, 48));
+        crust = mix(crust, rgb(255, 104, 8), fine * 0.85f);
+        Colour melt = mix(rgb(255, 112, 6), rgb(255, 186, 40), pulse);
+        melt = mix(melt, rgb(255, 238, 150), core * (0.35f + 0.65f * pulse));
+        return mix(crust, melt, molten);
     });
     return c;
 }
@@ -491,7 +500,7 @@ int main(int argc, char** argv) {
     };
 
     tga("marmor1.tga", marble(rgb(236, 233, 226), rgb(196, 194, 190), rgb(96, 98, 106), 1, 2, 1));
-    tga("marmor2.tga", marble(rgb(98, 164, 134), rgb(64, 122, 98), rgb(232, 242, 228), 2, 1, 2));
+    tga("marmor2.tga", marble(rgb(112, 180, 150), rgb(78, 138, 112), rgb(232, 242, 228), 2, 1, 2));
     tga("wand7.tga", stone_wall());
     tga("steine.tga", cobblestones());
     tga("wasser.tga", water());

@@ -375,7 +375,7 @@ namespace {
 
 Colour orc_hide(float u, float v) {
     const float mottle = tile_fbm(u, v, 6, 5, 231);
-    Colour skin = mix(rgb(58, 86, 34), rgb(104, 128, 52), clamp01(0.5f + 0.7f * mottle));
+    Colour skin = mix(rgb(70, 102, 40), rgb(122, 148, 62), clamp01(0.5f + 0.7f * mottle));
     // Warts and pocks.
     const CellSample w = tile_cells(u, v, 40, 232);
     if (w.id > 0.7f) skin = mix(skin, skin * 1.3f + rgb(10, 8, 0), smoothstep(0.3f, 0.1f, w.d1));
@@ -388,7 +388,7 @@ Colour orc_hide(float u, float v) {
 }
 
 Colour studded_leather(float u, float v, int x, int y) {
-    Colour col = mix(rgb(70, 44, 26), rgb(112, 74, 42), 0.5f + 0.5f * tile_fbm(u, v, 24, 3, 234));
+    Colour col = mix(rgb(80, 52, 30), rgb(128, 86, 50), 0.5f + 0.5f * tile_fbm(u, v, 24, 3, 234));
     const float su = std::fmod(float(x) / 18, 1.f) - 0.5f,
                 sv = std::fmod(float(y) / 18, 1.f) - 0.5f;
     const float stud = ellipse(su, sv, 0, 0, 0.22f, 0.22f);
@@ -489,7 +489,7 @@ Canvas orc_skin() {
             const float shag = tile_noise(u, v * 0.35f, 48, 236);
             const float tuft = tile_fbm(u, v, 12, 3, 238);
             Colour col =
-                mix(rgb(50, 36, 24), rgb(124, 94, 62), clamp01(0.5f + 0.45f * shag + 0.4f * tuft));
+                mix(rgb(58, 42, 28), rgb(140, 108, 72), clamp01(0.5f + 0.45f * shag + 0.4f * tuft));
             const CellSample clump = tile_cells(u, v, 14, 239);
             col = col * (0.7f + 0.4f * smoothstep(0.9f, 0.2f, clump.d1));
             return col;

@@ -63,17 +63,21 @@ Buffer water_step(uint32_t seed, double pitch) {
     });
 }
 
+// A blade cutting the air: a broad, breathy rush that rises as the swing speeds up and sinks as
+// it slows, with a thin edge of hiss at its fastest.
 Buffer whoosh() {
     Noise noise(3);
-    Svf f1, f2;
+    Svf f1, f2, air;
     return render(0.42, [&](double t) {
         double x = t / 0.42;
-        double centre = 350 + 2200 * std::sin(PI * std::pow(x, 0.8)); // up and away: a blade's arc
+        double speed = std::sin(PI * std::pow(x, 0.8)); // up and away: a blade's arc
+        double centre = 260 + 1000 * speed;
         float n = noise.next();
-        f1.step(n, centre, 2.2, RATE);
-        f2.step(f1.band, centre * 1.1, 2.2, RATE);
+        f1.step(n, centre, 1.3, RATE);
+        f2.step(f1.band, centre * 1.15, 1.3, RATE);
+        air.step(n, 5200, 1.5, RATE);
         double env = std::pow(std::sin(PI * std::pow(x, 0.7)), 2);
-        return f2.band * env;
+        return (f2.band + 0.02 * air.band * speed * speed) * env;
     });
 }
 
@@ -125,13 +129,13 @@ Buffer hurt() {
 Buffer metal_clank() {
     Noise noise(13);
     Svf click, scrape;
-    const double freq[6] = {612, 1393, 1401, 2210, 3487, 4951};
+    const double freq[6] = {1187, 2634, 2642, 4178, 6093, 8214};
     const double amp[6] = {0.5, 0.8, 0.5, 0.5, 0.35, 0.2};
     const double tau[6] = {0.16, 0.13, 0.14, 0.09, 0.06, 0.04};
     return render(0.9, [&](double t) {
         float n = noise.next();
-        click.step(n, 5000, 0.7, RATE);
-        scrape.step(n, 3200, 3.0, RATE);
+        click.step(n, 7000, 0.7, RATE);
+        scrape.step(n, 5200, 3.0, RATE);
         double v = 0.6 * click.high * ad_env(t, 0.0003, 0.004) +
                    0.3 * scrape.band * ad_env(t, 0.002, 0.03);
         for (int k = 0; k < 6; ++k)

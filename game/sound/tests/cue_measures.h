@@ -87,16 +87,19 @@ inline double centroid(const Sound& s) {
     return sum > 0 ? weighted / sum : 0;
 }
 
-// Loudness in dB of each third-octave band from 50 Hz to 16 kHz.
+// Loudness in dB of each third-octave band from 50 Hz to 16 kHz that holds a bin of the spectrum
+// (a band narrower than the bins' spacing is left out rather than read as silence, which would
+// make every two profiles look alike there).
 inline std::vector<double> band_profile(const Sound& s) {
     const std::vector<double> p = power_spectrum(s);
     std::vector<double> bands;
     for (double lo = 50; lo < 16000; lo *= std::pow(2.0, 1.0 / 3)) {
         const double hi = lo * std::pow(2.0, 1.0 / 3);
         double e = 1e-12;
+        int bins = 0;
         for (size_t k = 1; k < p.size(); ++k)
-            if (bin_hz(s, k) >= lo && bin_hz(s, k) < hi) e += p[k];
-        bands.push_back(10 * std::log10(e));
+            if (bin_hz(s, k) >= lo && bin_hz(s, k) < hi) e += p[k], ++bins;
+        if (bins > 0) bands.push_back(10 * std::log10(e));
     }
     return bands;
 }

@@ -161,8 +161,9 @@ TEST(SampleData, EveryGameSampleIsAValidUnclippedSound) {
 }
 
 // Hurt, miss, hit and clang are told apart by ear in a fight: each sits in its own part of the
-// spectrum (centroids at least 1.4 times apart), the hurt is a voice (it repeats at a grunt's
-// pitch), the miss and the hit are not; the lever's rumble is long and low.
+// spectrum (centroids at least 1.4 times apart) with a shape of its own (third-octave profiles
+// correlating below 0.8), the hurt is a voice (it repeats at a grunt's pitch), the miss and the
+// hit are not; the lever's rumble is long and low.
 TEST(SampleData, CuesOfAFightSoundApart) {
     const char* files[] = {"snd_ston.wav", "whoosh.wav", "hit.wav", "snd_klirr.wav"};
     double centroid[4];
@@ -177,6 +178,12 @@ TEST(SampleData, CuesOfAFightSoundApart) {
             EXPECT_GT(std::max(centroid[i], centroid[j]) / std::min(centroid[i], centroid[j]), 1.4)
                 << files[i] << " " << centroid[i] << " Hz, " << files[j] << " " << centroid[j]
                 << " Hz";
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            EXPECT_LT(cues::profile_correlation(cues::band_profile(sound[i]),
+                                                cues::band_profile(sound[j])),
+                      0.8)
+                << files[i] << " and " << files[j] << " have the same spectral shape";
     EXPECT_GT(cues::voicing(sound[0], 0.05, 0.2, 100, 180), 0.45) << "the hurt is no grunt";
     EXPECT_LT(cues::voicing(sound[1], 0.05, 0.2, 100, 180), 0.2);
     EXPECT_LT(cues::voicing(sound[2], 0.05, 0.2, 100, 180), 0.2);
