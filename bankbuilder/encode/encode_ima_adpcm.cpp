@@ -54,9 +54,7 @@ bool encode_ima_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE 
     };
 
     if (!interleaved) {
-        bank.interleave_channels = c;
-        bank.interleave_offset = 0;
-        std::fseek(bank.working, 0, SEEK_END);
+        begin_sample_data(bank, c); // coded data goes on at the end
         int index[2] = {0, 0};
         for (size_t b0 = 0; b0 < blocks; b0 += CHUNK_BLOCKS) {
             const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bankbuilder/encoder.h"
+
 namespace {
 // Pieces handled per read-modify-write pass.
 constexpr size_t CHUNK_PIECES = 8192;
@@ -39,4 +41,12 @@ bool write_pieces(std::FILE* file, long start, const uint8_t* data, size_t piece
         if (std::fwrite(stretch.data(), 1, len, file) != len) return false;
     }
     return true;
+}
+
+long begin_sample_data(BankContext& bank, int channels) {
+    if (bank.interleaved) return 0;
+    bank.interleave_channels = channels;
+    bank.interleave_offset = 0;
+    std::fseek(bank.working, 0, SEEK_END);
+    return std::ftell(bank.working);
 }
