@@ -69,7 +69,12 @@ void encoded_banks(const fs::path& dir, const std::string& changed, const std::s
                 cores, ENCODED_ROUNDS);
     for (const auto& f : formats) {
         const std::string base = std::string("-o enc.wvc src -q ") + f.args;
-        const std::string one = wc_bench::wavecrate_command(d, base + " -j 1 --no-cache");
+        // The -j 1 and the cold builds make their bank anew (a set that stands as it would be
+        // made is left alone); the rebuilds find the bank of the build before them.
+        const std::string fresh =
+            "rm -f '" + d + "/enc.wvc' '" + d + "/enc.h' '" + d + "/enc.txt' && ";
+        const std::string one = fresh + wc_bench::wavecrate_command(d, base + " -j 1 --no-cache");
+        const std::string cold_build = fresh + wc_bench::wavecrate_command(d, base);
         const std::string all = wc_bench::wavecrate_command(d, base);
         const std::string clear = "rm -rf '" + d + "/cache'";
         std::vector<double> w1, c1, wn, cn, wchanged, cchanged, wsame, csame;
@@ -79,7 +84,7 @@ void encoded_banks(const fs::path& dir, const std::string& changed, const std::s
             const std::string& next = round % 2 ? other_a : other_b;
             seconds_of("cp '" + version + "' '" + changed + "' && " + clear);
             const Times single = times_of(one);
-            const Times cold = times_of(all);
+            const Times cold = times_of(cold_build);
             seconds_of("cp '" + next + "' '" + changed + "'");
             const Times after_change = times_of(all);
             const Times unchanged = times_of(all);
@@ -126,11 +131,16 @@ int main(int argc, char** argv) {
     const double mb = double(total) / 1e6;
     const std::string d = dir.string();
     const std::string cat = "cat '" + d + "'/src/*.wav > '" + d + "/copy.bin' && sync";
-    const std::string pcm = wc_bench::wavecrate_command(d, "-o pcm.wvc src -f pcm") + " && sync";
-    const std::string source =
-        wc_bench::wavecrate_command(d, "-o source.wvc src -f source") + " && sync";
+    // Each build makes its bank anew, as cat makes its file (a bank that stands as it would be
+    // made is left alone).
+    const std::string no_pcm = "rm -f '" + d + "/pcm.wvc' '" + d + "/pcm.h' && ";
+    const std::string pcm =
+        no_pcm + wc_bench::wavecrate_command(d, "-o pcm.wvc src -f pcm") + " && sync";
+    const std::string source = "rm -f '" + d + "/source.wvc' '" + d + "/source.h' && " +
+                               wc_bench::wavecrate_command(d, "-o source.wvc src -f source") +
+                               " && sync";
     const std::string pcm_uncached =
-        wc_bench::wavecrate_command(d, "-o pcm.wvc src -f pcm --no-cache") + " && sync";
+        no_pcm + wc_bench::wavecrate_command(d, "-o pcm.wvc src -f pcm --no-cache") + " && sync";
 
     // One untimed round warms the page cache and the program's libraries.
     seconds_of(cat), seconds_of(pcm), seconds_of(source);
