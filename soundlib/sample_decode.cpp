@@ -84,6 +84,52 @@ int16_t float_to_16bit(double v) {
     return int16_t(std::clamp(scaled, -32768.0, 32767.0));
 }
 
+// Folds got frames of surround (in_channels > 2) into stereo in place: even channels left, odd
+// ones right, averaged.
+void fold_to_stereo(int16_t* block, sf_count_t got, int in_channels) {
+    for (sf_count_t f = 0; f < got; ++f) {
+        const int16_t* in = &block[size_t(f) * in_channels];
+        int32_t left = 0, right = 0, nl = 0, nr = 0;
+        for (int c = 0; c < in_channels; ++c) {
+            if (c % 2 == 0)
+                left += in[c], ++nl;
+            else
+                right += in[c], ++nr;
+        }
+        block[size_t(f) * 2] = int16_t(left / nl);
+        block[size_t(f) * 2 + 1] = int16_t(right / nr);
+    }
+}
+
+// Appends values 16-bit values to bytes in the width the sample keeps (8-bit through piece).
+void append_values(SampleBytes& bytes, const int16_t* values, size_t count, int bits,
+                   std::vector<uint8_t>& piece) {
+    if (bits == 16) {
+        const auto* p = reinterpret_cast<const uint8_t*>(values);
+        bytes.insert(bytes.end(), p, p + count * 2);
+        return;
+    }
+    // libsndfile widens 8-bit data by a shift, so the top byte is the source value.
+    for (size_t i = 0; i < count; ++i)
+        piece[i] = uint8_t(int8_t(values[i] >> 8));
+    bytes.insert(bytes.end(), piece.data(), piece.data() + count);
+}
+
+// The file's first loop, where it fits the decoded data (else the whole sample).
+void read_loop_points(SNDFILE* sf, SampleData& out) {
+    out.loop_start = 0;
+    out.loop_end = out.frames;
+    SF_INSTRUMENT inst{};
+    if (sf_command(sf, SFC_GET_INSTRUMENT, &inst, sizeof inst) == SF_TRUE && inst.loop_count > 0) {
+        uint32_t start = inst.loops[0].start, end = inst.loops[0].end;
+        // A loop that does not fit the decoded data is ignored rather than trusted.
+        if (start < end && end <= out.frames) {
+            out.loop_start = start;
+            out.loop_end = end;
+        }
+    }
+}
+
 int decode_source(ByteSource& source, SampleData& out) {
     if (source.size <= 0) return ZVOICE_ERR_FILE_FORMAT;
     SF_VIRTUAL_IO io{src_length, src_seek, src_read, src_write, src_tell};
@@ -161,33 +207,9 @@ int decode_source(ByteSource& source, SampleData& out) {
                     block[i] = float_to_16bit(float_block[i]);
             if (total + uint64_t(got) > max_frames) return ZVOICE_ERR_MEMORY;
             total += uint64_t(got);
-            const int16_t* frames = block.data();
-            if (in_channels > 2) {
-                // Fold surround into stereo: even channels left, odd ones right, averaged.
-                for (sf_count_t f = 0; f < got; ++f) {
-                    const int16_t* in = &block[size_t(f) * in_channels];
-                    int32_t left = 0, right = 0, nl = 0, nr = 0;
-                    for (int c = 0; c < in_channels; ++c) {
-                        if (c % 2 == 0)
-                            left += in[c], ++nl;
-                        else
-                            right += in[c], ++nr;
-                    }
-                    block[size_t(f) * 2] = int16_t(left / nl);
-                    block[size_t(f) * 2 + 1] = int16_t(right / nr);
-                }
-            }
-            const size_t out_values = size_t(got) * size_t(out_channels);
+            if (in_channels > 2) fold_to_stereo(block.data(), got, in_channels);
             if (into_buffer) continue;
-            if (bits == 16) {
-                const auto* p = reinterpret_cast<const uint8_t*>(frames);
-                bytes.insert(bytes.end(), p, p + out_values * 2);
-            } else {
-                // libsndfile widens 8-bit data by a shift, so the top byte is the source value.
-                for (size_t i = 0; i < out_values; ++i)
-                    piece[i] = uint8_t(int8_t(frames[i] >> 8));
-                bytes.insert(bytes.end(), piece.data(), piece.data() + out_values);
-            }
+            append_values(bytes, block.data(), size_t(got) * size_t(out_channels), bits, piece);
         }
         if (total == 0) return ZVOICE_ERR_FILE_LOAD;
 
@@ -200,17 +222,7 @@ int decode_source(ByteSource& source, SampleData& out) {
         return ZVOICE_ERR_MEMORY;
     }
 
-    out.loop_start = 0;
-    out.loop_end = out.frames;
-    SF_INSTRUMENT inst{};
-    if (sf_command(sf, SFC_GET_INSTRUMENT, &inst, sizeof inst) == SF_TRUE && inst.loop_count > 0) {
-        uint32_t start = inst.loops[0].start, end = inst.loops[0].end;
-        // A loop that does not fit the decoded data is ignored rather than trusted.
-        if (start < end && end <= out.frames) {
-            out.loop_start = start;
-            out.loop_end = end;
-        }
-    }
+    read_loop_points(sf, out);
     return 0;
 }
 
