@@ -54,8 +54,8 @@ bool read_varlen(const std::vector<uint8_t>& d, size_t& pos, size_t end, uint32_
 }
 
 // One track's events: every event complete inside the chunk, data bytes below 0x80, running
-// status only after a channel message, meta events with the lengths their types need, and an
-// end-of-track event.
+// status only after a channel message, SysEx only as F0 messages, meta events with the lengths
+// their types need, and an end-of-track event.
 bool midi_track_ok(const std::vector<uint8_t>& d, size_t pos, size_t end) {
     uint8_t running = 0;
     while (pos < end) {
@@ -72,18 +72,21 @@ bool midi_track_ok(const std::vector<uint8_t>& d, size_t pos, size_t end) {
             if (pos >= end) return false;
             const uint8_t type = d[pos++];
             if (!read_varlen(d, pos, end, length) || length > end - pos) return false;
-            if ((type == 0x51 && length != 3) || (type == 0x58 && length != 4) ||
-                (type == 0x59 && length != 2) || (type == 0x2F && length != 0))
+            if ((type == 0x51 && length != 3) || (type == 0x54 && length != 5) ||
+                (type == 0x58 && length != 4) || (type == 0x59 && length != 2) ||
+                (type == 0x2F && length != 0))
                 return false;
             pos += length;
             if (type == 0x2F) return true;
             running = 0;
-        } else if (status == 0xF0 || status == 0xF7) {
+        } else if (status == 0xF0) {
             if (!read_varlen(d, pos, end, length) || length > end - pos) return false;
             pos += length;
             running = 0;
         } else if (status >= 0xF0) {
-            return false; // system messages have no place in a file
+            // System messages have no place in a file, and FluidSynth's reader takes an F7
+            // escape for an unknown channel message.
+            return false;
         } else {
             const size_t data = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
             if (data > end - pos) return false;

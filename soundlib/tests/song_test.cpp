@@ -114,6 +114,10 @@ TEST(SongErrors, MissingUnknownAndBrokenFiles) {
         {"no_end.mid", midi_file({0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0}), ZVOICE_ERR_FILE_LOAD},
         {"smpte.mid", midi_file({0x00, 0x90, 60, 100, 0, 0xFF, 0x2F, 0}, 0xE728),
          ZVOICE_ERR_FILE_LOAD},
+        {"escape.mid", midi_file({0x00, 0xF7, 0x02, 0x90, 60, 0x00, 0xFF, 0x2F, 0}),
+         ZVOICE_ERR_FILE_LOAD},
+        {"offset.mid", midi_file({0x00, 0xFF, 0x54, 0x04, 0, 0, 0, 0, 0x00, 0xFF, 0x2F, 0}),
+         ZVOICE_ERR_FILE_LOAD},
         {"cut.it", cut_it, ZVOICE_ERR_FILE_LOAD},
     };
     for (const auto& c : cases) {
@@ -122,11 +126,17 @@ TEST(SongErrors, MissingUnknownAndBrokenFiles) {
         EXPECT_EQ(error, c.code) << c.name;
     }
     int error = 0;
-    // The same small file, well formed, loads.
+    // The same small file, well formed, loads; so does one with a SysEx message.
     EXPECT_TRUE(load_song(write_bytes("tiny.mid", midi_file({0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0,
                                                              0, 0xFF, 0x2F, 0}))
                               .c_str(),
                           32000, error))
+        << error;
+    EXPECT_TRUE(load_song(
+        write_bytes("sysex.mid", midi_file({0x00, 0xF0, 0x03, 0x7E, 0x09, 0xF7, 0x00, 0x90, 60, 100,
+                                            0x60, 0x80, 60, 0, 0, 0xFF, 0x2F, 0}))
+            .c_str(),
+        32000, error))
         << error;
     EXPECT_FALSE(load_song("/nonexistent/song.mod", 32000, error));
     EXPECT_EQ(error, ZVOICE_ERR_FILE_NOT_FOUND);
