@@ -94,8 +94,9 @@ std::string hex_name(const CacheKey& key) {
     return name;
 }
 
-// Who a file is on disk: a change of its bytes changes its change time at least.
-CacheKey identity_key(const struct stat& st) {
+} // namespace
+
+CacheKey file_identity(const struct stat& st) {
     KeyHasher h;
     h.add(std::string("wavecrate file identity 1"));
     const int64_t v[] = {int64_t(st.st_dev),          int64_t(st.st_ino),
@@ -106,6 +107,7 @@ CacheKey identity_key(const struct stat& st) {
     return h.finish();
 }
 
+namespace {
 int64_t nanoseconds(const timespec& t) {
     return int64_t(t.tv_sec) * 1'000'000'000 + int64_t(t.tv_nsec);
 }
@@ -217,54 +219,62 @@ std::string ConversionCache::digest_path(const CacheKey& key) const {
     return folder_ + "/" + hex_name(key) + DIGEST_SUFFIX;
 }
 
+bool ConversionCache::recall(const CacheKey& key, CacheKey& value) const {
+    if (folder_.empty()) return false;
+    const int fd = ::open(digest_path(key).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    uint8_t r[DIGEST_SIZE + 1];
+    bool good = ::pread(fd, r, sizeof r, 0) == ssize_t(DIGEST_SIZE) &&
+                std::memcmp(r, DIGEST_MAGIC, 8) == 0 &&
+                std::memcmp(r + 8, key.data(), key.size()) == 0;
+    if (good) {
+        KeyHasher sum;
+        sum.add(r, DIGEST_HEAD);
+        const CacheKey check = sum.finish();
+        good = std::memcmp(r + DIGEST_HEAD, check.data(), check.size()) == 0;
+    }
+    if (good) {
+        std::memcpy(value.data(), r + 40, value.size());
+        ::futimens(fd, nullptr);
+    }
+    ::close(fd);
+    return good;
+}
+
+void ConversionCache::remember(const CacheKey& key, const CacheKey& value) const {
+    if (folder_.empty()) return;
+    uint8_t r[DIGEST_SIZE];
+    std::memcpy(r, DIGEST_MAGIC, 8);
+    std::memcpy(r + 8, key.data(), key.size());
+    std::memcpy(r + 40, value.data(), value.size());
+    KeyHasher sum;
+    sum.add(r, DIGEST_HEAD);
+    const CacheKey check = sum.finish();
+    std::memcpy(r + DIGEST_HEAD, check.data(), check.size());
+    put_file(folder_, digest_path(key), r, sizeof r);
+}
+
+bool ConversionCache::settled(const struct stat& st) const {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(st.st_ctim) <= nanoseconds(now) - settle_ &&
+           nanoseconds(st.st_mtim) <= nanoseconds(now) - settle_;
+}
+
 bool ConversionCache::file_digest(const std::string& path, CacheKey& digest) const {
     struct stat before {};
     const bool known =
         !folder_.empty() && ::stat(path.c_str(), &before) == 0 && S_ISREG(before.st_mode);
-    const CacheKey id = known ? identity_key(before) : CacheKey{};
-    const std::string memo = known ? digest_path(id) : "";
-    if (known) {
-        uint8_t r[DIGEST_SIZE + 1];
-        const int fd = ::open(memo.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        ssize_t got = -1;
-        if (fd >= 0) {
-            got = ::pread(fd, r, sizeof r, 0);
-            if (got == ssize_t(DIGEST_SIZE)) {
-                KeyHasher sum;
-                sum.add(r, DIGEST_HEAD);
-                const CacheKey check = sum.finish();
-                if (std::memcmp(r, DIGEST_MAGIC, 8) == 0 &&
-                    std::memcmp(r + 8, id.data(), id.size()) == 0 &&
-                    std::memcmp(r + DIGEST_HEAD, check.data(), check.size()) == 0) {
-                    std::memcpy(digest.data(), r + 40, digest.size());
-                    ::futimens(fd, nullptr);
-                    ::close(fd);
-                    return true;
-                }
-            }
-            ::close(fd);
-        }
-    }
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
+    const CacheKey id = known ? file_identity(before) : CacheKey{};
+    if (known && recall(id, digest)) return true;
+    const bool settled_before = known && settled(before);
     KeyHasher h;
     if (!h.add_file(path)) return false;
     digest = h.finish();
     // Remembered only for a file that stood still while it was read and had settled before.
     struct stat after {};
-    if (known && ::stat(path.c_str(), &after) == 0 && identity_key(after) == id &&
-        nanoseconds(after.st_ctim) <= nanoseconds(now) - settle_ &&
-        nanoseconds(after.st_mtim) <= nanoseconds(now) - settle_) {
-        uint8_t r[DIGEST_SIZE];
-        std::memcpy(r, DIGEST_MAGIC, 8);
-        std::memcpy(r + 8, id.data(), id.size());
-        std::memcpy(r + 40, digest.data(), digest.size());
-        KeyHasher sum;
-        sum.add(r, DIGEST_HEAD);
-        const CacheKey check = sum.finish();
-        std::memcpy(r + DIGEST_HEAD, check.data(), check.size());
-        put_file(folder_, memo, r, sizeof r);
-    }
+    if (settled_before && ::stat(path.c_str(), &after) == 0 && file_identity(after) == id)
+        remember(id, digest);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 constexpr uint64_t DEFAULT_CACHE_LIMIT = uint64_t(1) << 30;
@@ -34,6 +35,10 @@ class KeyHasher {
   private:
     void* context_;
 };
+
+// Who a file is on disk (device, inode, size, modification and change times): a change of its
+// bytes changes its change time at least.
+CacheKey file_identity(const struct stat& st);
 
 // The folder the cache lives in: $XDG_CACHE_HOME/wavecrate, else ~/.cache/wavecrate. Empty when
 // neither variable is set.
@@ -79,6 +84,15 @@ class ConversionCache {
     // changed since is not read again; a file that changed within the settle time is always
     // read. False when the file cannot be read whole.
     bool file_digest(const std::string& path, CacheKey& digest) const;
+
+    // A digest remembered under key (a file's, a build's record); false when none is, or it
+    // does not check out. Remembered digests are used, evicted and cleared like entries.
+    bool recall(const CacheKey& key, CacheKey& value) const;
+    void remember(const CacheKey& key, const CacheKey& value) const;
+
+    // True when the file last changed longer ago than the settle time: a file that has not may
+    // still change within the same timestamp.
+    bool settled(const struct stat& st) const;
 
     // Removes the least recently used entries until the folder holds at most the limit, and
     // temporaries left by builds that were killed.

@@ -24,6 +24,29 @@ struct EncoderLibraryFunctions {
     uint32_t (*dsp_bytes)(uint32_t) = nullptr;
 };
 
+// The cores a build's workers share. A worker counts as coding while it encodes a sample; a
+// stereo sample's channels go to two threads at once only while a core is spare (the last files
+// of a build, a rebuild that codes one file), so that the threads never outnumber the cores.
+class CoreShare {
+  public:
+    explicit CoreShare(int cores) : cores_(cores) {}
+    int cores() const { return cores_; }
+    // Takes a spare core; false when every core is coding.
+    bool take() {
+        int n = coding_.load(std::memory_order_relaxed);
+        while (n < cores_)
+            if (coding_.compare_exchange_weak(n, n + 1, std::memory_order_relaxed)) return true;
+        return false;
+    }
+    // Takes a core whether or not one is spare (a worker's own).
+    void take_always() { coding_.fetch_add(1, std::memory_order_relaxed); }
+    void give_back() { coding_.fetch_sub(1, std::memory_order_relaxed); }
+
+  private:
+    const int cores_;
+    std::atomic<int> coding_{0};
+};
+
 // What the encoders share with the pipeline while one bank is built.
 struct BankContext {
     // The encoder libraries' functions the codec encoders call.
@@ -44,9 +67,9 @@ struct BankContext {
     std::vector<DspAdpcmInfo> dsp_adpcm_records;
     // The build's cancel flag (none outside a build).
     const std::atomic<bool>* cancel = nullptr;
-    // The sample's channels may be coded on two threads at once (a build with more than one
-    // worker). The bytes are the same either way.
-    bool split_channels = false;
+    // The cores of a build with more than one worker: while one is spare, the sample's
+    // channels may be coded on two threads at once. The bytes are the same either way.
+    CoreShare* cores = nullptr;
 
     bool cancelled() const { return cancel && *cancel; }
 };

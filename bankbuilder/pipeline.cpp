@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <link.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -216,12 +219,58 @@ struct Conversion {
     // A path in the folder that takes the scratch files (the bank's own).
     std::string scratch_beside;
     const std::atomic<bool>* cancel = nullptr;
-    // More than one worker: a stereo sample's channels are coded side by side.
-    bool split_channels = false;
+    // More than one worker: the cores they share (a stereo sample's channels are coded side by
+    // side while one is spare).
+    CoreShare* cores = nullptr;
+    // Sources whose digest the build already took: their identity on disk then, and the digest.
+    const std::map<std::string, std::pair<CacheKey, CacheKey>>* known = nullptr;
     // An interleaved bank, and the size of the pieces its channels alternate in.
     bool interleaved = false;
     size_t piece_bytes = 0;
 };
+
+// The build ID the linker gave the loaded object that holds code: a digest of its contents. False
+// when it has none, or one too short to tell builds apart.
+bool build_id_of(const void* code, std::string& id) {
+    struct Search {
+        uintptr_t code;
+        std::string* id;
+    } search{reinterpret_cast<uintptr_t>(code), &id};
+    id.clear();
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            bool mine = false;
+            for (int i = 0; i < info->dlpi_phnum && !mine; ++i) {
+                const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+                const uintptr_t start = info->dlpi_addr + ph.p_vaddr;
+                mine = ph.p_type == PT_LOAD && s->code >= start && s->code - start < ph.p_memsz;
+            }
+            if (!mine) return 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+                if (ph.p_type != PT_NOTE) continue;
+                const auto* at = reinterpret_cast<const uint8_t*>(info->dlpi_addr + ph.p_vaddr);
+                const uint8_t* end = at + ph.p_memsz;
+                while (at + sizeof(ElfW(Nhdr)) <= end) {
+                    ElfW(Nhdr) note;
+                    std::memcpy(&note, at, sizeof note);
+                    const uint8_t* name = at + sizeof note;
+                    const uint8_t* desc = name + ((note.n_namesz + 3) & ~3u);
+                    const uint8_t* next = desc + ((note.n_descsz + 3) & ~3u);
+                    if (next > end) break;
+                    if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
+                        std::memcmp(name, "GNU", 4) == 0 && note.n_descsz >= 16)
+                        s->id->assign("build-id:")
+                            .append(reinterpret_cast<const char*>(desc), note.n_descsz);
+                    at = next;
+                }
+            }
+            return 1;
+        },
+        &search);
+    return !id.empty();
+}
 
 // The code and settings the encoded bytes depend on, as text for the cache's keys: the files of
 // the encoder, the codec libraries and the sound library that decodes, the platform, the format
@@ -238,7 +287,13 @@ std::string conversion_identity(const BuildSettings& settings, EncoderFunction e
     for (const void* c : code) {
         if (!c) continue;
         Dl_info info{};
-        std::string file = dladdr(c, &info) && info.dli_fname ? info.dli_fname : "";
+        const bool found = dladdr(c, &info) != 0;
+        std::string id;
+        if (build_id_of(c, id)) {
+            h.add(id);
+            continue;
+        }
+        std::string file = found && info.dli_fname ? info.dli_fname : "";
         // The program itself may be named relative to where it started.
         if (file.empty() || file[0] != '/') file = "/proc/self/exe";
         CacheKey digest{};
@@ -275,6 +330,10 @@ struct Prepared {
     uint32_t bytes = 0, frames = 0;
     std::vector<DspAdpcmInfo> records;
     std::vector<std::string> warnings;
+    // The digest of the source's bytes, when the data above was made from exactly those bytes
+    // (the source did not change from its digest to the end of its decoding).
+    bool digested = false;
+    CacheKey digest{};
 };
 
 // A prepared sample as a cache entry's record: attributes, loop, counts and DSP records.
@@ -319,13 +378,28 @@ bool read_cache_record(const std::vector<uint8_t>& r, Prepared& p) {
 
 // A worker's part for one source: from the cache when it holds it; else loaded, and encoded
 // when the build's codec encodes samples on their own.
+// The identity on disk and the digest of a source; false when it cannot be read.
+bool source_digest(const Conversion& c, const std::string& path, CacheKey& identity,
+                   CacheKey& digest) {
+    if (c.known) {
+        const auto at = c.known->find(path);
+        if (at != c.known->end()) {
+            identity = at->second.first, digest = at->second.second;
+            return true;
+        }
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    identity = file_identity(st);
+    return c.cache->file_digest(path, digest);
+}
+
 Prepared prepare(const Conversion& c, const std::string& path) {
     Prepared p;
-    CacheKey key{};
+    CacheKey key{}, identity{}, digest{};
     bool keyed = false;
     if (c.encode && c.cache) {
-        CacheKey digest{};
-        keyed = c.cache->file_digest(path, digest);
+        keyed = source_digest(c, path, identity, digest);
         KeyHasher h;
         h.add(c.identity);
         h.add(digest.data(), digest.size());
@@ -334,12 +408,22 @@ Prepared prepare(const Conversion& c, const std::string& path) {
             p.hit.data_size == p.bytes) {
             p.encoded = true;
             p.data = p.hit.file;
+            p.digested = true;
+            p.digest = digest;
             return p;
         }
         p = Prepared{};
     }
     auto sample = std::make_unique<LoadedSample>(path, p.load_failure);
     if (!*sample) return p;
+    // A source that changed since its digest was taken was decoded from other bytes: what is
+    // made of it is neither kept under that digest nor recorded with it.
+    if (keyed) {
+        struct stat st {};
+        p.digested = ::stat(path.c_str(), &st) == 0 && file_identity(st) == identity;
+        p.digest = digest;
+        keyed = p.digested;
+    }
     p.file = attributes_of(sample->get());
     p.length = ZVOICE_Sample_GetLength(sample->get());
     ZVOICE_Sample_GetLoopPoints(sample->get(), &p.loop_start, &p.loop_end);
@@ -356,12 +440,24 @@ Prepared prepare(const Conversion& c, const std::string& path) {
     bank.libraries = c.libraries;
     bank.working = p.scratch.get();
     bank.cancel = c.cancel;
-    bank.split_channels = c.split_channels;
+    bank.cores = c.cores;
     if (c.interleaved) {
         bank.interleaved = true;
         bank.interleave_channels = channels_of(p.file.mode);
     }
-    p.encoded = c.encode(bank, path, sample->get(), p.bytes, p.frames, p.warnings);
+    {
+        // The worker's own core counts as coding while it encodes.
+        struct Coding {
+            CoreShare* share;
+            explicit Coding(CoreShare* s) : share(s) {
+                if (share) share->take_always();
+            }
+            ~Coding() {
+                if (share) share->give_back();
+            }
+        } coding(c.cores);
+        p.encoded = c.encode(bank, path, sample->get(), p.bytes, p.frames, p.warnings);
+    }
     p.records = std::move(bank.dsp_adpcm_records);
     sample.reset(); // the decoded source goes before the data is copied
     if (std::fflush(bank.working) != 0 || std::ferror(bank.working)) {
@@ -448,6 +544,7 @@ class BankBuild {
     // False on a build-level error (message()); the bank is then incomplete.
     bool add(const std::vector<std::string>& list, int first, int count) {
         const int end = int(std::min<size_t>(size_t(first + count), list.size()));
+        digests_.assign(list.size(), {false, CacheKey{}});
         std::vector<bool> accepted;
         if (interleaved_) {
             count_interleave_channels(list, first, end, accepted);
@@ -466,6 +563,7 @@ class BankBuild {
             [&](int j) { return prepare(conversion_, list[size_t(first + j)]); },
             [&](int j, Prepared& p) {
                 const int k = first + j;
+                digests_[size_t(k)] = {p.digested, p.digest};
                 ok = add_file(list[size_t(k)], p, interleaved_ && accepted[size_t(k)], end - k - 1);
                 return ok;
             });
@@ -473,6 +571,9 @@ class BankBuild {
     }
 
     const std::string& message() const { return message_; }
+
+    // For each list entry added: whether the digest of its bytes is known, and the digest.
+    const std::vector<std::pair<bool, CacheKey>>& source_digests() const { return digests_; }
 
   private:
     // The interleaved pre-pass: which entries the bank will hold and their total channel
@@ -570,7 +671,9 @@ class BankBuild {
                 lost_loop_warning(path, shape, frames, record_.loop_start, record_.loop_end);
             if (!lost.empty()) warnings_.push_back(lost);
         }
-        return write_headers(small, dsp_channels, first_channel);
+        if (!write_headers(small, dsp_channels, first_channel)) return false;
+        start_writeback(files_);
+        return true;
     }
 
     bool small_headers() const { return settings_.basic_headers && mode_ == BUILD_SINGLE; }
@@ -745,6 +848,7 @@ class BankBuild {
     WvcFileHeader& header_;
     std::vector<std::string>& warnings_;
     std::string message_;
+    std::vector<std::pair<bool, CacheKey>> digests_; // see source_digests()
     BankContext bank_;
     const int32_t mode_ = settings_.build_mode;
     const bool interleaved_ = mode_ == BUILD_INTERLEAVED;
@@ -821,11 +925,12 @@ class BuildRun {
             // VAG blocks alternate whole; DSP and IMA ADPCM channels in 2-byte pieces.
             conversion_.piece_bytes = settings_.format == FORMAT_VAG ? 16 : 2;
             conversion_.libraries = job.encoders.libraries;
-            conversion_.split_channels = worker_count(settings_.jobs) > 1;
+            if (cores_.cores() > 1) conversion_.cores = &cores_;
             if (settings_.use_cache)
                 conversion_.identity =
                     conversion_identity(settings_, encode, job.encoders.libraries, cache_);
             if (!conversion_.identity.empty()) conversion_.cache = &cache_;
+            conversion_.known = &known_;
         }
     }
 
@@ -916,6 +1021,8 @@ class BuildRun {
             return fail_bank(message);
         }
         ++written_;
+        if (!multiple_ && bank_warnings.empty() && !job_.cancelled())
+            record_build(bank.source_digests());
         targets_.push_back(replace_extension(base, ".wvc"));
         targets_.push_back(replace_extension(base, ".h"));
         if (dsp_) targets_.push_back(replace_extension(base, ".txt"));
@@ -936,7 +1043,148 @@ class BuildRun {
         return settings_.depfile.empty() || write_dependencies() ? 0 : 1;
     }
 
+    // A rebuild with nothing to do: the sources, the settings, the program and its libraries,
+    // and every output are as the last clean build of this bank left them, by the record that
+    // build kept in the cache folder. The outputs are then only marked as made now, as a rebuild
+    // that makes them anew byte for byte leaves them, and the build reports what that one did.
+    // False when anything differs or cannot be told; the digests taken stay for the build.
+    bool standing() {
+        if (!recorded_builds() || job_.cancelled()) return false;
+        BankFiles files;
+        std::string message;
+        CacheKey key{}, recorded{}, now{};
+        if (!hold_output_set(dest_, files, message)) return false;
+        key = record_key(files);
+        const bool found = cache_.recall(key, recorded);
+        release_output_set(files);
+        std::vector<CacheKey> digests;
+        if (!found || !take_source_digests(digests)) return false;
+        int32_t data_size = 0;
+        if (!hold_output_set(dest_, files, message)) return false;
+        const bool same = output_state(files, input_state(digests), now) && now == recorded &&
+                          bank_data_size(files.bank_path, data_size);
+        if (same) {
+            for (const std::string& path : output_paths(files)) {
+                ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);
+                targets_.push_back(path);
+            }
+            if (output_state(files, input_state(digests), now)) cache_.remember(key, now);
+            ++written_;
+        }
+        release_output_set(files);
+        if (!same) return false;
+        for (int i = 0; i < int(list_.size()) && !job_.cancelled(); ++i)
+            job_.reporter.select_file(i);
+        job_.reporter.set_current_size_text(kb_text(data_size / 1024));
+        if (job_.budget > 0) job_.reporter.set_memory_bar(data_size, data_size > job_.budget);
+        return true;
+    }
+
   private:
+    // Builds of one bank that encode through the cache keep a record of what they were made
+    // from, for standing().
+    bool recorded_builds() const { return conversion_.cache && !multiple_; }
+
+    // The digest of every source's bytes, in list order (remembered for the sources that have
+    // settled); the workers take them from here. False when a source cannot be read.
+    bool take_source_digests(std::vector<CacheKey>& digests) {
+        for (const std::string& path : list_) {
+            struct stat st {};
+            CacheKey digest{};
+            if (job_.cancelled() || ::stat(path.c_str(), &st) != 0 ||
+                !cache_.file_digest(path, digest))
+                return false;
+            known_[path] = {file_identity(st), digest};
+            digests.push_back(digest);
+        }
+        return true;
+    }
+
+    // What a bank is made from: the conversion's identity (the program, its libraries, the
+    // codec settings), the other settings, the folder relative paths start from, and each
+    // source by name and the digest of its bytes.
+    CacheKey input_state(const std::vector<CacheKey>& digests) const {
+        KeyHasher h;
+        h.add(std::string("wavecrate build inputs 1"));
+        h.add(conversion_.identity);
+        const BuildSettings& b = settings_;
+        h.add(b.source_path + "\n" + b.dest_path + "\n" + std::to_string(b.build_mode) + " " +
+              std::to_string(b.rebuild_tree) + std::to_string(b.use_file_list) + " " +
+              std::to_string(b.platform) + " " + std::to_string(b.format) + " " +
+              std::to_string(b.basic_headers) + std::to_string(b.reverb_core0) +
+              std::to_string(b.reverb_core1));
+        char cwd[4096];
+        h.add(std::string(::getcwd(cwd, sizeof cwd) ? cwd : ""));
+        for (size_t i = 0; i < list_.size() && i < digests.size(); ++i) {
+            h.add(list_[i]);
+            h.add(digests[i].data(), digests[i].size());
+        }
+        return h.finish();
+    }
+
+    std::vector<std::string> output_paths(const BankFiles& files) const {
+        std::vector<std::string> paths = {files.bank_path, files.header_path};
+        if (dsp_) paths.push_back(files.debug_path);
+        return paths;
+    }
+
+    // The inputs' state with every output's identity on disk; false when one is missing.
+    bool output_state(const BankFiles& files, const CacheKey& inputs, CacheKey& state) const {
+        KeyHasher h;
+        h.add(inputs.data(), inputs.size());
+        for (const std::string& path : output_paths(files)) {
+            struct stat st {};
+            if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+            const CacheKey id = file_identity(st);
+            h.add(path);
+            h.add(id.data(), id.size());
+        }
+        state = h.finish();
+        return true;
+    }
+
+    // The name of the bank's record in the cache: its path from the root.
+    CacheKey record_key(const BankFiles& files) const {
+        std::string path = files.bank_path;
+        char cwd[4096];
+        if (path.empty() || path[0] != '/')
+            path = std::string(::getcwd(cwd, sizeof cwd) ? cwd : "") + "/" + path;
+        KeyHasher h;
+        h.add(std::string("wavecrate build record 1"));
+        h.add(path);
+        return h.finish();
+    }
+
+    // The data size the bank's file header gives.
+    static bool bank_data_size(const std::string& bank_path, int32_t& data_size) {
+        uint8_t head[16];
+        std::FILE* f = std::fopen(bank_path.c_str(), "rbe");
+        if (!f) return false;
+        const bool ok = std::fread(head, 1, sizeof head, f) == sizeof head;
+        std::fclose(f);
+        data_size = int32_t(uint32_t(head[12]) | uint32_t(head[13]) << 8 |
+                            uint32_t(head[14]) << 16 | uint32_t(head[15]) << 24);
+        return ok && data_size >= 0;
+    }
+
+    // Keeps the record of a clean build of the one bank just written from sources whose bytes
+    // are known (digests, in list order), unless another build is writing the set by now.
+    void record_build(const std::vector<std::pair<bool, CacheKey>>& sources) {
+        if (!recorded_builds() || sources.size() != list_.size()) return;
+        std::vector<CacheKey> digests;
+        for (const auto& [known, digest] : sources) {
+            if (!known) return;
+            digests.push_back(digest);
+        }
+        BankFiles files;
+        std::string message;
+        CacheKey state{};
+        if (!hold_output_set(dest_, files, message)) return;
+        if (output_state(files, input_state(digests), state))
+            cache_.remember(record_key(files), state);
+        release_output_set(files);
+    }
+
     // The dependency file: the outputs written, from every source that exists and the list
     // file. False when it could not be written, its message shown.
     bool write_dependencies() {
@@ -1009,6 +1257,9 @@ class BuildRun {
     std::map<std::string, std::string> made_from_;
     int written_ = 0;
     const ConversionCache cache_;
+    CoreShare cores_{worker_count(settings_.jobs)};
+    // The sources' digests standing() took, for the workers.
+    std::map<std::string, std::pair<CacheKey, CacheKey>> known_;
     Conversion conversion_;
     std::vector<std::string> targets_; // the outputs written, for the dependency file
 };
@@ -1022,7 +1273,7 @@ int run_build(const BuildSettings& settings, Reporter& reporter, const EncoderTa
     BuildRun run(job);
     int result = 1;
     if (run.collect()) {
-        if (run.banks() != BuildRun::Next::fail) result = run.report();
+        if (run.standing() || run.banks() != BuildRun::Next::fail) result = run.report();
     }
     reporter.set_build_button_text("Build");
     reporter.set_building(false);

@@ -401,8 +401,7 @@ void remove_stale_temporaries(const BankFiles& files) {
 }
 } // namespace
 
-bool begin_bank(const std::string& base_path, bool with_debug, BankFiles& files,
-                std::string& message) {
+bool hold_output_set(const std::string& base_path, BankFiles& files, std::string& message) {
     files = BankFiles{};
     files.base_path = base_path;
     files.working_path = replace_extension(base_path, ".000");
@@ -432,6 +431,17 @@ bool begin_bank(const std::string& base_path, bool with_debug, BankFiles& files,
         message = "Cannot create destination file \"" + files.bank_path + "\": " + why;
         return false;
     }
+    return true;
+}
+
+void release_output_set(BankFiles& files) {
+    unlock_output_set(files);
+}
+
+bool begin_bank(const std::string& base_path, bool with_debug, BankFiles& files,
+                std::string& message) {
+    if (!hold_output_set(base_path, files, message)) return false;
+    std::string why;
     remove_stale_temporaries(files);
 
     // The working file is read back at the end, so it is opened for update. It never needs a
@@ -507,6 +517,11 @@ bool place_data_in_bank(BankFiles& files, int64_t header_bytes) {
     files.working = f;
     files.data_start = region->start;
     return true;
+}
+
+void start_writeback(BankFiles& files) {
+    if (!files.bank || !files.working || std::fflush(files.working) != 0) return;
+    ::sync_file_range(fileno(files.bank), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 bool write_sample_header(BankFiles& files, const WvcSampleHeader& header, bool small) {

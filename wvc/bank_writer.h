@@ -44,6 +44,13 @@ struct BankFiles {
     int64_t data_start = 0;
 };
 
+// Names the outputs of the set at base_path (an output that is a symbolic link by where it
+// points) and takes the set's lock, as begin_bank does, without making anything: for a build
+// that finds the set standing as it would make it. False with the message begin_bank gives.
+bool hold_output_set(const std::string& base_path, BankFiles& files, std::string& message);
+// Releases the lock hold_output_set took.
+void release_output_set(BankFiles& files);
+
 // Takes the output set's lock (refused while another build holds it), removes the temporaries a
 // killed build of the set left, opens the four files of the bank at base_path (the debug file
 // only when with_debug) and writes the header guard; the bank is left at offset 24. On failure
@@ -59,6 +66,10 @@ bool begin_bank(const std::string& base_path, bool with_debug, BankFiles& files,
 // what the sample headers will take; where they take less, the data is moved down to them at
 // the end. Does nothing once data has been written. False when the bank cannot take it.
 bool place_data_in_bank(BankFiles& files, int64_t header_bytes);
+
+// Starts writing what the bank holds so far to disk, without waiting: the flush that ends the
+// bank then has little left to wait for. Called after each sample.
+void start_writeback(BankFiles& files);
 
 // Writes 64 bytes (or 8 for a small header) at the bank's current position.
 bool write_sample_header(BankFiles& files, const WvcSampleHeader& header, bool small);

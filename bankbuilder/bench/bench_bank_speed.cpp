@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Building banks from 12 WAV files (101 MB) with the real wavecrate. PCM and source-copy banks,
 // each followed by sync, beside cat of the same files into one file followed by sync: the plain
-// streaming copy a bank build is measured against. The VAG, DSP ADPCM and IMA ADPCM banks with
-// one worker against one per core, and rebuilt from a warm conversion cache after one file
-// changed and after none did, against the cold build. The runs compared run in turn in every
+// streaming copy a bank build is measured against. The VAG, DSP ADPCM and IMA ADPCM banks built
+// in full (from an empty conversion cache) with one worker against one per core, beside the
+// build with neither (-j 1 --no-cache), and rebuilt from the warm cache after one file changed
+// and after none did, against the full build. The runs compared run in turn in every
 // round, so that each ratio compares runs taken under the same load; the figures are medians.
 // Beside the wall-clock times, the processor time of each run (user and system, of wavecrate
 // and its threads), which other programs on the machine do not change.
@@ -73,16 +74,23 @@ void encoded_banks(const fs::path& dir, const std::string& changed, const std::s
         // made is left alone); the rebuilds find the bank of the build before them.
         const std::string fresh =
             "rm -f '" + d + "/enc.wvc' '" + d + "/enc.h' '" + d + "/enc.txt' && ";
-        const std::string one = fresh + wc_bench::wavecrate_command(d, base + " -j 1 --no-cache");
-        const std::string cold_build = fresh + wc_bench::wavecrate_command(d, base);
-        const std::string all = wc_bench::wavecrate_command(d, base);
+        // A full build is made with an empty cache, as after --clear-cache; -j 1 --no-cache is
+        // the build as it was before there were workers or a cache.
         const std::string clear = "rm -rf '" + d + "/cache'";
-        std::vector<double> w1, c1, wn, cn, wchanged, cchanged, wsame, csame;
-        std::vector<double> speedup, changed_part, same_part, cpu_changed_part, cpu_same_part;
+        const std::string one =
+            clear + " && " + fresh + wc_bench::wavecrate_command(d, base + " -j 1");
+        const std::string plain = fresh + wc_bench::wavecrate_command(d, base + " -j 1 --no-cache");
+        const std::string cold_build =
+            clear + " && " + fresh + wc_bench::wavecrate_command(d, base);
+        const std::string all = wc_bench::wavecrate_command(d, base);
+        std::vector<double> w1, c1, wn, cn, wchanged, cchanged, wsame, csame, wplain, cplain;
+        std::vector<double> speedup, plain_speedup, changed_part, same_part, cpu_changed_part,
+            cpu_same_part;
         for (int round = 0; round < ENCODED_ROUNDS; ++round) {
             const std::string& version = round % 2 ? other_b : other_a;
             const std::string& next = round % 2 ? other_a : other_b;
-            seconds_of("cp '" + version + "' '" + changed + "' && " + clear);
+            seconds_of("cp '" + version + "' '" + changed + "'");
+            const Times before = times_of(plain);
             const Times single = times_of(one);
             const Times cold = times_of(cold_build);
             seconds_of("cp '" + next + "' '" + changed + "'");
@@ -92,7 +100,9 @@ void encoded_banks(const fs::path& dir, const std::string& changed, const std::s
             wn.push_back(cold.wall), cn.push_back(cold.cpu);
             wchanged.push_back(after_change.wall), cchanged.push_back(after_change.cpu);
             wsame.push_back(unchanged.wall), csame.push_back(unchanged.cpu);
+            wplain.push_back(before.wall), cplain.push_back(before.cpu);
             speedup.push_back(single.wall / cold.wall);
+            plain_speedup.push_back(before.wall / cold.wall);
             changed_part.push_back(after_change.wall / cold.wall);
             same_part.push_back(unchanged.wall / cold.wall);
             cpu_changed_part.push_back(after_change.cpu / cold.cpu);
@@ -102,6 +112,9 @@ void encoded_banks(const fs::path& dir, const std::string& changed, const std::s
                     "goal >= 1.80  %s\n",
                     f.name, median(w1), median(c1), cores, median(wn), median(cn), median(speedup),
                     verdict(median(speedup) >= 1.8));
+        std::printf("  %-10s -j 1 --no-cache %6.2f s (%6.2f s): the full build with all cores is "
+                    "%.2f times as fast\n",
+                    "", median(wplain), median(cplain), median(plain_speedup));
         std::printf("  %-10s one file changed %6.2f s (%6.2f s) = %5.1f %% of cold (%5.1f %% "
                     "of its processor time)  goal <= 15 %%  %s\n",
                     "", median(wchanged), median(cchanged), 100 * median(changed_part),

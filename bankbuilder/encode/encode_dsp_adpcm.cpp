@@ -51,8 +51,9 @@ void code_channels(BankContext& bank, int16_t* values, const SampleLayout& layou
     auto place = [&](int k, const uint8_t* coded) {
         write_pieces(bank.working, start, coded, size / 2, 2, stride, bank.interleave_offset + k);
     };
-    if (bank.split_channels && !bank.interleaved && layout.channels == 2 &&
-        size <= SIDE_BY_SIDE_BYTES) {
+    const bool two = !bank.interleaved && layout.channels == 2 && size <= SIDE_BY_SIDE_BYTES;
+    const SpareCore spare(two ? bank.cores : nullptr);
+    if (spare) {
         // The second channel is coded into a buffer of its own beside the first.
         std::vector<uint8_t> second(size);
         run_side_by_side(

@@ -39,7 +39,7 @@ bool encode_ima_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE 
     const bool interleaved = bank.interleaved;
     const int coded_channels = interleaved ? 1 : c;
     std::vector<int16_t> values(CHUNK_BLOCKS * IMA_BLOCK_FRAMES * coded_channels);
-    std::vector<uint8_t> coded(CHUNK_BLOCKS * IMA_BLOCK_BYTES * coded_channels);
+    std::vector<uint8_t> coded(CHUNK_BLOCKS * IMA_BLOCK_BYTES * coded_channels), right;
     // Reads the frames of blocks [b0, b0 + n) of channel k (every channel outside interleaved
     // mode) into values.
     auto read_blocks = [&](size_t b0, size_t n, int k) {
@@ -62,11 +62,23 @@ bool encode_ima_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE 
             if (c == 1) {
                 ima_encode_mono(values.data(), n, index[0], coded.data());
             } else {
-                auto channel = [&](int k) {
-                    ima_encode_stereo_channel(values.data(), n, k, index[k], coded.data());
-                };
-                run_side_by_side(
-                    bank.split_channels, [&] { channel(0); }, [&] { channel(1); });
+                const SpareCore spare(bank.cores);
+                if (spare) {
+                    // The right channel's bytes go to a buffer of their own while both are
+                    // coded: the channels' words share cache lines.
+                    right.resize(coded.size());
+                    run_side_by_side(
+                        true,
+                        [&] {
+                            ima_encode_stereo_channel(values.data(), n, 0, index[0], coded.data());
+                        },
+                        [&] {
+                            ima_encode_stereo_channel(values.data(), n, 1, index[1], right.data());
+                        });
+                    ima_copy_stereo_channel(right.data(), n, 1, coded.data());
+                } else {
+                    ima_encode_stereo(values.data(), n, index, coded.data());
+                }
             }
             const size_t size = n * IMA_BLOCK_BYTES * c;
             // A failed write stays in the stream's error flag for the pipeline.

@@ -50,8 +50,10 @@ class VagChannels {
           stride_(std::max(bank.interleave_channels, 1)) {}
 
     void code_all(int channels) {
-        if (bank_.split_channels && !bank_.interleaved && channels == 2 &&
-            blocks_ * VAG_BYTES <= SIDE_BY_SIDE_BYTES) {
+        const bool two =
+            !bank_.interleaved && channels == 2 && blocks_ * VAG_BYTES <= SIDE_BY_SIDE_BYTES;
+        const SpareCore spare(two ? bank_.cores : nullptr);
+        if (spare) {
             // The second channel is coded whole into memory beside the first, then placed.
             std::vector<uint8_t> second(blocks_ * VAG_BYTES);
             run_side_by_side(

@@ -8,9 +8,27 @@
 #include <system_error>
 #include <thread>
 
+#include "bankbuilder/encoder.h"
+
 // The longest coded channel held in memory for the second thread: a longer sample is coded one
 // channel after the other, so that it adds no buffer to the build.
 constexpr size_t SIDE_BY_SIDE_BYTES = size_t(8) << 20;
+
+// A spare core of a build taken for a second thread, given back when it goes; none without a
+// share or while every core is coding.
+class SpareCore {
+  public:
+    explicit SpareCore(CoreShare* share) : share_(share && share->take() ? share : nullptr) {}
+    ~SpareCore() {
+        if (share_) share_->give_back();
+    }
+    SpareCore(const SpareCore&) = delete;
+    SpareCore& operator=(const SpareCore&) = delete;
+    explicit operator bool() const { return share_ != nullptr; }
+
+  private:
+    CoreShare* share_;
+};
 
 // Runs second on a thread of its own while first runs on this one, when split; otherwise (or
 // when no thread can be started) first, then second.

@@ -4,6 +4,8 @@
 // the dependency file read by the real ninja.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cli_fixture.h"
 
 namespace {
@@ -180,6 +182,79 @@ TEST_F(BuildSystem, AReadOnlyOrFullCacheFolderOnlyCostsTheSpeed) {
     EXPECT_EQ(outputs("full"), expected);
     EXPECT_EQ(read_text(tmp / "full.txt"), read_text(tmp / "ro.txt")) << "the same warnings only";
     EXPECT_EQ(read_text(tmp / "left.txt"), "0\n") << "no temporary left in the full folder";
+}
+
+// A clean build keeps a record of what its bank was made from; a rebuild from the same sources,
+// settings and program that finds the outputs as that build left them makes nothing: it only
+// marks them as made now. Anything else builds, and gives the bank a build without the cache
+// makes.
+TEST_F(BuildSystem, ARebuildWithNothingChangedLeavesTheSetStanding) {
+    // Stereo files only: a build that warns keeps no record.
+    for (const char* other : {"a", "c", "e", "f"})
+        fs::remove(src + "/" + other + ".wav");
+    // The names and bytes of a set; the set a build without the cache makes.
+    auto set_text = [&](const std::string& dir) {
+        std::string all;
+        for (const std::string& f : wc_test::listing(dir))
+            all += f + "\n" + read_text(dir + "/" + f);
+        return all;
+    };
+    auto fresh = [&](const std::string& platform) {
+        fs::remove_all(tmp / "ref");
+        fs::create_directories(tmp / "ref");
+        EXPECT_EQ(wavecrate("-h src -o ref/bank --no-cache -j 1 " + platform, "", "XDK=1").code, 0);
+        return set_text(tmp / "ref");
+    };
+    auto rebuild = [&](const std::string& platform) {
+        const Result r = wavecrate("-h src -o out/bank -v -j 2 " + platform, "", "XDK=1");
+        EXPECT_EQ(r.code, 0) << r.err;
+        return r;
+    };
+    const std::string cross = "-p cross -f adpcm";
+    ASSERT_EQ(rebuild(cross).code, 0);
+    std::string expected = fresh(cross);
+    ASSERT_EQ(set_text(out), expected);
+
+    // Nothing changed: no sample is encoded (the emptied cache stays empty), the files stand
+    // as they were, and the build reports its files as a build does.
+    for (const std::string& e : entries())
+        fs::remove(e);
+    const auto made = fs::last_write_time(out + "/bank.wvc");
+    wc_test::run("sleep 0.05");
+    const Result again = rebuild(cross);
+    EXPECT_TRUE(entries().empty());
+    EXPECT_EQ(set_text(out), expected);
+    EXPECT_GT(fs::last_write_time(out + "/bank.wvc"), made) << "marked as made now";
+    EXPECT_GT(fs::last_write_time(out + "/bank.h"), made);
+    EXPECT_EQ(again.err, "wavecrate: [1/2] src/b.wav\nwavecrate: [2/2] src/d.wav\n");
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* platform;
+    } cases[] = {
+        {"a source rewritten at once, of the same size",
+         [&] { wc_test::make_wav(src + "/b.wav", 5000, 2, 16, 22050, "sine 500"); },
+         "-p cross -f adpcm"},
+        {"a byte of the bank changed, its time put back",
+         [&] {
+             const auto when = fs::last_write_time(out + "/bank.wvc");
+             std::vector<uint8_t> b = read_bytes(out + "/bank.wvc");
+             b[b.size() - 10] ^= 0x10;
+             wc_test::write_text(out + "/bank.wvc", std::string(b.begin(), b.end()));
+             fs::last_write_time(out + "/bank.wvc", when);
+         },
+         "-p cross -f adpcm"},
+        {"the header removed", [&] { fs::remove(out + "/bank.h"); }, "-p cross -f adpcm"},
+        {"another platform", [] {}, "-p xbox -f xadpcm"},
+        {"a source added", [&] { wc_test::make_wav(src + "/g.wav", 900, 2); }, "-p xbox -f xadpcm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        rebuild(c.platform);
+        EXPECT_EQ(set_text(out), fresh(c.platform));
+    }
 }
 
 TEST_F(BuildSystem, DependencyFileThroughNinja) {

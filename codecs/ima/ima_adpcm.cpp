@@ -3,6 +3,7 @@
 #include "codecs/ima/ima_adpcm.h"
 
 #include <algorithm>
+#include <cstring>
 
 const int16_t IMA_STEP_TABLE[89] = {
     7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,   21,    23,
@@ -15,7 +16,10 @@ const int16_t IMA_STEP_TABLE[89] = {
 
 const int16_t IMA_INDEX_TABLE[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
 
-int ima_encode_nibble(int x, int& p, int step) {
+namespace {
+// The body of ima_encode_nibble, for the block coder to inline (the exported function may be
+// interposed, so the compiler will not).
+inline int encode_nibble(int x, int& p, int step) {
     int d = x - p;
     int code = 0;
     if (d < 0) code = 8, d = -d;
@@ -26,6 +30,12 @@ int ima_encode_nibble(int x, int& p, int step) {
     p = (code & 8) ? x + d - (step >> 3) : x - d + (step >> 3);
     p = std::clamp(p, -32768, 32767);
     return code;
+}
+
+} // namespace
+
+int ima_encode_nibble(int x, int& p, int step) {
+    return encode_nibble(x, p, step);
 }
 
 namespace {
@@ -39,11 +49,15 @@ void encode_block_codes(const int16_t* x, int stride, int& index, uint8_t header
     header[1] = static_cast<uint8_t>((p >> 8) & 0xFF);
     header[2] = static_cast<uint8_t>(index);
     header[3] = 0;
+    // The step index is the caller's: kept here while the block is coded, so that two threads
+    // coding two channels do not share its cache line.
+    int i = index;
     for (int n = 1; n < IMA_BLOCK_FRAMES; ++n) {
-        const int code = ima_encode_nibble(x[n * stride], p, IMA_STEP_TABLE[index]);
-        index = std::clamp(index + IMA_INDEX_TABLE[code], 0, IMA_MAX_STEP_INDEX);
+        const int code = encode_nibble(x[n * stride], p, IMA_STEP_TABLE[i]);
+        i = std::clamp(i + IMA_INDEX_TABLE[code], 0, IMA_MAX_STEP_INDEX);
         codes[n - 1] = static_cast<uint8_t>(code);
     }
+    index = i;
     codes[IMA_BLOCK_FRAMES - 1] = 0;
 }
 
@@ -86,6 +100,13 @@ void ima_encode_stereo_channel(const int16_t* frames, size_t blocks, int channel
                 out[8 + w * 8 + channel * 4 + i] =
                     static_cast<uint8_t>(codes[w * 8 + 2 * i] | codes[w * 8 + 2 * i + 1] << 4);
     }
+}
+
+void ima_copy_stereo_channel(const uint8_t* from, size_t blocks, int channel, uint8_t* out) {
+    // Nine words per channel and block: its header, then its eight words of codes.
+    for (size_t b = 0; b < blocks; ++b, from += 2 * IMA_BLOCK_BYTES, out += 2 * IMA_BLOCK_BYTES)
+        for (int w = 0; w < 9; ++w)
+            std::memcpy(out + w * 8 + channel * 4, from + w * 8 + channel * 4, 4);
 }
 
 void ima_encode_stereo(const int16_t* frames, size_t blocks, int step_index[2], uint8_t* out) {

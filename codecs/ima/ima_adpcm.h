@@ -26,9 +26,12 @@ void ima_encode_mono(const int16_t* samples, size_t blocks, int& step_index, uin
 // carries its own step index. Writes blocks * 72 bytes.
 void ima_encode_stereo(const int16_t* frames, size_t blocks, int step_index[2], uint8_t* out);
 // One channel (0 left, 1 right) of ima_encode_stereo: writes only that channel's bytes of the
-// blocks, so the two channels may be coded at once into the same out.
+// blocks. Two threads coding the channels at once should each write a buffer of its own (the
+// channels' bytes share cache lines) and join them with ima_copy_stereo_channel.
 void ima_encode_stereo_channel(const int16_t* frames, size_t blocks, int channel, int& step_index,
                                uint8_t* out);
+// Copies one channel's bytes of `blocks` stereo blocks from `from` to `out`.
+void ima_copy_stereo_channel(const uint8_t* from, size_t blocks, int channel, uint8_t* out);
 
 // Decodes the whole blocks of `size` bytes of a 1- or 2-channel stream into out (interleaved
 // frames; out must hold size / (36 * channels) * 64 * channels values). A header step index

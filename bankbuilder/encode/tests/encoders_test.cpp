@@ -5,6 +5,7 @@
 // the loaded libraries make available.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -186,6 +187,32 @@ TEST_F(Encoders, ImaAdpcmBlocksAndPadding) {
         else
             ima_encode_stereo(frames.data(), blocks, index, expect.data());
         EXPECT_EQ(data(), expect);
+    }
+}
+
+// A stereo sample's channels coded on two threads (a spare core) give the bytes of one thread,
+// for every codec, over several stretches of blocks.
+TEST_F(Encoders, ChannelsOnTwoCoresGiveTheBytesOfOne) {
+    const std::string path = wav("long.wav", 150000, 2);
+    for (const EncoderFunction f : {encode_vag, encode_dsp_adpcm, encode_ima_adpcm}) {
+        std::vector<uint8_t> made[3];
+        for (int cores = 0; cores < 3; ++cores) {
+            SCOPED_TRACE(cores);
+            // None, one (taken by this worker: nothing spare) and two (one spare).
+            CoreShare share(std::max(cores, 1));
+            if (cores == 1) share.take_always();
+            bank = BankContext{};
+            bank.libraries = loaded_encoder_functions();
+            bank.cores = cores == 0 ? nullptr : &share;
+            std::freopen((tmp / "work.000").c_str(), "w+b", working);
+            ASSERT_TRUE(encode(f, path).ok);
+            made[cores] = data();
+            if (cores == 1) share.give_back();
+            EXPECT_TRUE(share.take()) << "the spare core was given back";
+        }
+        EXPECT_GT(made[0].size(), 100000u);
+        EXPECT_EQ(made[1], made[0]);
+        EXPECT_EQ(made[2], made[0]);
     }
 }
 
