@@ -44,6 +44,7 @@ bool put(BankFiles& files, std::FILE* f, const std::string& path, const void* da
 struct DataRegion {
     int fd;
     int64_t start;
+    BankFiles::DataCrc* crc;
     int64_t pos = 0;
 };
 
@@ -58,9 +59,16 @@ ssize_t region_write(void* cookie, const char* buf, size_t n) {
     auto* r = static_cast<DataRegion*>(cookie);
     size_t done = 0;
     while (done < n) {
+        // Data written anywhere but at the end of the run so far ends the running CRC-32.
+        if (r->pos != r->crc->bytes) r->crc->in_one_run = false;
         ssize_t w = ::pwrite(r->fd, buf + done, n - done, r->start + r->pos);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return done > 0 ? ssize_t(done) : -1;
+        if (r->crc->in_one_run) {
+            r->crc->value =
+                wvc_crc32(reinterpret_cast<const uint8_t*>(buf + done), size_t(w), r->crc->value);
+            r->crc->bytes += w;
+        }
         done += size_t(w);
         r->pos += w;
     }
@@ -145,10 +153,29 @@ int64_t copy_in_kernel(BankFiles& files, int64_t left) {
     return left;
 }
 
-// The size and CRC-32 of the bank as it now is on disk.
-bool bank_checksum(BankFiles& files, uint64_t& size, uint32_t& crc) {
+// The size and CRC-32 of the bank as it now is on disk: its headers, its data and the zeros
+// after them. Where the data was written in one run, its CRC-32 is known and only the headers
+// and the padding are read back.
+bool bank_checksum(BankFiles& files, int64_t data_size, uint64_t& size, uint32_t& crc) {
     if (std::fflush(files.bank) != 0) return false;
     const int fd = fileno(files.bank);
+    struct stat st {};
+    const BankFiles::DataCrc& known = files.data_crc;
+    if (known.in_one_run && known.bytes == data_size && data_size > 0 && ::fstat(fd, &st) == 0 &&
+        st.st_size >= files.headers_end + data_size &&
+        st.st_size - (files.headers_end + data_size) < 64) {
+        std::vector<uint8_t> head(size_t(files.headers_end)),
+            tail(size_t(st.st_size - files.headers_end - data_size));
+        if (::pread(fd, head.data(), head.size(), 0) != ssize_t(head.size()) ||
+            ::pread(fd, tail.data(), tail.size(), off_t(files.headers_end + data_size)) !=
+                ssize_t(tail.size()))
+            return false;
+        crc = wvc_crc32(head.data(), head.size());
+        crc = wvc_crc32_combine(crc, known.value, uint64_t(data_size));
+        if (!tail.empty()) crc = wvc_crc32(tail.data(), tail.size(), crc);
+        size = uint64_t(st.st_size);
+        return true;
+    }
     std::vector<uint8_t> buffer(1 << 20);
     size = 0;
     crc = 0;
@@ -506,7 +533,9 @@ bool place_data_in_bank(BankFiles& files, int64_t header_bytes) {
         return false;
     }
     if (std::fflush(files.bank) != 0) return false;
-    auto* region = new DataRegion{fileno(files.bank), WVC_FILE_HEADER_SIZE + header_bytes};
+    files.data_crc = BankFiles::DataCrc{};
+    auto* region =
+        new DataRegion{fileno(files.bank), WVC_FILE_HEADER_SIZE + header_bytes, &files.data_crc};
     std::FILE* f = ::fopencookie(
         region, "w+b", cookie_io_functions_t{region_read, region_write, region_seek, region_close});
     if (!f) {
@@ -651,10 +680,10 @@ void pad_and_write_file_header(BankFiles& files, const WvcFileHeader& header, bo
 
 // Closes the C header with the size and CRC-32 of its bank: a header beside another bank (one
 // build's bank and another's header, a build killed between its renames) is found out.
-void close_header_with_bank_record(BankFiles& files) {
+void close_header_with_bank_record(BankFiles& files, int64_t data_size) {
     uint64_t bank_size = 0;
     uint32_t bank_crc = 0;
-    if (files.failed_path.empty() && !bank_checksum(files, bank_size, bank_crc))
+    if (files.failed_path.empty() && !bank_checksum(files, data_size, bank_size, bank_crc))
         files.failed_path = files.bank_path;
     put_text(files, files.header, files.header_path,
              "\n" + bank_record_line(bank_size, bank_crc) + "\n#endif\n");
@@ -723,7 +752,7 @@ bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
     complete_data(files, header);
     pad_and_write_file_header(files, header, pad_to_32);
     close_quietly(files.working);
-    close_header_with_bank_record(files);
+    close_header_with_bank_record(files, header.data_size);
     const bool renamed = put_outputs_in_place(files);
     if (!files.failed_path.empty()) {
         message = write_error_message(files.failed_path, files.failed_errno);

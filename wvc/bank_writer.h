@@ -42,6 +42,13 @@ struct BankFiles {
     // Where the working data starts inside the bank once place_data_in_bank has moved it there;
     // 0 while it has a file of its own.
     int64_t data_start = 0;
+    // The CRC-32 of the sample data written into the bank so far, while it has been written in
+    // one run from its start (the bank's own CRC-32 then needs only the headers read back).
+    struct DataCrc {
+        bool in_one_run = true;
+        int64_t bytes = 0;
+        uint32_t value = 0;
+    } data_crc;
 };
 
 // Names the outputs of the set at base_path (an output that is a symbolic link by where it

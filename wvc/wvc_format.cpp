@@ -151,6 +151,10 @@ uint32_t wvc_crc32(const uint8_t* data, size_t size, uint32_t crc) {
     return uint32_t(crc32_z(crc, data, size));
 }
 
+uint32_t wvc_crc32_combine(uint32_t first, uint32_t second, uint64_t second_size) {
+    return uint32_t(crc32_combine64(first, second, z_off64_t(second_size)));
+}
+
 namespace {
 constexpr std::string_view RECORD_START = "/* wvc bank: ";
 }
