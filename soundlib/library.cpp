@@ -199,6 +199,19 @@ uint32_t load_into(int slot, const char* file, unsigned mode, int offset, int le
     return add_sample(slot, std::move(data), mode, stream_owned);
 }
 
+// Changes a loaded song under the library's lock and the mixer's: 1, or 0 with the
+// invalid-parameter error for a handle that is no song or a value that is not valid.
+template <typename Change> int change_song(uint32_t handle, bool valid, Change change) {
+    return guarded(0, ZVOICE_ERR_PLAY, [&] {
+        State& s = state();
+        std::lock_guard guard(s.api);
+        Song* song = find_song(handle);
+        if (!song || !valid) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
+        std::lock_guard mix(s.mixer->lock());
+        change(*song);
+        return 1;
+    });
+}
 } // namespace
 
 extern "C" {
@@ -453,41 +466,19 @@ ZTUNE_SONG ZTUNE_LoadSong(const char* file) {
 }
 
 int ZTUNE_SetMasterVolume(ZTUNE_SONG handle, int volume) {
-    return guarded(0, ZVOICE_ERR_PLAY, [&] {
-        State& s = state();
-        std::lock_guard guard(s.api);
-        Song* song = find_song(handle);
-        if (!song || volume < 0 || volume > ZTUNE_MAX_VOLUME)
-            return fail(ZVOICE_ERR_INVALID_PARAM, 0);
-        std::lock_guard mix(s.mixer->lock());
-        song->volume = volume;
-        return 1;
-    });
+    return change_song(handle, volume >= 0 && volume <= ZTUNE_MAX_VOLUME,
+                       [&](Song& song) { song.volume = volume; });
 }
 
 int ZTUNE_PlaySong(ZTUNE_SONG handle) {
-    return guarded(0, ZVOICE_ERR_PLAY, [&] {
-        State& s = state();
-        std::lock_guard guard(s.api);
-        Song* song = find_song(handle);
-        if (!song) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
-        std::lock_guard mix(s.mixer->lock());
-        song->restart();
-        song->playing = true;
-        return 1;
+    return change_song(handle, true, [](Song& song) {
+        song.restart();
+        song.playing = true;
     });
 }
 
 int ZTUNE_StopSong(ZTUNE_SONG handle) {
-    return guarded(0, ZVOICE_ERR_PLAY, [&] {
-        State& s = state();
-        std::lock_guard guard(s.api);
-        Song* song = find_song(handle);
-        if (!song) return fail(ZVOICE_ERR_INVALID_PARAM, 0);
-        std::lock_guard mix(s.mixer->lock());
-        song->playing = false;
-        return 1;
-    });
+    return change_song(handle, true, [](Song& song) { song.playing = false; });
 }
 
 } // extern "C"
