@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Any bytes as a conversion cache entry, and as the remembered digest of a source: the readers
-// must stay inside the file and use an entry only when its trailer, sizes and checksum agree,
-// a digest only when its checksum does. An odd first byte makes the rest a signed entry (this
-// key, the checksum appended), so that the checks behind the checksum are reached.
+// Any bytes as a conversion cache entry, and as the remembered digest of a source (or record of
+// a build): the readers must stay inside the file and use an entry only when its trailer, sizes
+// and checksum agree, a digest only when its checksum does. An odd first byte makes the rest a
+// signed entry (this key, the checksum appended), so that the checks behind the checksum are
+// reached.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
