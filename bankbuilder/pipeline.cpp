@@ -1064,10 +1064,12 @@ class BuildRun {
         const bool same = output_state(files, input_state(digests), now) && now == recorded &&
                           bank_data_size(files.bank_path, data_size);
         if (same) {
-            for (const std::string& path : output_paths(files)) {
+            for (const std::string& path : output_paths(files))
                 ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);
-                targets_.push_back(path);
-            }
+            // Named as the build names them (an output that is a link by the link).
+            targets_.push_back(replace_extension(dest_, ".wvc"));
+            targets_.push_back(replace_extension(dest_, ".h"));
+            if (dsp_) targets_.push_back(replace_extension(dest_, ".txt"));
             if (output_state(files, input_state(digests), now)) cache_.remember(key, now);
             ++written_;
         }

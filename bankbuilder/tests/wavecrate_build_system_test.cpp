@@ -206,7 +206,8 @@ TEST_F(BuildSystem, ARebuildWithNothingChangedLeavesTheSetStanding) {
         return set_text(tmp / "ref");
     };
     auto rebuild = [&](const std::string& platform) {
-        const Result r = wavecrate("-h src -o out/bank -v -j 2 " + platform, "", "XDK=1");
+        const Result r =
+            wavecrate("-h src -o out/bank -v -j 2 --depfile bank.d " + platform, "", "XDK=1");
         EXPECT_EQ(r.code, 0) << r.err;
         return r;
     };
@@ -214,6 +215,8 @@ TEST_F(BuildSystem, ARebuildWithNothingChangedLeavesTheSetStanding) {
     ASSERT_EQ(rebuild(cross).code, 0);
     std::string expected = fresh(cross);
     ASSERT_EQ(set_text(out), expected);
+    const std::string rule = read_text(tmp / "bank.d");
+    fs::remove(tmp / "bank.d");
 
     // Nothing changed: no sample is encoded (the emptied cache stays empty), the files stand
     // as they were, and the build reports its files as a build does.
@@ -227,6 +230,7 @@ TEST_F(BuildSystem, ARebuildWithNothingChangedLeavesTheSetStanding) {
     EXPECT_GT(fs::last_write_time(out + "/bank.wvc"), made) << "marked as made now";
     EXPECT_GT(fs::last_write_time(out + "/bank.h"), made);
     EXPECT_EQ(again.err, "wavecrate: [1/2] src/b.wav\nwavecrate: [2/2] src/d.wav\n");
+    EXPECT_EQ(read_text(tmp / "bank.d"), rule) << "the same dependency file";
 
     const struct {
         const char* what;
