@@ -8,11 +8,30 @@
 
 #include "bankbuilder/app.h"
 #include "bankbuilder/command_line.h"
-#include "bankbuilder/window/run_window.h"
+#include "bankbuilder/encode/encoder_libraries.h"
+
+#include <dlfcn.h>
 
 #ifndef DH_VERSION
 #define DH_VERSION "unknown"
 #endif
+
+namespace {
+// The window is a plug-in: Qt Widgets and Gui load only when it opens.
+int open_window(int argc, char** argv, const EncoderTable& encoders) {
+    constexpr const char* PLUGIN = "libwavecrate-window.so";
+    using Run = int (*)(int, char**, const EncoderTable*);
+    void* plugin = open_plugin(PLUGIN);
+    const char* error = plugin ? nullptr : dlerror();
+    const Run run = plugin ? reinterpret_cast<Run>(dlsym(plugin, "wavecrate_run_window")) : nullptr;
+    if (!run) {
+        std::fprintf(stderr, "wavecrate: cannot open the window: %s\n",
+                     error ? error : (std::string(PLUGIN) + " has no window").c_str());
+        return EXIT_BUILD_FAILED;
+    }
+    return run(argc, argv, &encoders);
+}
+} // namespace
 
 int main(int argc, char** argv) {
     // The platform's conventions, on standard output; -? keeps its own text and caption.
@@ -44,7 +63,7 @@ int main(int argc, char** argv) {
         return EXIT_BUILD_FAILED;
     }
     start_libraries();
-    int code = window ? run_window(argc, argv, standard_encoders())
+    int code = window ? open_window(argc, argv, standard_encoders())
                       : run_console(text, standard_encoders());
     stop_libraries();
     return code;

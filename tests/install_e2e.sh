@@ -3,7 +3,8 @@
 # The installed programs, as a user finds them: `cmake --install` into a temporary DESTDIR, the
 # tree made read-only, then everything started from / with HOME and the XDG folders in an empty
 # temporary folder. The game replays its installed demo without computing or caching a
-# lightmap; the builder makes PS2 and GameCube banks with its installed plug-ins; a C program is
+# lightmap; the builder makes PS2 and GameCube banks with its installed plug-ins (and a bank
+# through its window, a plug-in too); a C program is
 # built with pkg-config against the staged development files; every installed ELF file is free
 # of build and source paths, and the sound library exports only its interface.
 # Usage: install_e2e.sh BUILD_DIR SOURCE_DIR
@@ -103,6 +104,13 @@ for target in "ps2 vag" "gc gcadpcm"; do
     "$usr/bin/wvctool" verify "$tmp/banks/$1.wvc" >/dev/null || fail "wvctool verify $1 bank"
     "$usr/bin/wvctool" info "$tmp/banks/$1.wvc" | grep -q "2 samples" || fail "$1 bank samples"
 done
+
+# The same through the window, which the program opens from its installed plug-in: driven by
+# the command line, it builds at once and closes.
+XVFB_SCREEN=1024x768x24 bash "$xvfb" "$usr/bin/wavecrate" -o "$tmp/banks/window.wvc" \
+    "$tmp/sounds" -p ps2 -f vag >"$tmp/wc.out" 2>&1 ||
+    fail "wavecrate through its window: $(cat "$tmp/wc.out")"
+"$usr/bin/wvctool" verify "$tmp/banks/window.wvc" >/dev/null || fail "wvctool verify window bank"
 
 # A C program against the staged development files, through pkg-config.
 cat >"$tmp/use_zelvo.c" <<'PROGRAM'

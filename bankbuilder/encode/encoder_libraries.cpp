@@ -33,7 +33,9 @@ Loaded& loaded() {
 // path points in the build tree: named explicitly because a sanitizer runtime that intercepts
 // dlopen hides the run path), then the installed plug-in folder, then wherever the dynamic
 // loader looks (LD_LIBRARY_PATH, the system).
-void* open_library(const std::string& name) {
+} // namespace
+
+void* open_plugin(const std::string& name) {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec && name.find('/') == std::string::npos) {
@@ -46,6 +48,8 @@ void* open_library(const std::string& name) {
     return dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
+namespace {
+
 template <typename F> void resolve(void* handle, const char* symbol, F& out) {
     out = reinterpret_cast<F>(dlsym(handle, symbol));
 }
@@ -56,13 +60,13 @@ void load_encoder_libraries_named(const std::string& vag_name, const std::string
     unload_encoder_libraries();
     Loaded& l = loaded();
     EncoderLibraryFunctions& f = l.functions;
-    l.dsp = open_library(dsp_name);
+    l.dsp = open_plugin(dsp_name);
     if (l.dsp) {
         resolve(l.dsp, "encode", f.dsp_encode);
         resolve(l.dsp, "getLoopContext", f.dsp_loop_context);
         resolve(l.dsp, "getBytesForAdpcmBuffer", f.dsp_bytes);
     }
-    l.vag = open_library(vag_name);
+    l.vag = open_plugin(vag_name);
     if (l.vag) {
         resolve(l.vag, "EncVagInit", f.enc_vag_init);
         resolve(l.vag, "EncVag", f.enc_vag);

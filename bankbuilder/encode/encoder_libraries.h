@@ -12,6 +12,10 @@
 // Builds take a copy in their encoder table.
 EncoderLibraryFunctions loaded_encoder_functions();
 
+// Opens one of the program's plug-ins by file name: beside the program, in its library folder,
+// in the installed plug-in folder, then wherever the dynamic loader looks. Null when none opens.
+void* open_plugin(const std::string& name);
+
 // The file names load_encoder_libraries opens.
 constexpr const char* VAG_LIBRARY_NAME = "libencvag.so";
 constexpr const char* DSP_LIBRARY_NAME = "libdsptool.so";
