@@ -2,6 +2,7 @@
 #include "bankbuilder/pipeline.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -376,8 +377,6 @@ bool read_cache_record(const std::vector<uint8_t>& r, Prepared& p) {
     return true;
 }
 
-// A worker's part for one source: from the cache when it holds it; else loaded, and encoded
-// when the build's codec encodes samples on their own.
 // The identity on disk and the digest of a source; false when it cannot be read.
 bool source_digest(const Conversion& c, const std::string& path, CacheKey& identity,
                    CacheKey& digest) {
@@ -394,6 +393,8 @@ bool source_digest(const Conversion& c, const std::string& path, CacheKey& ident
     return c.cache->file_digest(path, digest);
 }
 
+// A worker's part for one source: from the cache when it holds it; else loaded, and encoded
+// when the build's codec encodes samples on their own.
 Prepared prepare(const Conversion& c, const std::string& path) {
     Prepared p;
     CacheKey key{}, identity{}, digest{};
@@ -1159,13 +1160,12 @@ class BuildRun {
 
     // The data size the bank's file header gives.
     static bool bank_data_size(const std::string& bank_path, int32_t& data_size) {
-        uint8_t head[16];
+        std::array<uint8_t, WVC_FILE_HEADER_SIZE> head{};
         std::FILE* f = std::fopen(bank_path.c_str(), "rbe");
         if (!f) return false;
-        const bool ok = std::fread(head, 1, sizeof head, f) == sizeof head;
+        const bool ok = std::fread(head.data(), 1, head.size(), f) == head.size();
         std::fclose(f);
-        data_size = int32_t(uint32_t(head[12]) | uint32_t(head[13]) << 8 |
-                            uint32_t(head[14]) << 16 | uint32_t(head[15]) << 24);
+        data_size = parse_file_header(head).data_size;
         return ok && data_size >= 0;
     }
 
