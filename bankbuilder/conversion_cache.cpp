@@ -12,13 +12,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "wvc/wvc_format.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 constexpr char MAGIC[8] = {'W', 'V', 'C', 'C', 'A', 'C', 'H', 'E'};
-constexpr uint32_t VERSION = 1;
-// magic, version, record size, data size, key; then the checksum of everything before it.
-constexpr size_t TRAILER_HEAD = 8 + 4 + 4 + 8 + 32;
+constexpr uint32_t VERSION = 2;
+// magic, version, record size, data size, key, the data's CRC-32; then the SHA-256 of the record
+// and those. The CRC-32 checks the data (and is what a bank's CRC-32 takes from it, without
+// reading it again); the SHA-256 checks the rest.
+constexpr size_t TRAILER_HEAD = 8 + 4 + 4 + 8 + 32 + 4;
 constexpr size_t TRAILER_SIZE = TRAILER_HEAD + 32;
 constexpr uint32_t MAX_RECORD = 1 << 16;
 constexpr const char* ENTRY_SUFFIX = ".wce";
@@ -68,12 +72,14 @@ bool write_all(int fd, const void* buf, size_t n) {
     return true;
 }
 
-void fill_trailer_head(uint8_t* t, const CacheKey& key, uint64_t data_size, uint32_t record_size) {
+void fill_trailer_head(uint8_t* t, const CacheKey& key, uint64_t data_size, uint32_t record_size,
+                       uint32_t data_crc) {
     std::memcpy(t, MAGIC, 8);
     put_le(t + 8, VERSION, 4);
     put_le(t + 12, record_size, 4);
     put_le(t + 16, data_size, 8);
     std::memcpy(t + 24, key.data(), key.size());
+    put_le(t + 56, data_crc, 4);
 }
 
 // An entry or a remembered digest: both are used, evicted and cleared alike.
@@ -192,7 +198,7 @@ std::string default_cache_folder() {
 }
 
 CacheEntry::CacheEntry(CacheEntry&& o) noexcept
-    : file(o.file), data_size(o.data_size), record(std::move(o.record)) {
+    : file(o.file), data_size(o.data_size), data_crc(o.data_crc), record(std::move(o.record)) {
     o.file = nullptr;
 }
 
@@ -201,6 +207,7 @@ CacheEntry& CacheEntry::operator=(CacheEntry&& o) noexcept {
         if (file) std::fclose(file);
         file = o.file;
         data_size = o.data_size;
+        data_crc = o.data_crc;
         record = std::move(o.record);
         o.file = nullptr;
     }
@@ -296,18 +303,19 @@ bool ConversionCache::find(const CacheKey& key, CacheEntry& entry) const {
            data_size <= uint64_t(st.st_size) &&
            data_size + record_size + TRAILER_SIZE == uint64_t(st.st_size);
     std::vector<uint8_t> record;
+    uint32_t crc = 0;
     if (good) {
-        // The checksum covers the data, the record and the trailer's head.
-        KeyHasher sum;
         std::vector<uint8_t> buffer(size_t(std::min<uint64_t>(CHUNK, data_size + 1)));
         for (uint64_t at = 0; good && at < data_size;) {
             const size_t n = size_t(std::min<uint64_t>(buffer.size(), data_size - at));
             good = read_at(fd, buffer.data(), n, at);
-            sum.add(buffer.data(), n);
+            crc = wvc_crc32(buffer.data(), n, crc);
             at += n;
         }
+        good = good && crc == uint32_t(get_le(trailer + 56, 4));
         record.resize(size_t(record_size));
         good = good && read_at(fd, record.data(), record.size(), data_size);
+        KeyHasher sum;
         sum.add(record.data(), record.size());
         sum.add(trailer, TRAILER_HEAD);
         const CacheKey check = sum.finish();
@@ -327,27 +335,29 @@ bool ConversionCache::find(const CacheKey& key, CacheEntry& entry) const {
     entry = CacheEntry{};
     entry.file = f;
     entry.data_size = data_size;
+    entry.data_crc = crc;
     entry.record = std::move(record);
     return true;
 }
 
 bool ConversionCache::store(const CacheKey& key, std::FILE* data, uint64_t data_size,
-                            const std::vector<uint8_t>& record) const {
+                            const std::vector<uint8_t>& record, uint32_t* data_crc) const {
     if (folder_.empty() || record.size() > MAX_RECORD || std::fflush(data) != 0) return false;
     std::string temp;
     const int fd = open_temp(folder_, temp);
     if (fd < 0) return false;
-    KeyHasher sum;
     std::vector<uint8_t> buffer(size_t(std::min<uint64_t>(CHUNK, data_size + 1)));
     bool ok = true;
+    uint32_t crc = 0;
     for (uint64_t at = 0; ok && at < data_size;) {
         const size_t n = size_t(std::min<uint64_t>(buffer.size(), data_size - at));
         ok = read_at(fileno(data), buffer.data(), n, at) && write_all(fd, buffer.data(), n);
-        sum.add(buffer.data(), n);
+        crc = wvc_crc32(buffer.data(), n, crc);
         at += n;
     }
     uint8_t trailer[TRAILER_SIZE];
-    fill_trailer_head(trailer, key, data_size, uint32_t(record.size()));
+    fill_trailer_head(trailer, key, data_size, uint32_t(record.size()), crc);
+    KeyHasher sum;
     sum.add(record.data(), record.size());
     sum.add(trailer, TRAILER_HEAD);
     const CacheKey check = sum.finish();
@@ -357,6 +367,7 @@ bool ConversionCache::store(const CacheKey& key, std::FILE* data, uint64_t data_
     // A complete entry replaces any other under its name in one step.
     ok = ok && ::rename(temp.c_str(), entry_path(key).c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
+    if (ok && data_crc) *data_crc = crc;
     return ok;
 }
 

@@ -2,7 +2,7 @@
 // The conversion cache: encoded samples kept on disk under a key made of everything that
 // decides their bytes, so that a rebuild only encodes what changed. Each entry is one file
 // named after its key: the data, a small record the caller defines, and a trailer with the key,
-// the sizes and a checksum of it all. An entry that does not check out is never used. Entries
+// the sizes, the data's CRC-32 and a checksum of the rest. An entry that does not check out is never used. Entries
 // are written under a temporary name and renamed into place, so builds may share the folder;
 // the least recently used go first when the folder grows past its limit. Nothing here fails a
 // build: a folder that cannot be read or written only costs the speed.
@@ -45,10 +45,12 @@ CacheKey file_identity(const struct stat& st);
 std::string default_cache_folder();
 
 // One entry found: its data is `data_size` bytes from the start of `file` (open for reading
-// while the entry lives, even if another build replaces or evicts it meanwhile).
+// while the entry lives, even if another build replaces or evicts it meanwhile), their CRC-32
+// `data_crc`.
 struct CacheEntry {
     std::FILE* file = nullptr;
     uint64_t data_size = 0;
+    uint32_t data_crc = 0;
     std::vector<uint8_t> record;
 
     CacheEntry() = default;
@@ -69,15 +71,16 @@ class ConversionCache {
 
     const std::string& folder() const { return folder_; }
 
-    // The entry for key, checked whole (trailer, sizes, checksum); false when there is none or
-    // it is damaged (a damaged one is removed). A hit counts as a use for the eviction order.
+    // The entry for key, checked whole (trailer, sizes, the data's CRC-32, the checksum of the
+    // rest); false when there is none or it is damaged (a damaged one is removed). A hit counts
+    // as a use for the eviction order.
     bool find(const CacheKey& key, CacheEntry& entry) const;
 
     // Keeps data_size bytes from the start of data (read with pread, so its position does not
-    // matter) and record under key. False when the entry could not be written; then nothing of
-    // it is left.
+    // matter) and record under key; the data's CRC-32 goes to data_crc when given. False when
+    // the entry could not be written; then nothing of it is left.
     bool store(const CacheKey& key, std::FILE* data, uint64_t data_size,
-               const std::vector<uint8_t>& record) const;
+               const std::vector<uint8_t>& record, uint32_t* data_crc = nullptr) const;
 
     // The SHA-256 of a file's bytes. It is remembered in the folder under the file's identity on
     // disk (device, inode, size, modification and change times), so that a file that has not

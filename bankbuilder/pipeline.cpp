@@ -228,6 +228,12 @@ struct Conversion {
     // An interleaved bank, and the size of the pieces its channels alternate in.
     bool interleaved = false;
     size_t piece_bytes = 0;
+
+    // How many prepared files may wait for the bank at once, those being made included. A file
+    // the workers encode waits on disk (a scratch file, a cache entry), not in memory: they may
+    // go further ahead, so that the entries a rebuild finds are checked while a changed file is
+    // coded. A loaded file holds its decoded sample: only a few go ahead.
+    int window(int workers) const { return encode ? std::max(workers + 1, 16) : workers + 1; }
 };
 
 // The build ID the linker gave the loaded object that holds code: a digest of its contents. False
@@ -335,6 +341,9 @@ struct Prepared {
     // (the source did not change from its digest to the end of its decoding).
     bool digested = false;
     CacheKey digest{};
+    // The CRC-32 of the data, where it is known (found in the cache, or taken as it went in).
+    bool crc_known = false;
+    uint32_t data_crc = 0;
 };
 
 // A prepared sample as a cache entry's record: attributes, loop, counts and DSP records.
@@ -411,6 +420,8 @@ Prepared prepare(const Conversion& c, const std::string& path) {
             p.data = p.hit.file;
             p.digested = true;
             p.digest = digest;
+            p.crc_known = true;
+            p.data_crc = p.hit.data_crc;
             return p;
         }
         p = Prepared{};
@@ -468,7 +479,7 @@ Prepared prepare(const Conversion& c, const std::string& path) {
     p.data = p.scratch.get();
     // Only a clean encoding is kept: one that warned or was cancelled is made again next time.
     if (keyed && p.encoded && p.warnings.empty() && !bank.cancelled())
-        c.cache->store(key, p.data, p.bytes, cache_record(p));
+        p.crc_known = c.cache->store(key, p.data, p.bytes, cache_record(p), &p.data_crc);
     return p;
 }
 
@@ -559,7 +570,7 @@ class BankBuild {
         const int workers = worker_count(settings_.jobs);
         bool ok = true;
         run_ordered<Prepared>(
-            end - first, workers, workers + 1, job_.cancel,
+            end - first, workers, conversion_.window(workers), job_.cancel,
             [&](int j) { job_.reporter.select_file(first + j); },
             [&](int j) { return prepare(conversion_, list[size_t(first + j)]); },
             [&](int j, Prepared& p) {
@@ -741,7 +752,10 @@ class BankBuild {
             } else if (encoded) {
                 bytes = p.bytes, frames = p.frames;
                 bank_.dsp_adpcm_records = p.records;
-                if (!append_data(p.data, bytes, files_.working)) {
+                const bool read = p.crc_known ? append_data_with_crc(files_, fileno(p.data),
+                                                                     bytes, p.data_crc)
+                                              : append_data(p.data, bytes, files_.working);
+                if (!read) {
                     message_ = "Cannot read the encoded data of \"" + path + "\" back";
                     return false;
                 }
@@ -972,7 +986,7 @@ class BuildRun {
         const int workers = worker_count(settings_.jobs);
         Next next = Next::bank;
         run_ordered<Prepared>(
-            int(list_.size()), workers, workers + 1, job_.cancel,
+            int(list_.size()), workers, c.window(workers), job_.cancel,
             [&](int i) { job_.reporter.select_file(i); },
             [&](int i) { return prepare(c, list_[size_t(i)]); },
             [&](int i, Prepared& p) {

@@ -129,26 +129,36 @@ bool put_text(BankFiles& files, std::FILE* f, const std::string& path, const std
     return put(files, f, path, s.data(), s.size());
 }
 
+// Copies bytes from offset from_at of from to offset to_at of to inside the kernel; returns the
+// bytes copied: fewer where from ends early or the kernel refuses (the caller copies the rest
+// itself). A failed write (disk full) is marked in files.
+uint64_t copy_range_in_kernel(BankFiles& files, int from, uint64_t from_at, int to, uint64_t to_at,
+                              uint64_t bytes) {
+    off_t in_at = off_t(from_at), out_at = off_t(to_at);
+    uint64_t done = 0;
+    while (done < bytes) {
+        const ssize_t n = ::copy_file_range(from, &in_at, to, &out_at, size_t(bytes - done), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == ENOSPC || errno == EFBIG || errno == EIO || errno == EDQUOT) &&
+            files.failed_path.empty()) {
+            files.failed_path = files.bank_path;
+            files.failed_errno = errno;
+        }
+        if (n <= 0) break;
+        done += uint64_t(n);
+    }
+    return done;
+}
+
 // Moves up to left bytes from the start of the working file to the end of the bank inside the
 // kernel (no copy through this process; a reflink where the file system offers one). Both
 // streams have been flushed. Returns the bytes still to copy: the working file may end early,
 // or the kernel may refuse, and the caller goes on with ordinary reads and writes.
 int64_t copy_in_kernel(BankFiles& files, int64_t left) {
-    int in = fileno(files.working), out = fileno(files.bank);
-    off_t in_at = 0;
-    off_t out_at = ::lseek(out, 0, SEEK_END);
+    const off_t out_at = ::lseek(fileno(files.bank), 0, SEEK_END);
     if (out_at < 0) return left;
-    while (left > 0) {
-        ssize_t n = ::copy_file_range(in, &in_at, out, &out_at, size_t(left), 0);
-        if (n < 0 && errno != EINTR) {
-            // A write that failed (disk full) is final; anything else falls back.
-            if ((errno == ENOSPC || errno == EFBIG || errno == EIO) && files.failed_path.empty())
-                files.failed_path = files.bank_path;
-            break;
-        }
-        if (n == 0) break;
-        if (n > 0) left -= n;
-    }
+    left -= int64_t(copy_range_in_kernel(files, fileno(files.working), 0, fileno(files.bank),
+                                         uint64_t(out_at), uint64_t(left)));
     std::fseek(files.bank, 0, SEEK_END);
     return left;
 }
@@ -551,6 +561,39 @@ bool place_data_in_bank(BankFiles& files, int64_t header_bytes) {
 void start_writeback(BankFiles& files) {
     if (!files.bank || !files.working || std::fflush(files.working) != 0) return;
     ::sync_file_range(fileno(files.bank), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+bool append_data_with_crc(BankFiles& files, int from, uint64_t bytes, uint32_t crc) {
+    std::FILE* to = files.working;
+    if (std::fflush(to) != 0 || std::fseek(to, 0, SEEK_END) != 0) return true;
+    const long at = std::ftell(to);
+    if (at < 0) return true;
+    // The data's place: in the bank behind the headers, or the working file of its own.
+    const bool in_bank = files.data_start > 0;
+    const int out = in_bank ? fileno(files.bank) : fileno(to);
+    const uint64_t copied = copy_range_in_kernel(files, from, 0, out,
+                                                 uint64_t(in_bank ? files.data_start : 0) + at,
+                                                 bytes);
+    BankFiles::DataCrc& run = files.data_crc;
+    if (in_bank && copied == bytes && run.in_one_run && run.bytes == at) {
+        run.value = wvc_crc32_combine(run.value, crc, bytes);
+        run.bytes += int64_t(bytes);
+    } else if (copied > 0) {
+        // Bytes not seen by the running CRC-32: the bank's is taken from its file.
+        run.in_one_run = false;
+    }
+    if (std::fseek(to, 0, SEEK_END) != 0 || !files.failed_path.empty()) return true;
+    // What the kernel did not copy goes through the stream.
+    std::vector<char> buffer(size_t(std::min<uint64_t>(bytes - copied, 64 << 10)));
+    for (uint64_t done = copied; done < bytes;) {
+        const size_t n = size_t(std::min<uint64_t>(buffer.size(), bytes - done));
+        const ssize_t got = ::pread(from, buffer.data(), n, off_t(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        if (std::fwrite(buffer.data(), 1, size_t(got), to) != size_t(got)) return true;
+        done += uint64_t(got);
+    }
+    return true;
 }
 
 bool write_sample_header(BankFiles& files, const WvcSampleHeader& header, bool small) {

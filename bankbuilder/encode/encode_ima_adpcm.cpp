@@ -55,34 +55,50 @@ bool encode_ima_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE 
 
     if (!interleaved) {
         begin_sample_data(bank, c); // coded data goes on at the end
-        int index[2] = {0, 0};
-        for (size_t b0 = 0; b0 < blocks; b0 += CHUNK_BLOCKS) {
-            const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
-            read_blocks(b0, n, 0);
-            if (c == 1) {
-                ima_encode_mono(values.data(), n, index[0], coded.data());
-            } else {
-                const SpareCore spare(bank.cores);
-                if (spare) {
-                    // The right channel's bytes go to a buffer of their own while both are
-                    // coded: the channels' words share cache lines.
-                    right.resize(coded.size());
-                    run_side_by_side(
-                        true,
-                        [&] {
-                            ima_encode_stereo_channel(values.data(), n, 0, index[0], coded.data());
-                        },
-                        [&] {
-                            ima_encode_stereo_channel(values.data(), n, 1, index[1], right.data());
-                        });
-                    ima_copy_stereo_channel(right.data(), n, 1, coded.data());
-                } else {
-                    ima_encode_stereo(values.data(), n, index, coded.data());
+        const bool two = c == 2 && blocks * IMA_BLOCK_BYTES * 2 <= SIDE_BY_SIDE_BYTES;
+        const SpareCore spare(two ? bank.cores : nullptr);
+        if (spare) {
+            // Each channel is coded whole on a thread of its own, into a buffer of its own (the
+            // channels' words share cache lines), each thread reading the frames it needs; the
+            // right channel's bytes then join the left's. One thread for the whole sample: a
+            // thread started for every stretch would spend more on starting than it codes.
+            std::vector<uint8_t> all(blocks * IMA_BLOCK_BYTES * 2);
+            right.resize(all.size());
+            auto code_channel = [&](int k, std::vector<int16_t>& frames_of, uint8_t* out) {
+                int index = 0;
+                for (size_t b0 = 0; b0 < blocks && !bank.cancelled(); b0 += CHUNK_BLOCKS) {
+                    const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
+                    const size_t first = b0 * IMA_BLOCK_FRAMES;
+                    const size_t have =
+                        std::min(n * IMA_BLOCK_FRAMES, size_t{layout.length} - first);
+                    reader.frames(static_cast<uint32_t>(first), static_cast<uint32_t>(have),
+                                  frames_of.data());
+                    std::fill(frames_of.begin() + static_cast<long>(have * 2), frames_of.end(),
+                              0);
+                    ima_encode_stereo_channel(frames_of.data(), n, k, index,
+                                              out + b0 * IMA_BLOCK_BYTES * 2);
                 }
-            }
-            const size_t size = n * IMA_BLOCK_BYTES * c;
+            };
+            std::vector<int16_t> right_values(values.size());
+            run_side_by_side(
+                true, [&] { code_channel(0, values, all.data()); },
+                [&] { code_channel(1, right_values, right.data()); });
+            ima_copy_stereo_channel(right.data(), blocks, 1, all.data());
             // A failed write stays in the stream's error flag for the pipeline.
-            if (std::fwrite(coded.data(), 1, size, bank.working) != size) break;
+            if (!bank.cancelled()) std::fwrite(all.data(), 1, all.size(), bank.working);
+        } else {
+            int index[2] = {0, 0};
+            for (size_t b0 = 0; b0 < blocks; b0 += CHUNK_BLOCKS) {
+                const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
+                read_blocks(b0, n, 0);
+                if (c == 1)
+                    ima_encode_mono(values.data(), n, index[0], coded.data());
+                else
+                    ima_encode_stereo(values.data(), n, index, coded.data());
+                const size_t size = n * IMA_BLOCK_BYTES * c;
+                // A failed write stays in the stream's error flag for the pipeline.
+                if (std::fwrite(coded.data(), 1, size, bank.working) != size) break;
+            }
         }
         bytes = static_cast<uint32_t>(blocks * IMA_BLOCK_BYTES * c);
     } else {

@@ -2,8 +2,8 @@
 // Any bytes as a conversion cache entry, and as the remembered digest of a source (or record of
 // a build): the readers must stay inside the file and use an entry only when its trailer, sizes
 // and checksum agree, a digest only when its checksum does. An odd first byte makes the rest a
-// signed entry (this key, the checksum appended), so that the checks behind the checksum are
-// reached.
+// signed entry (this key, the data's CRC-32 in its trailer, the checksum appended), so that the
+// checks behind them are reached.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bankbuilder/conversion_cache.h"
+#include "wvc/wvc_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = [] {
@@ -28,11 +29,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     h.add(std::string("fuzz"));
     const CacheKey key = h.finish();
     std::vector<uint8_t> entry(data + (size ? 1 : 0), data + size);
-    constexpr size_t HEAD = 56; // magic, version, record size, data size, key
+    // The trailer's head: magic, version, record size, data size, key, the data's CRC-32.
+    constexpr size_t HEAD = 60;
     if (size && (data[0] & 1) && entry.size() >= HEAD) {
-        std::copy(key.begin(), key.end(), entry.end() - 32);
+        uint8_t* head = entry.data() + entry.size() - HEAD;
+        std::copy(key.begin(), key.end(), head + 24);
+        uint64_t data_size = 0;
+        for (int i = 7; i >= 0; --i)
+            data_size = data_size << 8 | head[16 + i];
+        const size_t data_end = size_t(std::min<uint64_t>(data_size, entry.size() - HEAD));
+        const uint32_t crc = wvc_crc32(entry.data(), data_end);
+        for (int i = 0; i < 4; ++i)
+            head[56 + i] = uint8_t(crc >> (8 * i));
         KeyHasher sum;
-        sum.add(entry.data(), entry.size());
+        sum.add(entry.data() + data_end, entry.size() - data_end);
         const CacheKey check = sum.finish();
         entry.insert(entry.end(), check.begin(), check.end());
     }
