@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <system_error>
 #include <vector>
 
 #include "wvc/paths.h"
@@ -561,6 +562,19 @@ bool place_data_in_bank(BankFiles& files, int64_t header_bytes) {
 void start_writeback(BankFiles& files) {
     if (!files.bank || !files.working || std::fflush(files.working) != 0) return;
     ::sync_file_range(fileno(files.bank), 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (files.replaced_pages.joinable() || files.bank_path.empty()) return;
+    try {
+        files.replaced_pages = std::jthread([path = files.bank_path] {
+            // Not through a link, and without waiting for a writer should it be a pipe.
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            if (fd < 0) return;
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+                ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(fd);
+        });
+    } catch (const std::system_error&) {
+    }
 }
 
 bool append_data_with_crc(BankFiles& files, int from, uint64_t bytes, uint32_t crc) {
@@ -773,6 +787,7 @@ bool put_outputs_in_place(BankFiles& files) {
         const char* at = std::getenv("WAVECRATE_TEST_KILL_AT_RENAME");
         return at ? std::atoi(at) : 0;
     }();
+    if (files.replaced_pages.joinable()) files.replaced_pages.join();
     int renames = 0;
     for (const Output& o : outputs) {
         if (!files.failed_path.empty()) break;
@@ -812,6 +827,7 @@ bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
 }
 
 void discard_bank(BankFiles& files) {
+    if (files.replaced_pages.joinable()) files.replaced_pages.join();
     for (std::FILE** f : {&files.working, &files.bank, &files.header, &files.debug})
         close_quietly(*f);
     for (std::string* t : {&files.bank_temp, &files.header_temp, &files.debug_temp})

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "wvc/paths.h"
 #include "wvc/wvc_format.h"
@@ -49,6 +50,9 @@ struct BankFiles {
         int64_t bytes = 0;
         uint32_t value = 0;
     } data_crc;
+    // Drops from memory the pages of the bank this one is to replace while the build goes on:
+    // freed by the rename, they would hold up the end of the build. Joined when it goes.
+    std::jthread replaced_pages;
 };
 
 // Names the outputs of the set at base_path (an output that is a symbolic link by where it
@@ -75,7 +79,9 @@ bool begin_bank(const std::string& base_path, bool with_debug, BankFiles& files,
 bool place_data_in_bank(BankFiles& files, int64_t header_bytes);
 
 // Starts writing what the bank holds so far to disk, without waiting: the flush that ends the
-// bank then has little left to wait for. Called after each sample.
+// bank then has little left to wait for. Called after each sample; the first call also starts
+// dropping the pages of the bank at bank_path from memory (on a thread of its own), which
+// nothing reads once the new bank is being written.
 void start_writeback(BankFiles& files);
 
 // Appends `bytes` bytes from the start of the file `from` to the sample data, where the caller
