@@ -2,10 +2,10 @@
 // The conversion cache: encoded samples kept on disk under a key made of everything that
 // decides their bytes, so that a rebuild only encodes what changed. Each entry is one file
 // named after its key: the data, a small record the caller defines, and a trailer with the key,
-// the sizes, the data's CRC-32 and a checksum of the rest. An entry that does not check out is never used. Entries
-// are written under a temporary name and renamed into place, so builds may share the folder;
-// the least recently used go first when the folder grows past its limit. Nothing here fails a
-// build: a folder that cannot be read or written only costs the speed.
+// the sizes, the data's CRC-32 and a checksum of the rest. An entry that does not check out is
+// never used. Entries are written under a temporary name and renamed into place, so builds may
+// share the folder; the least recently used go first when the folder grows past its limit. Nothing
+// here fails a build: a folder that cannot be read or written only costs the speed.
 #pragma once
 
 #include <array>

@@ -409,6 +409,8 @@ Prepared prepare(const Conversion& c, const std::string& path) {
     CacheKey key{}, identity{}, digest{};
     bool keyed = false;
     if (c.encode && c.cache) {
+        // Reading and checking leave the cores to a sample coded on all of them.
+        if (c.cores) c.cores->wait_for_spare();
         keyed = source_digest(c, path, identity, digest);
         KeyHasher h;
         h.add(c.identity);
@@ -752,9 +754,9 @@ class BankBuild {
             } else if (encoded) {
                 bytes = p.bytes, frames = p.frames;
                 bank_.dsp_adpcm_records = p.records;
-                const bool read = p.crc_known ? append_data_with_crc(files_, fileno(p.data),
-                                                                     bytes, p.data_crc)
-                                              : append_data(p.data, bytes, files_.working);
+                const bool read =
+                    p.crc_known ? append_data_with_crc(files_, fileno(p.data), bytes, p.data_crc)
+                                : append_data(p.data, bytes, files_.working);
                 if (!read) {
                     message_ = "Cannot read the encoded data of \"" + path + "\" back";
                     return false;

@@ -120,6 +120,10 @@ wvctool lists what a bank holds, checks that it and its C header are
 whole, and decodes its samples back to WAV files.")
 
 set(CPACK_DEBIAN_LIB_PACKAGE_NAME libzelvo3)
+# The library opens these when a song or the audio device first needs them, so dpkg-shlibdeps
+# does not see them; the versions are the oldest whose interfaces it calls.
+set(CPACK_DEBIAN_LIB_PACKAGE_DEPENDS
+    "libfluidsynth3 (>= 2.0.5), libopenmpt0 (>= 0.3.0), libsdl2-2.0-0 (>= 2.0.12)")
 set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_LIB_PACKAGE_CONTROL_EXTRA ${DH_DIST}/deb/triggers)
 set(CPACK_COMPONENT_LIB_DESCRIPTION "sound library for games - shared library

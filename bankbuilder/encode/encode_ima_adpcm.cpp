@@ -73,8 +73,7 @@ bool encode_ima_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE 
                         std::min(n * IMA_BLOCK_FRAMES, size_t{layout.length} - first);
                     reader.frames(static_cast<uint32_t>(first), static_cast<uint32_t>(have),
                                   frames_of.data());
-                    std::fill(frames_of.begin() + static_cast<long>(have * 2), frames_of.end(),
-                              0);
+                    std::fill(frames_of.begin() + static_cast<long>(have * 2), frames_of.end(), 0);
                     ima_encode_stereo_channel(frames_of.data(), n, k, index,
                                               out + b0 * IMA_BLOCK_BYTES * 2);
                 }
