@@ -409,8 +409,6 @@ Prepared prepare(const Conversion& c, const std::string& path) {
     CacheKey key{}, identity{}, digest{};
     bool keyed = false;
     if (c.encode && c.cache) {
-        // Reading and checking leave the cores to a sample coded on all of them.
-        if (c.cores) c.cores->wait_for_spare();
         keyed = source_digest(c, path, identity, digest);
         KeyHasher h;
         h.add(c.identity);

@@ -14,8 +14,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <unistd.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 #include "wvc/paths.h"
@@ -585,9 +585,8 @@ bool append_data_with_crc(BankFiles& files, int from, uint64_t bytes, uint32_t c
     // The data's place: in the bank behind the headers, or the working file of its own.
     const bool in_bank = files.data_start > 0;
     const int out = in_bank ? fileno(files.bank) : fileno(to);
-    const uint64_t copied = copy_range_in_kernel(files, from, 0, out,
-                                                 uint64_t(in_bank ? files.data_start : 0) + at,
-                                                 bytes);
+    const uint64_t copied = copy_range_in_kernel(
+        files, from, 0, out, uint64_t(in_bank ? files.data_start : 0) + at, bytes);
     BankFiles::DataCrc& run = files.data_crc;
     if (in_bank && copied == bytes && run.in_one_run && run.bytes == at) {
         run.value = wvc_crc32_combine(run.value, crc, bytes);
