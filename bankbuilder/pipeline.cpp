@@ -10,6 +10,7 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <link.h>
 #include <map>
 #include <memory>
@@ -93,6 +94,31 @@ class LoadedSample {
 
   private:
     ZVOICE_SAMPLE sample_;
+};
+
+// A source decoded on another core while the build still finds out whether it must build at
+// all (the digest of its bytes is being taken): the worker that prepares it takes the sample.
+struct EarlyDecode {
+    std::string path;
+    std::future<std::unique_ptr<LoadedSample>> sample;
+    std::mutex taking;
+
+    void start(const std::string& source) {
+        try {
+            sample = std::async(std::launch::async, [source] {
+                std::string failure; // a failed load is made again by its worker
+                return std::make_unique<LoadedSample>(source, failure);
+            });
+            path = source;
+        } catch (const std::system_error&) {
+        }
+    }
+    // The sample decoded from source, once; null when there is none.
+    std::unique_ptr<LoadedSample> take(const std::string& source) {
+        if (source != path) return nullptr;
+        std::lock_guard lock(taking);
+        return sample.valid() ? sample.get() : nullptr;
+    }
 };
 
 // What a sample header takes from a source besides its lengths.
@@ -225,6 +251,8 @@ struct Conversion {
     CoreShare* cores = nullptr;
     // Sources whose digest the build already took: their identity on disk then, and the digest.
     const std::map<std::string, std::pair<CacheKey, CacheKey>>* known = nullptr;
+    // A source decoded while its digest was taken.
+    EarlyDecode* early = nullptr;
     // An interleaved bank, and the size of the pieces its channels alternate in.
     bool interleaved = false;
     size_t piece_bytes = 0;
@@ -409,6 +437,8 @@ Prepared prepare(const Conversion& c, const std::string& path) {
     CacheKey key{}, identity{}, digest{};
     bool keyed = false;
     if (c.encode && c.cache) {
+        // Reading and checking leave the cores to a sample coded on all of them.
+        if (c.cores) c.cores->wait_for_spare();
         keyed = source_digest(c, path, identity, digest);
         KeyHasher h;
         h.add(c.identity);
@@ -426,7 +456,8 @@ Prepared prepare(const Conversion& c, const std::string& path) {
         }
         p = Prepared{};
     }
-    auto sample = std::make_unique<LoadedSample>(path, p.load_failure);
+    std::unique_ptr<LoadedSample> sample = c.early ? c.early->take(path) : nullptr;
+    if (!sample || !*sample) sample = std::make_unique<LoadedSample>(path, p.load_failure);
     if (!*sample) return p;
     // A source that changed since its digest was taken was decoded from other bytes: what is
     // made of it is neither kept under that digest nor recorded with it.
@@ -946,6 +977,7 @@ class BuildRun {
                     conversion_identity(settings_, encode, job.encoders.libraries, cache_);
             if (!conversion_.identity.empty()) conversion_.cache = &cache_;
             conversion_.known = &known_;
+            conversion_.early = &early_;
         }
     }
 
@@ -1108,9 +1140,12 @@ class BuildRun {
         for (const std::string& path : list_) {
             struct stat st {};
             CacheKey digest{};
-            if (job_.cancelled() || ::stat(path.c_str(), &st) != 0 ||
-                !cache_.file_digest(path, digest))
-                return false;
+            if (job_.cancelled() || ::stat(path.c_str(), &st) != 0) return false;
+            // The first source whose bytes must be read for its digest is decoded meanwhile on
+            // another core, for the build that follows when it changed.
+            if (early_.path.empty() && !cache_.recall(file_identity(st), digest))
+                early_.start(path);
+            if (!cache_.file_digest(path, digest)) return false;
             known_[path] = {file_identity(st), digest};
             digests.push_back(digest);
         }
@@ -1276,6 +1311,7 @@ class BuildRun {
     CoreShare cores_{worker_count(settings_.jobs)};
     // The sources' digests standing() took, for the workers.
     std::map<std::string, std::pair<CacheKey, CacheKey>> known_;
+    EarlyDecode early_;
     Conversion conversion_;
     std::vector<std::string> targets_; // the outputs written, for the dependency file
 };
