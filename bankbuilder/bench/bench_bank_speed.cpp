@@ -76,12 +76,10 @@ void encoded_banks(const fs::path& dir, const std::string& changed, const std::s
             "rm -f '" + d + "/enc.wvc' '" + d + "/enc.h' '" + d + "/enc.txt' && ";
         // A full build is made with an empty cache, as after --clear-cache; -j 1 --no-cache is
         // the build as it was before there were workers or a cache.
-        const std::string clear = "rm -rf '" + d + "/cache'";
-        const std::string one =
-            clear + " && " + fresh + wc_bench::wavecrate_command(d, base + " -j 1");
-        const std::string plain = fresh + wc_bench::wavecrate_command(d, base + " -j 1 --no-cache");
-        const std::string cold_build =
-            clear + " && " + fresh + wc_bench::wavecrate_command(d, base);
+        // Clearing the cache and removing the outputs come before the timed build, untimed.
+        const std::string clear = "rm -rf '" + d + "/cache' && " + fresh + "true";
+        const std::string one = wc_bench::wavecrate_command(d, base + " -j 1");
+        const std::string plain = wc_bench::wavecrate_command(d, base + " -j 1 --no-cache");
         const std::string all = wc_bench::wavecrate_command(d, base);
         std::vector<double> w1, c1, wn, cn, wchanged, cchanged, wsame, csame, wplain, cplain;
         std::vector<double> speedup, plain_speedup, changed_part, same_part, cpu_changed_part,
@@ -90,9 +88,12 @@ void encoded_banks(const fs::path& dir, const std::string& changed, const std::s
             const std::string& version = round % 2 ? other_b : other_a;
             const std::string& next = round % 2 ? other_a : other_b;
             seconds_of("cp '" + version + "' '" + changed + "'");
+            seconds_of(fresh + "true");
             const Times before = times_of(plain);
+            seconds_of(clear);
             const Times single = times_of(one);
-            const Times cold = times_of(cold_build);
+            seconds_of(clear);
+            const Times cold = times_of(all);
             seconds_of("cp '" + next + "' '" + changed + "'");
             const Times after_change = times_of(all);
             const Times unchanged = times_of(all);
