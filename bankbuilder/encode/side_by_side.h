@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Coding a stereo sample's two channels at once: the second channel goes to a thread of its own
-// (for the whole sample where the encoder keeps a channel's state per thread, for a stretch of
-// blocks where the caller carries it).
+// for the whole sample (a thread started for every stretch of blocks would cost more in starting
+// than the stretch takes to code).
 #pragma once
 
 #include <cstddef>
