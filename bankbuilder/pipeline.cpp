@@ -514,22 +514,6 @@ Prepared prepare(const Conversion& c, const std::string& path) {
     return p;
 }
 
-// Appends bytes of data from the start of from to the end of to. False when from cannot be
-// read that far; a write error stays in to's error flag.
-bool append_data(std::FILE* from, uint64_t bytes, std::FILE* to) {
-    std::fseek(to, 0, SEEK_END);
-    std::vector<char> buffer(size_t(std::min<uint64_t>(bytes, 64 << 10)));
-    for (uint64_t at = 0; at < bytes;) {
-        const size_t n = size_t(std::min<uint64_t>(buffer.size(), bytes - at));
-        const ssize_t got = ::pread(fileno(from), buffer.data(), n, off_t(at));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        if (std::fwrite(buffer.data(), 1, size_t(got), to) != size_t(got)) return true;
-        at += uint64_t(got);
-    }
-    return true;
-}
-
 // Places a worker's interleaved coding of one file (its channels alternating in pieces of
 // `piece` bytes, bytes in all, from the start of from) into the bank's frames of stride
 // channels: the file's channel k goes to channel position offset + k. False when from cannot be
@@ -783,9 +767,8 @@ class BankBuild {
             } else if (encoded) {
                 bytes = p.bytes, frames = p.frames;
                 bank_.dsp_adpcm_records = p.records;
-                const bool read =
-                    p.crc_known ? append_data_with_crc(files_, fileno(p.data), bytes, p.data_crc)
-                                : append_data(p.data, bytes, files_.working);
+                const bool read = append_file_data(files_, fileno(p.data), bytes,
+                                                   p.crc_known ? &p.data_crc : nullptr);
                 if (!read) {
                     message_ = "Cannot read the encoded data of \"" + path + "\" back";
                     return false;

@@ -577,26 +577,29 @@ void start_writeback(BankFiles& files) {
     }
 }
 
-bool append_data_with_crc(BankFiles& files, int from, uint64_t bytes, uint32_t crc) {
+bool append_file_data(BankFiles& files, int from, uint64_t bytes, const uint32_t* crc) {
     std::FILE* to = files.working;
     if (std::fflush(to) != 0 || std::fseek(to, 0, SEEK_END) != 0) return true;
     const long at = std::ftell(to);
     if (at < 0) return true;
-    // The data's place: in the bank behind the headers, or the working file of its own.
+    // With the CRC-32 known, inside the kernel: to the data's place in the bank behind the
+    // headers, or to the working file of its own.
     const bool in_bank = files.data_start > 0;
     const int out = in_bank ? fileno(files.bank) : fileno(to);
-    const uint64_t copied = copy_range_in_kernel(
-        files, from, 0, out, uint64_t(in_bank ? files.data_start : 0) + at, bytes);
+    const uint64_t copied =
+        crc ? copy_range_in_kernel(files, from, 0, out,
+                                   uint64_t(in_bank ? files.data_start : 0) + at, bytes)
+            : 0;
     BankFiles::DataCrc& run = files.data_crc;
     if (in_bank && copied == bytes && run.in_one_run && run.bytes == at) {
-        run.value = wvc_crc32_combine(run.value, crc, bytes);
+        run.value = wvc_crc32_combine(run.value, *crc, bytes);
         run.bytes += int64_t(bytes);
     } else if (copied > 0) {
         // Bytes not seen by the running CRC-32: the bank's is taken from its file.
         run.in_one_run = false;
     }
     if (std::fseek(to, 0, SEEK_END) != 0 || !files.failed_path.empty()) return true;
-    // What the kernel did not copy goes through the stream.
+    // What the kernel did not copy goes through the stream (its running CRC-32 sees it).
     std::vector<char> buffer(size_t(std::min<uint64_t>(bytes - copied, 64 << 10)));
     for (uint64_t done = copied; done < bytes;) {
         const size_t n = size_t(std::min<uint64_t>(buffer.size(), bytes - done));

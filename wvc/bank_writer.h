@@ -84,11 +84,12 @@ bool place_data_in_bank(BankFiles& files, int64_t header_bytes);
 // nothing reads once the new bank is being written.
 void start_writeback(BankFiles& files);
 
-// Appends `bytes` bytes from the start of the file `from` to the sample data, where the caller
-// knows their CRC-32 `crc`: they are copied inside the kernel where it can, and the data's running
-// CRC-32 goes on without reading them. False when from cannot be read that far; a write error
-// stays in the working stream's error flag.
-bool append_data_with_crc(BankFiles& files, int from, uint64_t bytes, uint32_t crc);
+// Appends `bytes` bytes from the start of the file `from` to the sample data. Where the caller
+// knows their CRC-32 (crc not null) they are copied inside the kernel where it can, and the
+// data's running CRC-32 takes crc without reading them; otherwise they go through the working
+// stream. False when from cannot be read that far; a write error stays in the working stream's
+// error flag.
+bool append_file_data(BankFiles& files, int from, uint64_t bytes, const uint32_t* crc);
 
 // Writes 64 bytes (or 8 for a small header) at the bank's current position.
 bool write_sample_header(BankFiles& files, const WvcSampleHeader& header, bool small);
