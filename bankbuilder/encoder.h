@@ -27,7 +27,6 @@ struct EncoderLibraryFunctions {
 // The cores a build's workers share. A worker counts as coding while it encodes a sample; a
 // stereo sample's channels go to two threads at once only while a core is spare (the last files
 // of a build, a rebuild that codes one file), so that the threads never outnumber the cores.
-// Other work (checking what the cache holds) waits while every core is coding.
 class CoreShare {
   public:
     explicit CoreShare(int cores) : cores_(cores) {}
@@ -41,16 +40,7 @@ class CoreShare {
     }
     // Takes a core whether or not one is spare (a worker's own).
     void take_always() { coding_.fetch_add(1, std::memory_order_relaxed); }
-    void give_back() {
-        coding_.fetch_sub(1, std::memory_order_relaxed);
-        coding_.notify_all();
-    }
-    // Waits while every core is coding.
-    void wait_for_spare() {
-        for (int n = coding_.load(std::memory_order_relaxed); n >= cores_;
-             n = coding_.load(std::memory_order_relaxed))
-            coding_.wait(n, std::memory_order_relaxed);
-    }
+    void give_back() { coding_.fetch_sub(1, std::memory_order_relaxed); }
 
   private:
     const int cores_;
@@ -80,6 +70,9 @@ struct BankContext {
     // The cores of a build with more than one worker: while one is spare, the sample's
     // channels may be coded on two threads at once. The bytes are the same either way.
     CoreShare* cores = nullptr;
+    // Told the size of the sample's data before it is coded (begin_sample_data), where the
+    // pipeline asks: the bank may place the samples after it meanwhile.
+    std::atomic<int64_t>* expected_bytes = nullptr;
 
     bool cancelled() const { return cancel && *cancel; }
 };

@@ -431,14 +431,14 @@ bool source_digest(const Conversion& c, const std::string& path, CacheKey& ident
 }
 
 // A worker's part for one source: from the cache when it holds it; else loaded, and encoded
-// when the build's codec encodes samples on their own.
-Prepared prepare(const Conversion& c, const std::string& path) {
+// when the build's codec encodes samples on their own. The encoder tells expected_bytes (where
+// given) the size of the data before it codes.
+Prepared prepare(const Conversion& c, const std::string& path,
+                 std::atomic<int64_t>* expected_bytes = nullptr) {
     Prepared p;
     CacheKey key{}, identity{}, digest{};
     bool keyed = false;
     if (c.encode && c.cache) {
-        // Reading and checking leave the cores to a sample coded on all of them.
-        if (c.cores) c.cores->wait_for_spare();
         keyed = source_digest(c, path, identity, digest);
         KeyHasher h;
         h.add(c.identity);
@@ -484,6 +484,7 @@ Prepared prepare(const Conversion& c, const std::string& path) {
     bank.working = p.scratch.get();
     bank.cancel = c.cancel;
     bank.cores = c.cores;
+    bank.expected_bytes = expected_bytes;
     if (c.interleaved) {
         bank.interleaved = true;
         bank.interleave_channels = channels_of(p.file.mode);
@@ -583,16 +584,24 @@ class BankBuild {
         // Sources load (and codecs encode) on the workers, a few files ahead; the bank takes
         // them strictly in list order. The selected file is the one the bank waits for.
         const int workers = worker_count(settings_.jobs);
+        std::vector<std::atomic<int64_t>> expected(size_t(end - first));
+        for (std::atomic<int64_t>& e : expected)
+            e = -1;
         bool ok = true;
         run_ordered<Prepared>(
             end - first, workers, conversion_.window(workers), job_.cancel,
             [&](int j) { job_.reporter.select_file(first + j); },
-            [&](int j) { return prepare(conversion_, list[size_t(first + j)]); },
+            [&](int j) {
+                return prepare(conversion_, list[size_t(first + j)], &expected[size_t(j)]);
+            },
             [&](int j, Prepared& p) {
                 const int k = first + j;
                 digests_[size_t(k)] = {p.digested, p.digest};
                 ok = add_file(list[size_t(k)], p, interleaved_ && accepted[size_t(k)], end - k - 1);
                 return ok;
+            },
+            [&](int j, int later, const Prepared& p) {
+                return place_ahead(expected[size_t(j)].load(), end - first - j, j + 1 == later, p);
             });
         return ok;
     }
@@ -640,6 +649,34 @@ class BankBuild {
                    std::to_string((UINT16_MAX - WVC_SAMPLE_HEADER_SIZE) / WVC_DSP_INFO_SIZE) +
                    " channels; these files have " + std::to_string(channels);
         return false;
+    }
+
+    // While the bank waits for an entry whose data will take `size` bytes (-1 while not known
+    // yet), the data of a later entry that waits in a file with its CRC-32 known goes to where
+    // it will be if the entries up to it come out as expected: a rebuild copies what the cache
+    // holds while the changed file is coded. next: the entry right after the one waited for
+    // (each later one follows the one offered before it); left: the entries from the one waited
+    // for to the end.
+    AheadAnswer place_ahead(int64_t size, int left, bool next, const Prepared& p) {
+        if (interleaved_ || !conversion_.encode) return AheadAnswer::stop;
+        if (next) {
+            if (size < 0) return AheadAnswer::ask_soon;
+            // Before the first sample the data's place is known where every header takes the
+            // same room; later it is known already.
+            if (files_.data_start == 0 &&
+                (any_encoded_ || dsp_ || small_headers() ||
+                 !place_data_in_bank(files_, int64_t(left) * WVC_SAMPLE_HEADER_SIZE)))
+                return AheadAnswer::stop;
+            const int64_t at = data_written(files_);
+            if (at < 0) return AheadAnswer::stop;
+            ahead_at_ = at + size;
+        }
+        if (!p.load_failure.empty() || p.write_failed || !p.encoded || !p.data || !p.crc_known ||
+            !place_data_ahead(files_, ahead_at_, fileno(p.data), p.bytes, p.data_crc))
+            return AheadAnswer::stop;
+        ahead_at_ += p.bytes;
+        start_writeback(files_);
+        return AheadAnswer::go_on;
     }
 
     // Checks, encodes (unless a worker did) and records one file; later is the number of list
@@ -887,6 +924,7 @@ class BankBuild {
     SourceShape first_shape_; // the same, as a small header's samples take it
     bool any_encoded_ = false;
     int64_t data_size_ = 0;
+    int64_t ahead_at_ = 0; // where the next entry offered ahead goes (place_ahead)
     uint32_t longest_ = 0;
     WvcSampleHeader record_;
 };

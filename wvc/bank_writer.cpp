@@ -41,13 +41,21 @@ bool put(BankFiles& files, std::FILE* f, const std::string& path, const void* da
 }
 
 // The sample data inside the bank: a stream whose positions count from `start` in the bank's
-// file, so that the encoders write it as they would a file of its own.
+// file, so that the encoders write it as they would a file of its own. Its end is where the data
+// written so far ends (files->data_end), not the file's: data placed ahead lies past it.
 struct DataRegion {
     int fd;
     int64_t start;
-    BankFiles::DataCrc* crc;
+    BankFiles* files;
     int64_t pos = 0;
 };
+
+// Forgets the data placed ahead that lies in [from, to) of the data: it is being written over.
+void drop_ahead(BankFiles& files, int64_t from, int64_t to) {
+    std::erase_if(files.ahead, [&](const BankFiles::Ahead& a) {
+        return a.at < to && a.at + int64_t(a.bytes) > from;
+    });
+}
 
 ssize_t region_read(void* cookie, char* buf, size_t n) {
     auto* r = static_cast<DataRegion*>(cookie);
@@ -58,34 +66,30 @@ ssize_t region_read(void* cookie, char* buf, size_t n) {
 
 ssize_t region_write(void* cookie, const char* buf, size_t n) {
     auto* r = static_cast<DataRegion*>(cookie);
+    BankFiles::DataCrc& crc = r->files->data_crc;
+    drop_ahead(*r->files, r->pos, r->pos + int64_t(n));
     size_t done = 0;
     while (done < n) {
         // Data written anywhere but at the end of the run so far ends the running CRC-32.
-        if (r->pos != r->crc->bytes) r->crc->in_one_run = false;
+        if (r->pos != crc.bytes) crc.in_one_run = false;
         ssize_t w = ::pwrite(r->fd, buf + done, n - done, r->start + r->pos);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return done > 0 ? ssize_t(done) : -1;
-        if (r->crc->in_one_run) {
-            r->crc->value =
-                wvc_crc32(reinterpret_cast<const uint8_t*>(buf + done), size_t(w), r->crc->value);
-            r->crc->bytes += w;
+        if (crc.in_one_run) {
+            crc.value =
+                wvc_crc32(reinterpret_cast<const uint8_t*>(buf + done), size_t(w), crc.value);
+            crc.bytes += w;
         }
         done += size_t(w);
         r->pos += w;
+        r->files->data_end = std::max(r->files->data_end, r->pos);
     }
     return ssize_t(done);
 }
 
 int region_seek(void* cookie, off64_t* offset, int whence) {
     auto* r = static_cast<DataRegion*>(cookie);
-    int64_t base = 0;
-    if (whence == SEEK_CUR) {
-        base = r->pos;
-    } else if (whence == SEEK_END) {
-        struct stat st {};
-        if (::fstat(r->fd, &st) != 0) return -1;
-        base = std::max<int64_t>(0, st.st_size - r->start);
-    }
+    const int64_t base = whence == SEEK_CUR ? r->pos : whence == SEEK_END ? r->files->data_end : 0;
     if (base + *offset < 0) return -1;
     r->pos = base + *offset;
     *offset = r->pos;
@@ -132,21 +136,31 @@ bool put_text(BankFiles& files, std::FILE* f, const std::string& path, const std
 
 // Copies bytes from offset from_at of from to offset to_at of to inside the kernel; returns the
 // bytes copied: fewer where from ends early or the kernel refuses (the caller copies the rest
-// itself). A failed write (disk full) is marked in files.
-uint64_t copy_range_in_kernel(BankFiles& files, int from, uint64_t from_at, int to, uint64_t to_at,
-                              uint64_t bytes) {
+// itself). error: the errno of a failed write (0 when none failed).
+uint64_t copy_range_in_kernel(int from, uint64_t from_at, int to, uint64_t to_at, uint64_t bytes,
+                              int& error) {
     off_t in_at = off_t(from_at), out_at = off_t(to_at);
     uint64_t done = 0;
+    error = 0;
     while (done < bytes) {
         const ssize_t n = ::copy_file_range(from, &in_at, to, &out_at, size_t(bytes - done), 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == ENOSPC || errno == EFBIG || errno == EIO || errno == EDQUOT) &&
-            files.failed_path.empty()) {
-            files.failed_path = files.bank_path;
-            files.failed_errno = errno;
-        }
+        if (n < 0 && (errno == ENOSPC || errno == EFBIG || errno == EIO || errno == EDQUOT))
+            error = errno;
         if (n <= 0) break;
         done += uint64_t(n);
+    }
+    return done;
+}
+
+// The same, a failed write (disk full) marked in files.
+uint64_t copy_range_in_kernel(BankFiles& files, int from, uint64_t from_at, int to, uint64_t to_at,
+                              uint64_t bytes) {
+    int error = 0;
+    const uint64_t done = copy_range_in_kernel(from, from_at, to, to_at, bytes, error);
+    if (error != 0 && files.failed_path.empty()) {
+        files.failed_path = files.bank_path;
+        files.failed_errno = error;
     }
     return done;
 }
@@ -545,8 +559,9 @@ bool place_data_in_bank(BankFiles& files, int64_t header_bytes) {
     }
     if (std::fflush(files.bank) != 0) return false;
     files.data_crc = BankFiles::DataCrc{};
-    auto* region =
-        new DataRegion{fileno(files.bank), WVC_FILE_HEADER_SIZE + header_bytes, &files.data_crc};
+    files.data_end = 0;
+    files.ahead.clear();
+    auto* region = new DataRegion{fileno(files.bank), WVC_FILE_HEADER_SIZE + header_bytes, &files};
     std::FILE* f = ::fopencookie(
         region, "w+b", cookie_io_functions_t{region_read, region_write, region_seek, region_close});
     if (!f) {
@@ -577,19 +592,71 @@ void start_writeback(BankFiles& files) {
     }
 }
 
+namespace {
+// The identity of the file behind fd, as the data placed ahead records it.
+bool identify(int fd, BankFiles::Ahead& a) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    a.device = uint64_t(st.st_dev), a.inode = uint64_t(st.st_ino);
+    return true;
+}
+
+bool same_placement(const BankFiles::Ahead& a, const BankFiles::Ahead& b) {
+    return a.at == b.at && a.bytes == b.bytes && a.crc == b.crc && a.device == b.device &&
+           a.inode == b.inode;
+}
+
+// Takes the data placed ahead at `want` (false when it is not there).
+bool take_ahead(BankFiles& files, const BankFiles::Ahead& want) {
+    const auto at =
+        std::find_if(files.ahead.begin(), files.ahead.end(),
+                     [&](const BankFiles::Ahead& a) { return same_placement(a, want); });
+    if (at == files.ahead.end()) return false;
+    files.ahead.erase(at);
+    return true;
+}
+} // namespace
+
+int64_t data_written(BankFiles& files) {
+    if (!files.working || std::fflush(files.working) != 0) return -1;
+    if (files.data_start > 0) return files.data_end;
+    return std::fseek(files.working, 0, SEEK_END) == 0 ? std::ftell(files.working) : -1;
+}
+
+bool place_data_ahead(BankFiles& files, int64_t at, int from, uint64_t bytes, uint32_t crc) {
+    BankFiles::Ahead want{at, bytes, crc, 0, 0};
+    if (files.data_start <= 0 || at < data_written(files) || !files.failed_path.empty() ||
+        !identify(from, want))
+        return false;
+    if (std::any_of(files.ahead.begin(), files.ahead.end(),
+                    [&](const BankFiles::Ahead& a) { return same_placement(a, want); }))
+        return true;
+    drop_ahead(files, at, at + int64_t(bytes));
+    int error = 0;
+    if (copy_range_in_kernel(from, 0, fileno(files.bank), uint64_t(files.data_start + at), bytes,
+                             error) != bytes)
+        return false;
+    files.ahead.push_back(want);
+    return true;
+}
+
 bool append_file_data(BankFiles& files, int from, uint64_t bytes, const uint32_t* crc) {
     std::FILE* to = files.working;
-    if (std::fflush(to) != 0 || std::fseek(to, 0, SEEK_END) != 0) return true;
-    const long at = std::ftell(to);
-    if (at < 0) return true;
+    const int64_t at = data_written(files);
+    if (at < 0 || std::fseek(to, long(at), SEEK_SET) != 0) return true;
     // With the CRC-32 known, inside the kernel: to the data's place in the bank behind the
-    // headers, or to the working file of its own.
+    // headers, or to the working file of its own. Data placed there ahead of its turn is
+    // only counted.
     const bool in_bank = files.data_start > 0;
     const int out = in_bank ? fileno(files.bank) : fileno(to);
+    BankFiles::Ahead placed{at, bytes, crc ? *crc : 0, 0, 0};
+    const bool was_placed = in_bank && crc && identify(from, placed) && take_ahead(files, placed);
+    if (in_bank) drop_ahead(files, at, at + int64_t(bytes));
     const uint64_t copied =
-        crc ? copy_range_in_kernel(files, from, 0, out,
-                                   uint64_t(in_bank ? files.data_start : 0) + at, bytes)
-            : 0;
+        was_placed ? bytes
+        : crc      ? copy_range_in_kernel(files, from, 0, out,
+                                          uint64_t(in_bank ? files.data_start : 0) + uint64_t(at), bytes)
+                   : 0;
     BankFiles::DataCrc& run = files.data_crc;
     if (in_bank && copied == bytes && run.in_one_run && run.bytes == at) {
         run.value = wvc_crc32_combine(run.value, *crc, bytes);
@@ -598,6 +665,7 @@ bool append_file_data(BankFiles& files, int from, uint64_t bytes, const uint32_t
         // Bytes not seen by the running CRC-32: the bank's is taken from its file.
         run.in_one_run = false;
     }
+    if (in_bank) files.data_end = std::max(files.data_end, at + int64_t(copied));
     if (std::fseek(to, 0, SEEK_END) != 0 || !files.failed_path.empty()) return true;
     // What the kernel did not copy goes through the stream (its running CRC-32 sees it).
     std::vector<char> buffer(size_t(std::min<uint64_t>(bytes - copied, 64 << 10)));

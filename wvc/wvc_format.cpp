@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "wvc/wvc_format.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cinttypes>
@@ -148,7 +149,9 @@ DspAdpcmInfo parse_dsp_info(std::span<const uint8_t, WVC_DSP_INFO_SIZE> bytes) {
 }
 
 uint32_t wvc_crc32(const uint8_t* data, size_t size, uint32_t crc) {
-    return uint32_t(crc32_z(crc, data, size));
+    // libdeflate folds with carry-less multiplication where the processor has it: several times
+    // zlib's speed, and every entry a rebuild finds in the cache is checked this way.
+    return libdeflate_crc32(crc, data, size);
 }
 
 uint32_t wvc_crc32_combine(uint32_t first, uint32_t second, uint64_t second_size) {

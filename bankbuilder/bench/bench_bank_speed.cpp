@@ -23,7 +23,7 @@ namespace {
 constexpr int FILES = 12;
 constexpr uint32_t FRAMES = 2105775; // 47.75 s of 16-bit stereo: 8.4 MB a file
 constexpr int ROUNDS = 7;
-constexpr int ENCODED_ROUNDS = 3;
+constexpr int ENCODED_ROUNDS = 7;
 
 struct Times {
     double wall = 0, cpu = 0;

@@ -6,6 +6,9 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "bankbuilder/ordered_jobs.h"
 
@@ -134,3 +137,51 @@ TEST(OrderedJobs, WorkerCount) {
 }
 
 } // namespace
+
+// While the consumer waits for a slow job, the later results that are ready are offered to
+// ahead in order (each round from the one after the waited job), a result it asks about again
+// is offered again though nothing new comes in, and consume still takes every result in order.
+// One worker offers nothing.
+TEST(OrderedJobs, LaterResultsAreOfferedWhileTheConsumerWaits) {
+    for (int workers : {1, 3}) {
+        std::atomic<bool> cancel{false}, released{false};
+        std::vector<std::pair<int, int>> offered; // (job waited for, job offered)
+        int asked_last = 0;
+        std::vector<int> consumed;
+        run_ordered<int>(
+            6, workers, 6, cancel, [](int) {},
+            [&](int i) {
+                // Job 0 waits until ahead has seen every later result (or a long time).
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (i == 0 && workers > 1 && !released &&
+                       std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return i * 10;
+            },
+            [&](int i, int& r) {
+                EXPECT_EQ(r, i * 10);
+                consumed.push_back(i);
+                return true;
+            },
+            [&](int waited, int j, int& r) {
+                EXPECT_EQ(r, j * 10);
+                EXPECT_TRUE(offered.empty() || j == waited + 1 || j == offered.back().second + 1)
+                    << "offered " << j << " after " << offered.back().second;
+                offered.emplace_back(waited, j);
+                // The last result is asked about three times: only the short wait brings
+                // it back, since no other result is still to come.
+                if (j == 5 && ++asked_last < 3) return AheadAnswer::ask_soon;
+                if (j == 5) released = true;
+                return AheadAnswer::go_on;
+            });
+        EXPECT_EQ(consumed, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        if (workers == 1) {
+            EXPECT_TRUE(offered.empty());
+            continue;
+        }
+        EXPECT_TRUE(released) << "job 0 ran out of time: ahead never saw job 5 three times";
+        EXPECT_EQ(asked_last, 3);
+        for (const auto& [waited, j] : offered)
+            EXPECT_EQ(waited, 0) << "only job 0 kept the consumer waiting";
+    }
+}

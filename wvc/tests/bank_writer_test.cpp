@@ -5,10 +5,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "wvc/bank_writer.h"
 #include "wvc/paths.h"
@@ -236,6 +238,78 @@ TEST(BankFilesTest, DataPlacedInTheBank) {
             << c.reserve;
         std::filesystem::remove(tmp / "p.wvc");
         std::filesystem::remove(tmp / "p.h");
+    }
+}
+
+// Sample data placed ahead of its turn, where the samples before it were expected to end: kept
+// where its turn finds it (and not read again), written again where an earlier sample came out
+// at another size or was left out, and cut off with everything after it when the build stops.
+TEST(BankFilesTest, DataPlacedAheadIsKeptOnlyWhereItsTurnFindsIt) {
+    wc_test::TempDir tmp;
+    auto bytes_of = [](size_t n, uint8_t seed) {
+        std::vector<uint8_t> v(n);
+        for (size_t i = 0; i < n; ++i)
+            v[i] = uint8_t(seed + i * 7);
+        return v;
+    };
+    // Three samples' data in files of their own, as the cache and the workers leave them.
+    const std::vector<std::vector<uint8_t>> data = {bytes_of(100, 1), bytes_of(50, 2),
+                                                    bytes_of(70, 3)};
+    const struct {
+        const char* what;
+        int64_t first_expected; // where the first sample was expected to end
+        std::vector<int> added; // the samples that take their turn, in order
+    } cases[] = {{"as expected", 100, {0, 1, 2}},
+                 {"first sample larger than expected", 90, {0, 1, 2}},
+                 {"first sample smaller than expected", 110, {0, 1, 2}},
+                 {"first sample left out", 100, {1, 2}},
+                 {"stopped after the first sample", 100, {0}}};
+    for (const auto& c : cases) {
+        std::vector<int> fds;
+        for (size_t k = 0; k < data.size(); ++k) {
+            const std::string path = tmp / ("data" + std::to_string(k));
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(data[k].data()),
+                       std::streamsize(data[k].size()));
+            fds.push_back(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+            ASSERT_GE(fds.back(), 0);
+        }
+        auto crc_of = [&](int k) {
+            return wvc_crc32(data[size_t(k)].data(), data[size_t(k)].size());
+        };
+        BankFiles files;
+        std::string message;
+        ASSERT_TRUE(begin_bank(tmp / "b", false, files, message)) << message;
+        ASSERT_TRUE(place_data_in_bank(files, 3 * 64));
+        // While the first sample is made, the other two go where it was expected to end.
+        ASSERT_TRUE(place_data_ahead(files, c.first_expected, fds[1], 50, crc_of(1))) << c.what;
+        ASSERT_TRUE(place_data_ahead(files, c.first_expected + 50, fds[2], 70, crc_of(2)));
+        if (c.first_expected == 100 && c.added.size() == 3) {
+            // Placed data is only counted when its turn comes: other bytes in its file since
+            // (which a cache entry never gets) would not reach the bank.
+            const std::vector<uint8_t> other(50, 0xEE);
+            ASSERT_EQ(::pwrite(fds[1], other.data(), other.size(), 0), 50);
+        }
+        std::vector<uint8_t> want;
+        for (int k : c.added) {
+            const uint32_t crc = crc_of(k);
+            ASSERT_TRUE(append_file_data(files, fds[size_t(k)], data[size_t(k)].size(), &crc));
+            WvcSampleHeader h;
+            h.length_bytes = uint32_t(data[size_t(k)].size());
+            write_sample_header(files, h, false);
+            want.insert(want.end(), data[size_t(k)].begin(), data[size_t(k)].end());
+        }
+        const int n = int(c.added.size());
+        ASSERT_TRUE(finish_bank(files, file_header(n, 64 * n, int(want.size())), false, message))
+            << message;
+        const auto b = wc_test::read_bytes(tmp / "b.wvc");
+        ASSERT_EQ(b.size(), 24 + 64 * size_t(n) + want.size()) << c.what;
+        EXPECT_EQ(std::vector<uint8_t>(b.begin() + 24 + 64 * n, b.end()), want) << c.what;
+        // The header's record of its bank: the running CRC-32 took the placed data's.
+        EXPECT_NE(wc_test::read_text(tmp / "b.h").find("CRC-32 " + crc_text(b)), std::string::npos)
+            << c.what;
+        for (int fd : fds)
+            ::close(fd);
     }
 }
 
