@@ -663,9 +663,8 @@ class BankBuild {
             if (size < 0) return AheadAnswer::ask_soon;
             // Before the first sample the data's place is known where every header takes the
             // same room; later it is known already.
-            if (files_.data_start == 0 &&
-                (any_encoded_ || dsp_ || small_headers() ||
-                 !place_data_in_bank(files_, int64_t(left) * WVC_SAMPLE_HEADER_SIZE)))
+            if (files_.data_start == 0 && (any_encoded_ || dsp_ || small_headers() ||
+                                           !place_data(WVC_SAMPLE_HEADER_SIZE, left - 1)))
                 return AheadAnswer::stop;
             const int64_t at = data_written(files_);
             if (at < 0) return AheadAnswer::stop;
@@ -767,11 +766,11 @@ class BankBuild {
 
     // The data goes straight to its place in the bank, behind room for the headers: the first
     // file's and, after it, the largest any later file can have.
-    void place_data(int header_size, int later) {
+    bool place_data(int header_size, int later) {
         const int64_t later_size =
             (small_headers() ? WVC_SMALL_SAMPLE_HEADER_SIZE : WVC_SAMPLE_HEADER_SIZE) +
             (dsp_ ? 2 * WVC_DSP_INFO_SIZE : 0);
-        place_data_in_bank(files_, header_size + (interleaved_ ? 0 : later * later_size));
+        return place_data_in_bank(files_, header_size + (interleaved_ ? 0 : later * later_size));
     }
 
     // Runs the encoder, or appends what a worker encoded; encoded tells whether the file went
