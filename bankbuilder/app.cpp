@@ -8,11 +8,12 @@
 #include <sstream>
 #include <unistd.h>
 
-#include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/console_reporter.h"
 #include "bankbuilder/conversion_cache.h"
+#include "bankbuilder/encode/encoder_libraries.h"
 #include "bankbuilder/pipeline.h"
 #include "bankbuilder/settings_store.h"
 #include "soundlib/zelvo.h"
@@ -34,12 +35,19 @@ bool display_available() {
     // The window runs on X (Qt's xcb platform, also under XWayland): it is shown only when the
     // display named in DISPLAY can really be opened, otherwise the console reporter takes over
     // instead of Qt aborting on a display it cannot reach.
+    // Xlib is opened for this alone: a build without a window does not load it.
     const char* x11 = std::getenv("DISPLAY");
     if (!x11 || !*x11) return false;
-    Display* display = XOpenDisplay(x11);
-    if (!display) return false;
-    XCloseDisplay(display);
-    return true;
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (!xlib) return false;
+    using OpenDisplay = void* (*)(const char*);
+    using CloseDisplay = int (*)(void*);
+    const auto open = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+    const auto close = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
+    void* display = open && close ? open(x11) : nullptr;
+    if (display) close(display);
+    dlclose(xlib);
+    return display != nullptr;
 }
 
 bool hidden_run(const std::string& text) {
@@ -139,9 +147,29 @@ void request_cancel(int) {
 }
 } // namespace
 
+namespace {
+// The saved settings through the settings plug-in, which brings Qt Core: loaded only when a
+// file of them exists.
+void load_saved_settings(BuildSettings& settings) {
+    if (!saved_settings_may_exist()) return;
+    constexpr const char* PLUGIN = "libwavecrate-settings.so";
+    using Load = void (*)(BuildSettings*);
+    void* plugin = open_plugin(PLUGIN);
+    const char* error = plugin ? nullptr : dlerror();
+    const Load load =
+        plugin ? reinterpret_cast<Load>(dlsym(plugin, "wavecrate_load_settings")) : nullptr;
+    if (!load) {
+        std::fprintf(stderr, "wavecrate: the saved settings were not read: %s\n",
+                     error ? error : (std::string(PLUGIN) + " cannot read them").c_str());
+        return;
+    }
+    load(&settings);
+}
+} // namespace
+
 int run_console(const std::string& text, const EncoderTable& encoders) {
     BuildSettings settings;
-    load_settings(settings);
+    load_saved_settings(settings);
     // Ctrl+C or a terminating build script stops the build the way Cancel does: the bank that
     // is open is finished with the samples encoded so far.
     std::signal(SIGINT, request_cancel);

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string text = join_command_line(argc, argv);
-    bool window = display_available() && !hidden_run(text);
+    bool window = !hidden_run(text) && display_available();
     bool blank =
         text.find_first_not_of(std::string(" \t\n\v\f\r") + ARGUMENT_END) == std::string::npos;
     if (!window && blank) {

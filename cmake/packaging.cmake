@@ -111,6 +111,9 @@ every render path with -timedemo.")
 set(CPACK_DEBIAN_BUILDER_PACKAGE_NAME wavecrate)
 set(CPACK_DEBIAN_BUILDER_PACKAGE_SECTION sound)
 set(CPACK_COMPONENT_BUILDER_DEPENDS lib)
+# wavecrate opens Xlib only to see whether its window can be shown, so dpkg-shlibdeps does not
+# see it.
+set(CPACK_DEBIAN_BUILDER_PACKAGE_DEPENDS "libx11-6")
 set(CPACK_COMPONENT_BUILDER_DESCRIPTION "sample bank builder for game consoles
 Wavecrate turns folders of sound files into WVC sample banks and C headers
 for PlayStation 2 (VAG), GameCube (DSP ADPCM), Xbox (IMA ADPCM) or any

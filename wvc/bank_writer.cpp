@@ -64,6 +64,12 @@ ssize_t region_read(void* cookie, char* buf, size_t n) {
     return got;
 }
 
+// Marks bank bytes [from, to) as written: start_writeback sends them to the disk.
+void note_unsent(BankFiles& files, int64_t from, int64_t to) {
+    files.unsent_from = std::min(files.unsent_from, from);
+    files.unsent_to = std::max(files.unsent_to, to);
+}
+
 ssize_t region_write(void* cookie, const char* buf, size_t n) {
     auto* r = static_cast<DataRegion*>(cookie);
     BankFiles::DataCrc& crc = r->files->data_crc;
@@ -80,6 +86,7 @@ ssize_t region_write(void* cookie, const char* buf, size_t n) {
                 wvc_crc32(reinterpret_cast<const uint8_t*>(buf + done), size_t(w), crc.value);
             crc.bytes += w;
         }
+        note_unsent(*r->files, r->start + r->pos, r->start + r->pos + w);
         done += size_t(w);
         r->pos += w;
         r->files->data_end = std::max(r->files->data_end, r->pos);
@@ -158,6 +165,8 @@ uint64_t copy_range_in_kernel(BankFiles& files, int from, uint64_t from_at, int 
                               uint64_t bytes) {
     int error = 0;
     const uint64_t done = copy_range_in_kernel(from, from_at, to, to_at, bytes, error);
+    if (files.bank && to == fileno(files.bank))
+        note_unsent(files, int64_t(to_at), int64_t(to_at + done));
     if (error != 0 && files.failed_path.empty()) {
         files.failed_path = files.bank_path;
         files.failed_errno = error;
@@ -576,7 +585,12 @@ bool place_data_in_bank(BankFiles& files, int64_t header_bytes) {
 
 void start_writeback(BankFiles& files) {
     if (!files.bank || !files.working || std::fflush(files.working) != 0) return;
-    ::sync_file_range(fileno(files.bank), 0, 0, SYNC_FILE_RANGE_WRITE);
+    // Only the data written since the last call: a call over the whole file costs as much
+    // again as the writeback it starts once the bank is large.
+    if (files.unsent_to > files.unsent_from)
+        ::sync_file_range(fileno(files.bank), files.unsent_from,
+                          files.unsent_to - files.unsent_from, SYNC_FILE_RANGE_WRITE);
+    files.unsent_from = INT64_MAX, files.unsent_to = 0;
     if (files.replaced_pages.joinable() || files.bank_path.empty()) return;
     try {
         files.replaced_pages = std::jthread([path = files.bank_path] {
@@ -632,10 +646,12 @@ bool place_data_ahead(BankFiles& files, int64_t at, int from, uint64_t bytes, ui
                     [&](const BankFiles::Ahead& a) { return same_placement(a, want); }))
         return true;
     drop_ahead(files, at, at + int64_t(bytes));
+    // A failure here is no write failure of the bank: the data is written in its turn.
     int error = 0;
-    if (copy_range_in_kernel(from, 0, fileno(files.bank), uint64_t(files.data_start + at), bytes,
-                             error) != bytes)
-        return false;
+    const uint64_t to_at = uint64_t(files.data_start + at);
+    const uint64_t done = copy_range_in_kernel(from, 0, fileno(files.bank), to_at, bytes, error);
+    note_unsent(files, int64_t(to_at), int64_t(to_at + done));
+    if (done != bytes) return false;
     files.ahead.push_back(want);
     return true;
 }

@@ -63,6 +63,8 @@ struct BankFiles {
         uint64_t device = 0, inode = 0;
     };
     std::vector<Ahead> ahead;
+    // The stretch of the bank that holds data written since its writeback was last started.
+    int64_t unsent_from = INT64_MAX, unsent_to = 0;
     // Drops from memory the pages of the bank this one is to replace while the build goes on:
     // freed by the rename, they would hold up the end of the build. Joined when it goes.
     std::jthread replaced_pages;

@@ -42,6 +42,41 @@ TEST_F(Cli, ExitCodesAndConsoleTexts) {
     EXPECT_EQ(gate.err, "Wavecrate - ERROR: You are trying to build with an invalid build mode\n");
 }
 
+// The saved settings apply to a console build from every file Qt reads them from (small
+// headers here: the second sample's header shrinks the bank), and Qt is loaded only when one
+// of those files exists.
+TEST_F(Cli, SavedSettingsAreReadFromEveryPlaceQtLooks) {
+    wc_test::make_wav(src + "/a.wav", 100, 1, 16, 22050, "sine 440");
+    wc_test::make_wav(src + "/b.wav", 100, 1, 16, 22050, "sine 880");
+    const std::string t = tmp.path();
+    const struct {
+        const char* file; // under the test's folder; none: nothing saved
+        std::string env;
+    } cases[] = {
+        {nullptr, ""},
+        {"config/Zelvo Sample Bank Builder/wavecrate.conf", ""},
+        {"config/Zelvo Sample Bank Builder.conf", ""},
+        {"home/.config/Zelvo Sample Bank Builder/wavecrate.conf",
+         "XDG_CONFIG_HOME= HOME='" + t + "/home'"},
+        {"system/Zelvo Sample Bank Builder/wavecrate.conf",
+         "XDG_CONFIG_DIRS='" + t + "/elsewhere:" + t + "/system'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "nothing saved");
+        if (c.file) wc_test::write_text(tmp / c.file, "[Settings]\nbasicheaders=1\n");
+        const Result r = wavecrate("src -o out/bank", "", "LD_DEBUG=files " + c.env);
+        for (const char* folder : {"config", "home", "system"})
+            std::filesystem::remove_all(tmp / folder);
+        EXPECT_EQ(r.code, 0) << r.err;
+        const auto size = std::filesystem::file_size(out + "/bank.wvc");
+        if (c.file)
+            EXPECT_LT(size, 552u) << "small headers";
+        else
+            EXPECT_EQ(size, 552u);
+        EXPECT_EQ(r.err.find("libQt6Core") != std::string::npos, c.file != nullptr);
+    }
+}
+
 TEST_F(Cli, PcmBankFromDirectoryMatchesSox) {
     wc_test::make_wav(src + "/boom-big.wav", 100, 1, 16, 22050, "sine 440");
     wc_test::make_wav(src + "/3d_hit.wav", 100, 1, 16, 22050, "pinknoise");
