@@ -305,14 +305,7 @@ bool ConversionCache::find(const CacheKey& key, CacheEntry& entry) const {
     std::vector<uint8_t> record;
     uint32_t crc = 0;
     if (good) {
-        std::vector<uint8_t> buffer(size_t(std::min<uint64_t>(CHUNK, data_size + 1)));
-        for (uint64_t at = 0; good && at < data_size;) {
-            const size_t n = size_t(std::min<uint64_t>(buffer.size(), data_size - at));
-            good = read_at(fd, buffer.data(), n, at);
-            crc = wvc_crc32(buffer.data(), n, crc);
-            at += n;
-        }
-        good = good && crc == uint32_t(get_le(trailer + 56, 4));
+        good = wvc_file_crc32(fd, data_size, crc) && crc == uint32_t(get_le(trailer + 56, 4));
         record.resize(size_t(record_size));
         good = good && read_at(fd, record.data(), record.size(), data_size);
         KeyHasher sum;
@@ -340,9 +333,9 @@ bool ConversionCache::find(const CacheKey& key, CacheEntry& entry) const {
     return true;
 }
 
-bool ConversionCache::store(const CacheKey& key, std::FILE* data, uint64_t data_size,
-                            const std::vector<uint8_t>& record, uint32_t* data_crc) const {
-    if (folder_.empty() || record.size() > MAX_RECORD || std::fflush(data) != 0) return false;
+bool ConversionCache::store(const CacheKey& key, int data, uint64_t data_size,
+                            const std::vector<uint8_t>& record, uint32_t data_crc) const {
+    if (folder_.empty() || record.size() > MAX_RECORD) return false;
     std::string temp;
     const int fd = open_temp(folder_, temp);
     if (fd < 0) return false;
@@ -351,7 +344,7 @@ bool ConversionCache::store(const CacheKey& key, std::FILE* data, uint64_t data_
     uint32_t crc = 0;
     for (uint64_t at = 0; ok && at < data_size;) {
         const size_t n = size_t(std::min<uint64_t>(buffer.size(), data_size - at));
-        ok = read_at(fileno(data), buffer.data(), n, at) && write_all(fd, buffer.data(), n);
+        ok = read_at(data, buffer.data(), n, at) && write_all(fd, buffer.data(), n);
         crc = wvc_crc32(buffer.data(), n, crc);
         at += n;
     }
@@ -362,12 +355,12 @@ bool ConversionCache::store(const CacheKey& key, std::FILE* data, uint64_t data_
     sum.add(trailer, TRAILER_HEAD);
     const CacheKey check = sum.finish();
     std::memcpy(trailer + TRAILER_HEAD, check.data(), check.size());
-    ok = ok && write_all(fd, record.data(), record.size()) && write_all(fd, trailer, TRAILER_SIZE);
+    ok = ok && crc == data_crc && write_all(fd, record.data(), record.size()) &&
+         write_all(fd, trailer, TRAILER_SIZE);
     ok = ::close(fd) == 0 && ok;
     // A complete entry replaces any other under its name in one step.
     ok = ok && ::rename(temp.c_str(), entry_path(key).c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
-    if (ok && data_crc) *data_crc = crc;
     return ok;
 }
 

@@ -76,11 +76,12 @@ class ConversionCache {
     // as a use for the eviction order.
     bool find(const CacheKey& key, CacheEntry& entry) const;
 
-    // Keeps data_size bytes from the start of data (read with pread, so its position does not
-    // matter) and record under key; the data's CRC-32 goes to data_crc when given. False when
-    // the entry could not be written; then nothing of it is left.
-    bool store(const CacheKey& key, std::FILE* data, uint64_t data_size,
-               const std::vector<uint8_t>& record, uint32_t* data_crc = nullptr) const;
+    // Keeps data_size bytes from the start of the file data (read with pread, so its position
+    // does not matter) and record under key, when those bytes have the CRC-32 data_crc: data
+    // that changed after it was taken is not kept. False when the entry was not written; then
+    // nothing of it is left.
+    bool store(const CacheKey& key, int data, uint64_t data_size,
+               const std::vector<uint8_t>& record, uint32_t data_crc) const;
 
     // The SHA-256 of a file's bytes. It is remembered in the folder under the file's identity on
     // disk (device, inode, size, modification and change times), so that a file that has not

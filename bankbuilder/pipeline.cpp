@@ -18,6 +18,8 @@
 #include <set>
 #include <shared_mutex>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 #include "bankbuilder/command_line.h"
@@ -30,6 +32,7 @@
 #include "bankbuilder/sample_checks.h"
 #include "soundlib/zelvo.h"
 #include "wvc/paths.h"
+#include "wvc/wvc_format.h"
 
 int32_t memory_budget(const BuildSettings& settings) {
     switch (settings.platform) {
@@ -234,14 +237,51 @@ struct BuildJob {
     bool cancelled() const { return cancel; }
 };
 
+// Cache entries written behind the bank: a worker hands the bank its coded sample as soon as
+// its CRC-32 is taken, and the copy into the cache runs on a thread of its own meanwhile (a
+// rebuild's changed file then reaches the bank without waiting for it). Finished before the
+// cache is trimmed, and when the build goes.
+class BackgroundStores {
+  public:
+    ~BackgroundStores() { finish(); }
+
+    // Stores data_size bytes of the file data (a descriptor of its own is kept until then).
+    void add(const ConversionCache& cache, const CacheKey& key, int data, uint64_t data_size,
+             std::vector<uint8_t> record, uint32_t data_crc) {
+        const int own = ::fcntl(data, F_DUPFD_CLOEXEC, 0);
+        if (own < 0) return;
+        auto store = [&cache, key, own, data_size, record = std::move(record), data_crc] {
+            cache.store(key, own, data_size, record, data_crc);
+            ::close(own);
+        };
+        std::lock_guard<std::mutex> lock(mutex_);
+        try {
+            threads_.emplace_back(std::move(store));
+        } catch (const std::system_error&) {
+            store(); // no thread to be had: here and now
+        }
+    }
+
+    void finish() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        threads_.clear(); // jthreads: each joined
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::jthread> threads_;
+};
+
 // How the workers turn a source into encoded data: set for builds whose codec encodes each
 // sample on its own (not PCM, not the source copy). For an interleaved bank a worker codes the
 // file as if its channels were the bank's only ones; the bank then places each channel.
 struct Conversion {
     EncoderFunction encode = nullptr;
     EncoderLibraryFunctions libraries;
-    // Where encoded samples are kept, and what besides the source's bytes decides them.
+    // Where encoded samples are kept, and what besides the source's bytes decides them; the
+    // stores of new entries run behind the bank.
     const ConversionCache* cache = nullptr;
+    BackgroundStores* stores = nullptr;
     std::string identity;
     // A path in the folder that takes the scratch files (the bank's own).
     std::string scratch_beside;
@@ -509,9 +549,11 @@ Prepared prepare(const Conversion& c, const std::string& path,
         return p;
     }
     p.data = p.scratch.get();
-    // Only a clean encoding is kept: one that warned or was cancelled is made again next time.
-    if (keyed && p.encoded && p.warnings.empty() && !bank.cancelled())
-        p.crc_known = c.cache->store(key, p.data, p.bytes, cache_record(p), &p.data_crc);
+    // With its CRC-32 the bank takes the data without reading it through the stream. Only a
+    // clean encoding is kept: one that warned or was cancelled is made again next time.
+    p.crc_known = wvc_file_crc32(fileno(p.data), p.bytes, p.data_crc);
+    if (keyed && c.stores && p.crc_known && p.encoded && p.warnings.empty() && !bank.cancelled())
+        c.stores->add(*c.cache, key, fileno(p.data), p.bytes, cache_record(p), p.data_crc);
     return p;
 }
 
@@ -995,7 +1037,8 @@ class BuildRun {
             if (settings_.use_cache)
                 conversion_.identity =
                     conversion_identity(settings_, encode, job.encoders.libraries, cache_);
-            if (!conversion_.identity.empty()) conversion_.cache = &cache_;
+            if (!conversion_.identity.empty())
+                conversion_.cache = &cache_, conversion_.stores = &stores_;
             conversion_.known = &known_;
             conversion_.early = &early_;
         }
@@ -1100,6 +1143,7 @@ class BuildRun {
     // The build's end: multiple mode's warnings, the box when nothing was written. The exit
     // code: a cancelled build leaves consistent banks, but not every bank that was asked for.
     int report() {
+        stores_.finish();
         if (conversion_.cache) cache_.trim();
         if (job_.cancelled()) return 1;
         show_warning_window(job_.reporter, build_warnings_);
@@ -1328,6 +1372,7 @@ class BuildRun {
     std::map<std::string, std::string> made_from_;
     int written_ = 0;
     const ConversionCache cache_;
+    BackgroundStores stores_; // after the cache, which its threads use
     CoreShare cores_{worker_count(settings_.jobs)};
     // The sources' digests standing() took, for the workers.
     std::map<std::string, std::pair<CacheKey, CacheKey>> known_;

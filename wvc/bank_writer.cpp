@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -141,30 +142,51 @@ bool put_text(BankFiles& files, std::FILE* f, const std::string& path, const std
     return put(files, f, path, s.data(), s.size());
 }
 
-// Copies bytes from offset from_at of from to offset to_at of to inside the kernel; returns the
-// bytes copied: fewer where from ends early or the kernel refuses (the caller copies the rest
-// itself). error: the errno of a failed write (0 when none failed).
-uint64_t copy_range_in_kernel(int from, uint64_t from_at, int to, uint64_t to_at, uint64_t bytes,
-                              int& error) {
-    off_t in_at = off_t(from_at), out_at = off_t(to_at);
+// Copies bytes from offset from_at of from to offset to_at of to; returns the bytes copied:
+// fewer where from ends early or cannot be mapped (the caller copies the rest itself). error:
+// the errno of a failed write (0 when none failed). The source is mapped a stretch at a time and
+// written from there: one copy of the data, where copy_file_range takes a third longer (a pipe,
+// 64 KiB at a time, on file systems without shared extents; the banks' unaligned places never
+// get shared ones).
+uint64_t copy_range(int from, uint64_t from_at, int to, uint64_t to_at, uint64_t bytes,
+                    int& error) {
+    constexpr uint64_t STRETCH = 2 << 20;
+    static const uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
     uint64_t done = 0;
     error = 0;
     while (done < bytes) {
-        const ssize_t n = ::copy_file_range(from, &in_at, to, &out_at, size_t(bytes - done), 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == ENOSPC || errno == EFBIG || errno == EIO || errno == EDQUOT))
-            error = errno;
-        if (n <= 0) break;
-        done += uint64_t(n);
+        const uint64_t at = from_at + done, base = at - at % page;
+        const uint64_t skip = at - base, n = std::min(bytes - done, STRETCH - skip);
+        void* map = ::mmap(nullptr, size_t(skip + n), PROT_READ, MAP_SHARED | MAP_POPULATE, from,
+                           off_t(base));
+        if (map == MAP_FAILED) break;
+        // Past the source's end a mapping faults: only what the file holds is written.
+        struct stat st {};
+        const uint64_t held = ::fstat(from, &st) == 0 && uint64_t(st.st_size) > at
+                                  ? std::min<uint64_t>(n, uint64_t(st.st_size) - at)
+                                  : 0;
+        uint64_t written = 0;
+        while (written < held) {
+            const ssize_t w = ::pwrite(to, static_cast<const char*>(map) + skip + written,
+                                       size_t(held - written), off_t(to_at + done + written));
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0 && (errno == ENOSPC || errno == EFBIG || errno == EIO || errno == EDQUOT))
+                error = errno;
+            if (w <= 0) break;
+            written += uint64_t(w);
+        }
+        ::munmap(map, size_t(skip + n));
+        done += written;
+        if (written < n) break;
     }
     return done;
 }
 
 // The same, a failed write (disk full) marked in files.
-uint64_t copy_range_in_kernel(BankFiles& files, int from, uint64_t from_at, int to, uint64_t to_at,
-                              uint64_t bytes) {
+uint64_t copy_range(BankFiles& files, int from, uint64_t from_at, int to, uint64_t to_at,
+                    uint64_t bytes) {
     int error = 0;
-    const uint64_t done = copy_range_in_kernel(from, from_at, to, to_at, bytes, error);
+    const uint64_t done = copy_range(from, from_at, to, to_at, bytes, error);
     if (files.bank && to == fileno(files.bank))
         note_unsent(files, int64_t(to_at), int64_t(to_at + done));
     if (error != 0 && files.failed_path.empty()) {
@@ -174,15 +196,14 @@ uint64_t copy_range_in_kernel(BankFiles& files, int from, uint64_t from_at, int 
     return done;
 }
 
-// Moves up to left bytes from the start of the working file to the end of the bank inside the
-// kernel (no copy through this process; a reflink where the file system offers one). Both
-// streams have been flushed. Returns the bytes still to copy: the working file may end early,
-// or the kernel may refuse, and the caller goes on with ordinary reads and writes.
-int64_t copy_in_kernel(BankFiles& files, int64_t left) {
+// Moves up to left bytes from the start of the working file to the end of the bank with
+// copy_range. Both streams have been flushed. Returns the bytes still to copy: the working file
+// may end early, or not be mapped, and the caller goes on with ordinary reads and writes.
+int64_t copy_working_data(BankFiles& files, int64_t left) {
     const off_t out_at = ::lseek(fileno(files.bank), 0, SEEK_END);
     if (out_at < 0) return left;
-    left -= int64_t(copy_range_in_kernel(files, fileno(files.working), 0, fileno(files.bank),
-                                         uint64_t(out_at), uint64_t(left)));
+    left -= int64_t(copy_range(files, fileno(files.working), 0, fileno(files.bank),
+                               uint64_t(out_at), uint64_t(left)));
     std::fseek(files.bank, 0, SEEK_END);
     return left;
 }
@@ -649,7 +670,7 @@ bool place_data_ahead(BankFiles& files, int64_t at, int from, uint64_t bytes, ui
     // A failure here is no write failure of the bank: the data is written in its turn.
     int error = 0;
     const uint64_t to_at = uint64_t(files.data_start + at);
-    const uint64_t done = copy_range_in_kernel(from, 0, fileno(files.bank), to_at, bytes, error);
+    const uint64_t done = copy_range(from, 0, fileno(files.bank), to_at, bytes, error);
     note_unsent(files, int64_t(to_at), int64_t(to_at + done));
     if (done != bytes) return false;
     files.ahead.push_back(want);
@@ -670,8 +691,8 @@ bool append_file_data(BankFiles& files, int from, uint64_t bytes, const uint32_t
     if (in_bank) drop_ahead(files, at, at + int64_t(bytes));
     const uint64_t copied =
         was_placed ? bytes
-        : crc      ? copy_range_in_kernel(files, from, 0, out,
-                                          uint64_t(in_bank ? files.data_start : 0) + uint64_t(at), bytes)
+        : crc      ? copy_range(files, from, 0, out,
+                                uint64_t(in_bank ? files.data_start : 0) + uint64_t(at), bytes)
                    : 0;
     BankFiles::DataCrc& run = files.data_crc;
     if (in_bank && copied == bytes && run.in_one_run && run.bytes == at) {
@@ -784,7 +805,7 @@ void complete_data(BankFiles& files, const WvcFileHeader& header) {
         left = 0;
     }
     std::fseek(files.bank, 0, SEEK_END);
-    if (left > 0 && files.failed_path.empty()) left = copy_in_kernel(files, left);
+    if (left > 0 && files.failed_path.empty()) left = copy_working_data(files, left);
     std::fseek(files.working, long(header.data_size - left), SEEK_SET);
     std::vector<char> buffer(size_t(std::min<int64_t>(left, 1 << 20)));
     bool source_ended = false;

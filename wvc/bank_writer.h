@@ -100,7 +100,7 @@ bool place_data_in_bank(BankFiles& files, int64_t header_bytes);
 void start_writeback(BankFiles& files);
 
 // Appends `bytes` bytes from the start of the file `from` to the sample data. Where the caller
-// knows their CRC-32 (crc not null) they are copied inside the kernel where it can, and the
+// knows their CRC-32 (crc not null) they are copied from the file directly where it can, and the
 // data's running CRC-32 takes crc without reading them; otherwise they go through the working
 // stream. Data placed there by place_data_ahead is only counted. False when from cannot be read
 // that far; a write error stays in the working stream's error flag.

@@ -4,9 +4,13 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 template <size_t N> struct Writer {
@@ -152,6 +156,20 @@ uint32_t wvc_crc32(const uint8_t* data, size_t size, uint32_t crc) {
     // libdeflate folds with carry-less multiplication where the processor has it: several times
     // zlib's speed, and every entry a rebuild finds in the cache is checked this way.
     return libdeflate_crc32(crc, data, size);
+}
+
+bool wvc_file_crc32(int fd, uint64_t bytes, uint32_t& crc) {
+    std::vector<uint8_t> buffer(size_t(std::min<uint64_t>(bytes, 256 << 10)));
+    crc = 0;
+    for (uint64_t at = 0; at < bytes;) {
+        const ssize_t n = ::pread(fd, buffer.data(),
+                                  size_t(std::min<uint64_t>(buffer.size(), bytes - at)), off_t(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        crc = wvc_crc32(buffer.data(), size_t(n), crc);
+        at += uint64_t(n);
+    }
+    return true;
 }
 
 uint32_t wvc_crc32_combine(uint32_t first, uint32_t second, uint64_t second_size) {

@@ -10,6 +10,7 @@
 
 #include "bankbuilder/conversion_cache.h"
 #include "wvc/testing/test_support.h"
+#include "wvc/wvc_format.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -46,7 +47,8 @@ std::vector<uint8_t> pattern(size_t n, int seed) {
 bool store(const ConversionCache& cache, const CacheKey& key, const std::vector<uint8_t>& data,
            const std::vector<uint8_t>& record) {
     std::FILE* f = scratch(data);
-    bool ok = cache.store(key, f, data.size(), record);
+    std::fflush(f);
+    bool ok = cache.store(key, fileno(f), data.size(), record, wvc_crc32(data.data(), data.size()));
     std::fclose(f);
     return ok;
 }
@@ -68,6 +70,13 @@ TEST(ConversionCache, KeepsDataAndRecordUnderTheKey) {
         EXPECT_EQ(data_of(e), data);
         EXPECT_EQ(e.record, record);
     }
+    EXPECT_FALSE(cache.find(b, e));
+    // Data that no longer has the CRC-32 taken of it (it changed in between) is not kept.
+    const auto data = pattern(4096, 1);
+    std::FILE* f = scratch(data);
+    std::fflush(f);
+    EXPECT_FALSE(cache.store(b, fileno(f), data.size(), {}, wvc_crc32(data.data(), 4095)));
+    std::fclose(f);
     EXPECT_FALSE(cache.find(b, e));
     EXPECT_EQ(wc_test::listing(tmp / "cache/wavecrate").size(), 1u) << "no temporary left";
 
