@@ -279,7 +279,7 @@ struct Conversion {
     EncoderFunction encode = nullptr;
     EncoderLibraryFunctions libraries;
     // Where encoded samples are kept, and what besides the source's bytes decides them; the
-    // stores of new entries run behind the bank.
+    // stores of new entries run behind the bank where set, else on the worker.
     const ConversionCache* cache = nullptr;
     BackgroundStores* stores = nullptr;
     std::string identity;
@@ -552,8 +552,12 @@ Prepared prepare(const Conversion& c, const std::string& path,
     // With its CRC-32 the bank takes the data without reading it through the stream. Only a
     // clean encoding is kept: one that warned or was cancelled is made again next time.
     p.crc_known = wvc_file_crc32(fileno(p.data), p.bytes, p.data_crc);
-    if (keyed && c.stores && p.crc_known && p.encoded && p.warnings.empty() && !bank.cancelled())
-        c.stores->add(*c.cache, key, fileno(p.data), p.bytes, cache_record(p), p.data_crc);
+    if (keyed && p.crc_known && p.encoded && p.warnings.empty() && !bank.cancelled()) {
+        if (c.stores)
+            c.stores->add(*c.cache, key, fileno(p.data), p.bytes, cache_record(p), p.data_crc);
+        else
+            c.cache->store(key, fileno(p.data), p.bytes, cache_record(p), p.data_crc);
+    }
     return p;
 }
 
@@ -1037,8 +1041,9 @@ class BuildRun {
             if (settings_.use_cache)
                 conversion_.identity =
                     conversion_identity(settings_, encode, job.encoders.libraries, cache_);
-            if (!conversion_.identity.empty())
-                conversion_.cache = &cache_, conversion_.stores = &stores_;
+            if (!conversion_.identity.empty()) conversion_.cache = &cache_;
+            // One worker (-j 1) does all the work on its own thread, the stores included.
+            if (conversion_.cache && cores_.cores() > 1) conversion_.stores = &stores_;
             conversion_.known = &known_;
             conversion_.early = &early_;
         }
