@@ -87,7 +87,7 @@ bool encode_ima_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE 
             if (!bank.cancelled()) std::fwrite(all.data(), 1, all.size(), bank.working);
         } else {
             int index[2] = {0, 0};
-            for (size_t b0 = 0; b0 < blocks; b0 += CHUNK_BLOCKS) {
+            for (size_t b0 = 0; b0 < blocks && !bank.cancelled(); b0 += CHUNK_BLOCKS) {
                 const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
                 read_blocks(b0, n, 0);
                 if (c == 1)
@@ -103,7 +103,7 @@ bool encode_ima_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE 
     } else {
         for (int k = 0; k < c; ++k) {
             int index = 0;
-            for (size_t b0 = 0; b0 < blocks; b0 += CHUNK_BLOCKS) {
+            for (size_t b0 = 0; b0 < blocks && !bank.cancelled(); b0 += CHUNK_BLOCKS) {
                 const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
                 read_blocks(b0, n, k);
                 ima_encode_mono(values.data(), n, index, coded.data());
@@ -112,11 +112,11 @@ bool encode_ima_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE 
                              coded.data(), n * IMA_BLOCK_BYTES / 2, 2, bank.interleave_channels,
                              bank.interleave_offset);
             }
-            bank.interleave_offset += 1;
+            if (!bank.cancelled()) bank.interleave_offset += 1;
         }
         std::fseek(bank.working, 0, SEEK_END);
         bytes = static_cast<uint32_t>(IMA_BLOCK_BYTES * blocks * bank.interleave_channels);
     }
     frames = static_cast<uint32_t>(padded);
-    return true;
+    return !bank.cancelled();
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -214,6 +215,27 @@ TEST_F(Encoders, ChannelsOnTwoCoresGiveTheBytesOfOne) {
         EXPECT_EQ(made[1], made[0]);
         EXPECT_EQ(made[2], made[0]);
     }
+}
+
+// A coding stopped by the cancel flag says so, on one core and on two, and in interleaved
+// mode: its partial data is never taken for a sample.
+TEST_F(Encoders, CancelledCodingIsNoSample) {
+    const std::string mono = wav("mono.wav", 150000), stereo = wav("stereo.wav", 150000, 2);
+    const std::atomic<bool> cancel{true};
+    for (const EncoderFunction f : {encode_vag, encode_ima_adpcm})
+        for (const std::string& path : {mono, stereo})
+            for (int mode = 0; mode < 3; ++mode) {
+                SCOPED_TRACE(path + " mode " + std::to_string(mode));
+                CoreShare share(2);
+                bank = BankContext{};
+                bank.libraries = loaded_encoder_functions();
+                bank.cancel = &cancel;
+                bank.cores = mode == 1 ? &share : nullptr;
+                interleaved = mode == 2;
+                bank.interleave_channels = interleaved ? 2 : 0;
+                EXPECT_FALSE(encode(f, path).ok);
+                EXPECT_EQ(bank.interleave_offset, 0);
+            }
 }
 
 // Stereo DSP ADPCM: one record per channel, the channels in 2-byte pieces, each decoding with
