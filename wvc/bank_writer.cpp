@@ -880,6 +880,10 @@ bool put_outputs_in_place(BankFiles& files) {
         }
         return false;
     }
+    // Every output's last pages start for the disk before the first fsync waits for its own.
+    for (const Output& o : outputs)
+        if (std::fflush(*o.file) == 0)
+            ::sync_file_range(fileno(*o.file), 0, 0, SYNC_FILE_RANGE_WRITE);
     for (const Output& o : outputs) {
         if (!files.failed_path.empty()) break;
         if (!stage(*o.file, *o.temp, *o.path)) {
