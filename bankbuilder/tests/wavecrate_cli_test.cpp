@@ -44,7 +44,7 @@ TEST_F(Cli, ExitCodesAndConsoleTexts) {
 
 // The saved settings apply to a console build from every file Qt reads them from (small
 // headers here: the second sample's header shrinks the bank), and Qt is loaded only when one
-// of those files exists.
+// of those files exists; Xlib only when a window may be shown.
 TEST_F(Cli, SavedSettingsAreReadFromEveryPlaceQtLooks) {
     wc_test::make_wav(src + "/a.wav", 100, 1, 16, 22050, "sine 440");
     wc_test::make_wav(src + "/b.wav", 100, 1, 16, 22050, "sine 880");
@@ -75,6 +75,10 @@ TEST_F(Cli, SavedSettingsAreReadFromEveryPlaceQtLooks) {
             EXPECT_EQ(size, 552u);
         EXPECT_EQ(r.err.find("libQt6Core") != std::string::npos, c.file != nullptr);
     }
+    // A build that asks for no window does not look for a display either, even with one there.
+    const Result hidden = wavecrate("-h src -o out/bank", "", "LD_DEBUG=files", true);
+    EXPECT_EQ(hidden.code, 0) << hidden.err;
+    EXPECT_EQ(hidden.err.find("libX11"), std::string::npos);
 }
 
 TEST_F(Cli, PcmBankFromDirectoryMatchesSox) {
