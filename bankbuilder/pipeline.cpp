@@ -250,26 +250,47 @@ class BackgroundStores {
              std::vector<uint8_t> record, uint32_t data_crc) {
         const int own = ::fcntl(data, F_DUPFD_CLOEXEC, 0);
         if (own < 0) return;
-        auto store = [&cache, key, own, data_size, record = std::move(record), data_crc] {
-            cache.store(key, own, data_size, record, data_crc);
-            ::close(own);
-        };
+        auto next =
+            std::make_unique<Store>(cache, key, own, data_size, std::move(record), data_crc);
         std::lock_guard<std::mutex> lock(mutex_);
+        // The stores that have ended are joined here: an ended thread that is not joined keeps
+        // its stack, and a build of many files would hold one for every file.
+        std::erase_if(stores_, [](const std::unique_ptr<Store>& s) { return bool(s->ended); });
         try {
-            threads_.emplace_back(std::move(store));
+            next->thread = std::jthread([s = next.get()] { s->run(); });
         } catch (const std::system_error&) {
-            store(); // no thread to be had: here and now
+            next->run(); // no thread to be had: here and now
+            return;
         }
+        stores_.push_back(std::move(next));
     }
 
     void finish() {
         std::lock_guard<std::mutex> lock(mutex_);
-        threads_.clear(); // jthreads: each joined
+        stores_.clear(); // each joined
     }
 
   private:
+    struct Store {
+        Store(const ConversionCache& c, const CacheKey& k, int fd, uint64_t size,
+              std::vector<uint8_t> r, uint32_t crc)
+            : cache(c), key(k), data(fd), data_size(size), record(std::move(r)), data_crc(crc) {}
+        void run() {
+            cache.store(key, data, data_size, record, data_crc);
+            ::close(data);
+            ended = true;
+        }
+        const ConversionCache& cache;
+        const CacheKey key;
+        const int data;
+        const uint64_t data_size;
+        const std::vector<uint8_t> record;
+        const uint32_t data_crc;
+        std::atomic<bool> ended{false};
+        std::jthread thread; // last: joined before the rest goes
+    };
     std::mutex mutex_;
-    std::vector<std::jthread> threads_;
+    std::vector<std::unique_ptr<Store>> stores_;
 };
 
 // How the workers turn a source into encoded data: set for builds whose codec encodes each
