@@ -154,21 +154,21 @@ uint64_t copy_range(int from, uint64_t from_at, int to, uint64_t to_at, uint64_t
     static const uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
     uint64_t done = 0;
     error = 0;
+    // Past the source's end a mapping faults: only what the file holds is written.
+    struct stat st {};
+    if (::fstat(from, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    bytes = std::min<uint64_t>(bytes,
+                               from_at < uint64_t(st.st_size) ? uint64_t(st.st_size) - from_at : 0);
     while (done < bytes) {
         const uint64_t at = from_at + done, base = at - at % page;
         const uint64_t skip = at - base, n = std::min(bytes - done, STRETCH - skip);
         void* map = ::mmap(nullptr, size_t(skip + n), PROT_READ, MAP_SHARED | MAP_POPULATE, from,
                            off_t(base));
         if (map == MAP_FAILED) break;
-        // Past the source's end a mapping faults: only what the file holds is written.
-        struct stat st {};
-        const uint64_t held = ::fstat(from, &st) == 0 && uint64_t(st.st_size) > at
-                                  ? std::min<uint64_t>(n, uint64_t(st.st_size) - at)
-                                  : 0;
         uint64_t written = 0;
-        while (written < held) {
+        while (written < n) {
             const ssize_t w = ::pwrite(to, static_cast<const char*>(map) + skip + written,
-                                       size_t(held - written), off_t(to_at + done + written));
+                                       size_t(n - written), off_t(to_at + done + written));
             if (w < 0 && errno == EINTR) continue;
             if (w < 0 && (errno == ENOSPC || errno == EFBIG || errno == EIO || errno == EDQUOT))
                 error = errno;
