@@ -3,6 +3,7 @@
 // codec's own mono or stereo blocks, or in interleaved mode each channel coded as mono and
 // interleaved in 2-byte pieces.
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <vector>
@@ -58,30 +59,59 @@ bool encode_ima_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE 
         const bool two = c == 2 && blocks * IMA_BLOCK_BYTES * 2 <= SIDE_BY_SIDE_BYTES;
         const SpareCore spare(two ? bank.cores : nullptr);
         if (spare) {
-            // Each channel is coded whole on a thread of its own, into a buffer of its own (the
-            // channels' words share cache lines), each thread reading the frames it needs; the
-            // right channel's bytes then join the left's. One thread for the whole sample: a
-            // thread started for every stretch would spend more on starting than it codes.
+            // Both threads take stretches of either channel as they come, so that neither waits
+            // for the other at the end when other work slowed one of them. A stretch of blocks
+            // depends on the ones before it only through the step index it starts with (each
+            // block starts from its first value): every stretch is coded from the index 0, and
+            // those after the first are mended once the stretch before them is final. Each channel
+            // is coded into a buffer of its own (the channels' words share cache lines); the right
+            // one's bytes then join the left's. Two threads for the whole sample: a thread started
+            // for every stretch would spend more on starting than it codes.
             std::vector<uint8_t> all(blocks * IMA_BLOCK_BYTES * 2);
             right.resize(all.size());
-            auto code_channel = [&](int k, std::vector<int16_t>& frames_of, uint8_t* out) {
-                int index = 0;
-                for (size_t b0 = 0; b0 < blocks && !bank.cancelled(); b0 += CHUNK_BLOCKS) {
-                    const size_t n = std::min(CHUNK_BLOCKS, blocks - b0);
-                    const size_t first = b0 * IMA_BLOCK_FRAMES;
-                    const size_t have =
-                        std::min(n * IMA_BLOCK_FRAMES, size_t{layout.length} - first);
-                    reader.frames(static_cast<uint32_t>(first), static_cast<uint32_t>(have),
-                                  frames_of.data());
-                    std::fill(frames_of.begin() + static_cast<long>(have * 2), frames_of.end(), 0);
+            uint8_t* const out[2] = {all.data(), right.data()};
+            const size_t stretches = (blocks + CHUNK_BLOCKS - 1) / CHUNK_BLOCKS;
+            // The step index after each stretch as coded, channel by channel.
+            std::vector<int> end_index(2 * stretches);
+            std::atomic<size_t> next{0};
+            // Reads blocks [b0, b0 + n) of both channels into frames_of.
+            auto read_frames = [&](size_t b0, size_t n, int16_t* frames_of) {
+                const size_t first = b0 * IMA_BLOCK_FRAMES;
+                const size_t have = std::min(n * IMA_BLOCK_FRAMES, size_t{layout.length} - first);
+                reader.frames(static_cast<uint32_t>(first), static_cast<uint32_t>(have), frames_of);
+                std::fill(frames_of + have * 2, frames_of + n * IMA_BLOCK_FRAMES * 2, int16_t{0});
+            };
+            auto code_stretches = [&](std::vector<int16_t>& frames_of) {
+                for (size_t t = next++; t < 2 * stretches && !bank.cancelled(); t = next++) {
+                    const int k = static_cast<int>(t % 2);
+                    const size_t b0 = t / 2 * CHUNK_BLOCKS, n = std::min(CHUNK_BLOCKS, blocks - b0);
+                    read_frames(b0, n, frames_of.data());
+                    int index = 0;
                     ima_encode_stereo_channel(frames_of.data(), n, k, index,
-                                              out + b0 * IMA_BLOCK_BYTES * 2);
+                                              out[k] + b0 * IMA_BLOCK_BYTES * 2);
+                    end_index[t] = index;
                 }
             };
             std::vector<int16_t> right_values(values.size());
             run_side_by_side(
-                true, [&] { code_channel(0, values, all.data()); },
-                [&] { code_channel(1, right_values, right.data()); });
+                true, [&] { code_stretches(values); }, [&] { code_stretches(right_values); });
+            // Each stretch coded from another index than the one its channel reaches is coded
+            // again block by block until a block starts with the index coded there (a block's
+            // header holds it): from there on, the bytes are the same.
+            for (int k = 0; k < 2 && !bank.cancelled(); ++k) {
+                int index = end_index[size_t(k)];
+                for (size_t s = 1; s < stretches; ++s) {
+                    const size_t b0 = s * CHUNK_BLOCKS, n = std::min(CHUNK_BLOCKS, blocks - b0);
+                    size_t b = b0;
+                    for (; b < b0 + n; ++b) {
+                        uint8_t* block = out[k] + b * IMA_BLOCK_BYTES * 2;
+                        if (block[4 * k + 2] == index) break;
+                        read_frames(b, 1, values.data());
+                        ima_encode_stereo_channel(values.data(), 1, k, index, block);
+                    }
+                    if (b < b0 + n) index = end_index[2 * s + size_t(k)];
+                }
+            }
             ima_copy_stereo_channel(right.data(), blocks, 1, all.data());
             // A failed write stays in the stream's error flag for the pipeline.
             if (!bank.cancelled()) std::fwrite(all.data(), 1, all.size(), bank.working);

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,6 +150,45 @@ WvcFileHeader file_header(int samples, int headers, int data, uint32_t flags = 0
     h.version = WVC_VERSION;
     h.flags = flags;
     return h;
+}
+
+// A file's CRC-32 is taken through a mapping: across its stretches, of a part, never past the
+// file's end, and a mapping cut short fails the read instead of ending the program.
+TEST(BankLayout, FileCrcThroughAMapping) {
+    wc_test::TempDir tmp;
+    const std::string path = tmp / "data";
+    std::vector<uint8_t> bytes((5 << 20) + 123);
+    uint32_t x = 12345;
+    for (uint8_t& b : bytes)
+        b = uint8_t((x = x * 1103515245 + 12345) >> 16);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (size_t n : {size_t(0), size_t(1000), size_t(4 << 20), bytes.size()}) {
+        uint32_t crc = 1;
+        EXPECT_TRUE(wvc_file_crc32(fd, n, crc)) << n;
+        EXPECT_EQ(crc, wvc_crc32(bytes.data(), n)) << n;
+    }
+    uint32_t crc = 0;
+    EXPECT_FALSE(wvc_file_crc32(fd, bytes.size() + 1, crc));
+
+    // Mapped past the end, as a file cut short after it was mapped is.
+    const long page = ::sysconf(_SC_PAGESIZE);
+    ASSERT_EQ(::truncate(path.c_str(), page), 0);
+    auto* map = static_cast<const uint8_t*>(
+        ::mmap(nullptr, size_t(3 * page), PROT_READ, MAP_SHARED, fd, 0));
+    ASSERT_NE(map, MAP_FAILED);
+    crc = 77;
+    EXPECT_FALSE(wvc_mapped_crc32(map, size_t(3 * page), crc));
+    EXPECT_EQ(crc, 77u);
+    EXPECT_TRUE(wvc_mapped_crc32(map, size_t(page), crc));
+    EXPECT_EQ(crc, wvc_crc32(bytes.data(), size_t(page), 77));
+    // A fault outside a guarded read still ends the program (by the signal, or as a sanitizer
+    // that handled it before ends it).
+    EXPECT_DEATH(std::printf("%d", map[2 * page]), "");
+    ::munmap(const_cast<uint8_t*>(map), size_t(3 * page));
+    ::close(fd);
 }
 
 TEST(BankFilesTest, WholeBankWithPaddingAndZeroFill) {

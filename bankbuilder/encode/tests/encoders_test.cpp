@@ -192,29 +192,36 @@ TEST_F(Encoders, ImaAdpcmBlocksAndPadding) {
 }
 
 // A stereo sample's channels coded on two threads (a spare core) give the bytes of one thread,
-// for every codec, over several stretches of blocks.
+// for every codec, over several stretches of blocks; also where a stretch starts amid noise, a
+// fade or a jump (the threads take stretches out of turn and mend their starts).
 TEST_F(Encoders, ChannelsOnTwoCoresGiveTheBytesOfOne) {
-    const std::string path = wav("long.wav", 150000, 2);
-    for (const EncoderFunction f : {encode_vag, encode_dsp_adpcm, encode_ima_adpcm}) {
-        std::vector<uint8_t> made[3];
-        for (int cores = 0; cores < 3; ++cores) {
-            SCOPED_TRACE(cores);
-            // None, one (taken by this worker: nothing spare) and two (one spare).
-            CoreShare share(std::max(cores, 1));
-            if (cores == 1) share.take_always();
-            bank = BankContext{};
-            bank.libraries = loaded_encoder_functions();
-            bank.cores = cores == 0 ? nullptr : &share;
-            std::freopen((tmp / "work.000").c_str(), "w+b", working);
-            ASSERT_TRUE(encode(f, path).ok);
-            made[cores] = data();
-            if (cores == 1) share.give_back();
-            EXPECT_TRUE(share.take()) << "the spare core was given back";
+    const std::string tones = wav("long.wav", 150000, 2);
+    const std::string noise = tmp / "noise.wav", jumps = tmp / "jumps.wav";
+    wc_test::make_wav(noise, 150000, 2, 16, 22050, "whitenoise pinknoise tremolo 1.3 100");
+    wc_test::make_wav(jumps, 150000, 2, 16, 22050, "square 7 sawtooth 3");
+    for (const EncoderFunction f : {encode_vag, encode_dsp_adpcm, encode_ima_adpcm})
+        for (const std::string& path : {tones, noise, jumps}) {
+            SCOPED_TRACE(path);
+            if (f != encode_ima_adpcm && path != tones) continue;
+            std::vector<uint8_t> made[3];
+            for (int cores = 0; cores < 3; ++cores) {
+                SCOPED_TRACE(cores);
+                // None, one (taken by this worker: nothing spare) and two (one spare).
+                CoreShare share(std::max(cores, 1));
+                if (cores == 1) share.take_always();
+                bank = BankContext{};
+                bank.libraries = loaded_encoder_functions();
+                bank.cores = cores == 0 ? nullptr : &share;
+                std::freopen((tmp / "work.000").c_str(), "w+b", working);
+                ASSERT_TRUE(encode(f, path).ok);
+                made[cores] = data();
+                if (cores == 1) share.give_back();
+                EXPECT_TRUE(share.take()) << "the spare core was given back";
+            }
+            EXPECT_GT(made[0].size(), 100000u);
+            EXPECT_EQ(made[1], made[0]);
+            EXPECT_EQ(made[2], made[0]);
         }
-        EXPECT_GT(made[0].size(), 100000u);
-        EXPECT_EQ(made[1], made[0]);
-        EXPECT_EQ(made[2], made[0]);
-    }
 }
 
 // A coding stopped by the cancel flag says so, on one core and on two, and in interleaved
