@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "bankbuilder/threads.h"
+
 // The worker count for a requested one: 0 means every core the machine has.
 inline int worker_count(int requested) {
     if (requested > 0) return requested;
@@ -90,8 +92,9 @@ int run_ordered(int count, int workers, int window, const std::atomic<bool>& can
     };
     std::vector<std::thread> threads;
     threads.reserve(size_t(workers));
+    // Each on a core of its own from the start, the caller's core last.
     for (int k = 0; k < workers; ++k)
-        threads.emplace_back(worker);
+        threads.push_back(start_thread_beside(worker, k));
 
     int done = 0;
     std::exception_ptr error;

@@ -10,7 +10,6 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <future>
 #include <link.h>
 #include <map>
 #include <memory>
@@ -30,6 +29,7 @@
 #include "bankbuilder/list_file.h"
 #include "bankbuilder/ordered_jobs.h"
 #include "bankbuilder/sample_checks.h"
+#include "bankbuilder/threads.h"
 #include "soundlib/zelvo.h"
 #include "wvc/paths.h"
 #include "wvc/wvc_format.h"
@@ -103,14 +103,19 @@ class LoadedSample {
 // all (the digest of its bytes is being taken): the worker that prepares it takes the sample.
 struct EarlyDecode {
     std::string path;
-    std::future<std::unique_ptr<LoadedSample>> sample;
+    std::unique_ptr<LoadedSample> sample;
+    std::thread thread;
     std::mutex taking;
 
+    ~EarlyDecode() {
+        if (thread.joinable()) thread.join();
+    }
     void start(const std::string& source) {
         try {
-            sample = std::async(std::launch::async, [source] {
+            // On another core than the digest's from the start.
+            thread = start_thread_beside([this, source] {
                 std::string failure; // a failed load is made again by its worker
-                return std::make_unique<LoadedSample>(source, failure);
+                sample = std::make_unique<LoadedSample>(source, failure);
             });
             path = source;
         } catch (const std::system_error&) {
@@ -120,7 +125,8 @@ struct EarlyDecode {
     std::unique_ptr<LoadedSample> take(const std::string& source) {
         if (source != path) return nullptr;
         std::lock_guard lock(taking);
-        return sample.valid() ? sample.get() : nullptr;
+        if (thread.joinable()) thread.join();
+        return std::move(sample);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "bankbuilder/encoder.h"
+#include "bankbuilder/threads.h"
 
 // The longest coded channel held in memory for the second thread: a longer sample is coded one
 // channel after the other, so that it adds no buffer to the build.
@@ -37,7 +38,7 @@ void run_side_by_side(bool split, First&& first, Second&& second) {
     if (split) {
         std::thread other;
         try {
-            other = std::thread(second);
+            other = start_thread_beside(second);
         } catch (const std::system_error&) {
         }
         if (other.joinable()) {

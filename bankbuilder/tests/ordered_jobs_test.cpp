@@ -136,6 +136,38 @@ TEST(OrderedJobs, WorkerCount) {
     EXPECT_GE(worker_count(0), 1);
 }
 
+// A thread started beside its caller runs its function, afterwards free to use every core the
+// caller may use (it starts on one), also for a caller bound to a single core and for any k.
+TEST(OrderedJobs, ThreadsStartedBesideTheCallerMayRunEverywhere) {
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    auto mask_in_thread = [](int k) {
+        cpu_set_t seen;
+        CPU_ZERO(&seen);
+        int ran = 0;
+        start_thread_beside(
+            [&] {
+                ::sched_getaffinity(0, sizeof seen, &seen);
+                ran = 1;
+            },
+            k)
+            .join();
+        EXPECT_EQ(ran, 1);
+        return seen;
+    };
+    for (int k : {0, 1, 5}) {
+        const cpu_set_t seen = mask_in_thread(k);
+        EXPECT_TRUE(CPU_EQUAL(&seen, &all)) << k;
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(::sched_getcpu(), &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    const cpu_set_t seen = mask_in_thread(0);
+    ::sched_setaffinity(0, sizeof all, &all);
+    EXPECT_TRUE(CPU_EQUAL(&seen, &one));
+}
+
 } // namespace
 
 // While the consumer waits for a slow job, the later results that are ready are offered to
