@@ -370,7 +370,9 @@ bool same_as_standing(std::FILE* f, const std::string& path) {
     }, b{};
     bool same = ::fstat(mine, &a) == 0 && ::fstat(theirs, &b) == 0 && S_ISREG(b.st_mode) &&
                 a.st_size == b.st_size;
-    std::vector<uint8_t> x(size_t(1) << 20), y(x.size());
+    // Sized to the file (a header is a few hundred bytes): fresh memory costs its zeroing.
+    const size_t chunk = same ? size_t(std::min<off_t>(a.st_size, off_t(1) << 20)) : 0;
+    std::vector<uint8_t> x(chunk), y(chunk);
     for (off_t at = 0; same && at < a.st_size;) {
         const ssize_t n = ::pread(mine, x.data(), x.size(), at);
         same = n > 0 && ::pread(theirs, y.data(), size_t(n), at) == n &&
