@@ -56,11 +56,27 @@ foreach(page durnhold.6 wavecrate.1 wvctool.1)
         COMPONENT ${component})
 endforeach()
 
-# Desktop entries, AppStream metainfo and bash completion.
-install(FILES ${DH_DIST}/org.durnhold.Durnhold.desktop
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
-install(FILES ${DH_DIST}/org.durnhold.Wavecrate.desktop
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT builder)
+# Desktop entries name the installed program by its full path: the games folder is often not on
+# the path a desktop starts programs with. The prefix is known only when installing (--prefix,
+# the packages' /usr), so the entry is written then, from dist/, and installed from the build.
+function(dh_desktop_entry entry component program_dir program)
+    set(made ${DH_DIST_OUT}/${component}/${entry})
+    if(IS_ABSOLUTE "${program_dir}")
+        set(exec "${program_dir}/${program}")
+    else()
+        set(exec "\${CMAKE_INSTALL_PREFIX}/${program_dir}/${program}")
+    endif()
+    install(CODE "
+        file(READ \"${DH_DIST}/${entry}\" text)
+        string(REPLACE \"Exec=${program}\n\" \"Exec=${exec}\n\" text \"\${text}\")
+        file(WRITE \"${made}\" \"\${text}\")" COMPONENT ${component})
+    install(FILES ${made} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+        COMPONENT ${component})
+endfunction()
+dh_desktop_entry(org.durnhold.Durnhold.desktop game ${DH_INSTALL_GAMESDIR} durnhold)
+dh_desktop_entry(org.durnhold.Wavecrate.desktop builder ${CMAKE_INSTALL_BINDIR} wavecrate)
+
+# AppStream metainfo and bash completion.
 install(FILES ${DH_DIST}/org.durnhold.Durnhold.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
 install(FILES ${DH_DIST}/org.durnhold.Wavecrate.metainfo.xml

@@ -162,6 +162,11 @@ for page in "$usr"/share/man/man*/*.gz; do
 done
 [ "$(ls "$usr"/share/man/man*/*.gz | wc -l)" -eq 3 ] || fail "not three man pages"
 desktop-file-validate "$usr"/share/applications/*.desktop || fail "desktop-file-validate"
+# Each entry starts its program by the full path the install gave it, on the path or not.
+for entry in Durnhold:/usr/games/durnhold Wavecrate:/usr/bin/wavecrate; do
+    exec_line=$(grep '^Exec=' "$usr/share/applications/org.durnhold.${entry%%:*}.desktop")
+    [ "$exec_line" = "Exec=${entry#*:}" ] || fail "${entry%%:*} desktop entry: $exec_line"
+done
 appstreamcli validate --no-net "$usr"/share/metainfo/*.xml >"$tmp/as.log" 2>&1 ||
     fail "appstreamcli: $(cat "$tmp/as.log")"
 

@@ -246,8 +246,11 @@ void MainWindow::reject() {
     command(ID_CANCEL);
 }
 
-void MainWindow::exit_without_saving() {
+void MainWindow::exit_window() {
     stop_worker();
+    // File > Exit and Escape keep what was typed as the close box does: a user who leaves by
+    // the menu expects the next start to show the same fields.
+    if (!command_line_mode()) save_settings(settings_);
     if (warnings_) warnings_->hide();
     quit(command_line_mode() ? runner_.result() : EXIT_BUILT);
 }

@@ -162,7 +162,7 @@ class MainWindow : public QDialog {
     void stop_worker();
     void browse_source();
     void browse_dest();
-    void exit_without_saving();
+    void exit_window();
     void quit(int code);
     void show_budget();
 

@@ -65,7 +65,7 @@ void MainWindow::command(int id) {
         break;
     case ID_MENU_EXIT:
     case ID_CANCEL:
-        exit_without_saving();
+        exit_window();
         break;
     case ID_MENU_ABOUT:
         dialogs_.message(this, ICON_QUESTION, window_title(), QString::fromLatin1(ABOUT_TEXT));

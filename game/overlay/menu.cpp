@@ -102,7 +102,16 @@ static float table_sum(const float* table, float steps) {
     return sum;
 }
 
+void Menu::hover_again() {
+    if (pointer_known_) hover(pointer_x_, pointer_y_, window_width_, window_height_);
+}
+
 void Menu::hover(int pointer_x, int pointer_y, int window_width, int window_height) {
+    pointer_known_ = true;
+    pointer_x_ = pointer_x;
+    pointer_y_ = pointer_y;
+    window_width_ = window_width;
+    window_height_ = window_height;
     const float px = static_cast<float>(pointer_x);
     const float py = static_cast<float>(pointer_y);
     const float w = static_cast<float>(window_width);

@@ -58,6 +58,15 @@ class Menu {
 
     // Pointer position in window pixels, against the window size.
     void hover(int pointer_x, int pointer_y, int window_width, int window_height);
+    // The hover test again at the pointer's last place, for a screen that has just been shown: a
+    // button that comes up under a resting pointer grows as if the pointer had moved onto it.
+    void hover_again();
+    // The pointer went away from the menu (the game mode warps it to the window's centre).
+    void forget_pointer() { pointer_known_ = false; }
+    // True while the pointer is over the button: it grows or has grown, and a click on it acts.
+    static bool under_pointer(const MenuButton& b) {
+        return b.hover_state == HOVER_GROWING || b.hover_state == HOVER_GROWN;
+    }
 
     // The button indices that belong to `screen`: [first, first + count).
     static int first_button_of(int16_t screen);
@@ -72,6 +81,10 @@ class Menu {
     float max_scale = 1.0f;
     GLuint background = 0;
     MenuButton buttons[MENU_MAX_BUTTONS] = {};
+
+  private:
+    bool pointer_known_ = false;
+    int pointer_x_ = 0, pointer_y_ = 0, window_width_ = 0, window_height_ = 0;
 };
 
 // 1.0 plus the whole grow table: the size a fully grown button settles at.

@@ -76,6 +76,9 @@ TickOutcome run_game_tick(const TickInput& input) {
         if (last_interval > 2.0) {
             hero.state[ST_DEATH] = 2;
             end_timer = perf_counter_now();
+            // Alerts show one after another: behind the hits of the last fight (two seconds
+            // each) the message would wait until just before the restart. It goes first.
+            alert_queue.clear();
             post_alert("You are dead!", 4.0f, 0.0f);
         }
     } else if (hero.state[ST_DEATH] == 2) {

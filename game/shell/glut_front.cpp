@@ -15,6 +15,19 @@ constexpr int64_t FRACTION = 10000; // menu pointer positions, in parts of the w
 enum Route { TO_MODE, TO_RECORDING, TO_NOBODY };
 Route route = TO_MODE;
 
+// The mode the last pointer event found. Mouse look measures each event from the window's centre,
+// but when the game mode begins (Start, Enter, back from the controls) the pointer is still where
+// the menu left it: the first event is then only a move back to the centre, never a turn.
+int32_t mode_at_last_motion = MODE_MENU;
+
+bool pointer_left_off_centre(int x, int y) {
+    const bool entered = game_mode == MODE_GAME && mode_at_last_motion != MODE_GAME;
+    mode_at_last_motion = game_mode;
+    if (!entered || (x == window_center_x && y == window_center_y)) return false;
+    glutWarpPointer(window_center_x, window_center_y);
+    return true;
+}
+
 // An event the current mode has no callback for is dropped, as when GLUT had none registered.
 void deliver(const DemoEvent& event) {
     if (route == TO_RECORDING)
@@ -45,7 +58,7 @@ void on_mouse(int button, int state, int x, int y) {
 }
 void on_motion(int x, int y) {
     const CallbackSet s = callback_set(game_mode);
-    if (!s.passive_motion) return;
+    if (!s.passive_motion || route == TO_NOBODY || pointer_left_off_centre(x, y)) return;
     if (route == TO_MODE)
         s.passive_motion(x, y);
     else if (game_mode == MODE_GAME)

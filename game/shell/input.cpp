@@ -121,7 +121,8 @@ void menu_click(int button, int state, LevelGl gl) {
     const int first = start_menu.first_shown_button(), end = start_menu.end_shown_button();
     for (int i = first; i < end; ++i) {
         MenuButton& b = start_menu.buttons[i];
-        if (b.hover_state != HOVER_GROWN) continue;
+        // A quick click (a touchpad's tap) may come while the button is still growing.
+        if (!Menu::under_pointer(b)) continue;
         b.hover_state = HOVER_IDLE;
         press_button(i, gl);
     }

@@ -15,6 +15,7 @@ void set_game_mode(int32_t mode) {
     game_mode = mode;
     if (mode == MODE_GAME) {
         start_menu.return_to_game = 1000;
+        start_menu.forget_pointer();
         message_queue.clear();
         alert_queue.clear();
     }

@@ -364,7 +364,7 @@ TEST_F(WindowTest, AboutAndUsageBoxes) {
     EXPECT_EQ(dialogs_.messages[1].text, QString::fromLatin1(USAGE_TEXT));
 }
 
-TEST_F(WindowTest, CloseSavesSettingsAndExitDoesNot) {
+TEST_F(WindowTest, EveryWayOutSavesTheSettings) {
     TempDir dir;
     ASSERT_EQ(start_window(), -1);
     get<QLineEdit>(ID_SOURCE)->setText(QString::fromStdString(dir / "src"));
@@ -392,14 +392,20 @@ TEST_F(WindowTest, CloseSavesSettingsAndExitDoesNot) {
                     ->findChild<QCheckBox*>(window_object_name(ID_SMALL_HEADERS))
                     ->isChecked());
 
-    // File > Exit ends at once and keeps the saved values as they were.
-    get<QLineEdit>(ID_SOURCE)->setText(QStringLiteral("/elsewhere"));
-    window_->command(ID_MENU_EXIT);
-    EXPECT_EQ(quit_code_, 0);
-    EXPECT_FALSE(window_->isVisible());
-    BuildSettings saved;
-    load_settings(saved);
-    EXPECT_EQ(saved.source_path, dir / "src");
+    // File > Exit and Escape end at once and save what the fields hold, as the close box does.
+    for (const int command : {static_cast<int>(ID_MENU_EXIT), static_cast<int>(ID_CANCEL)}) {
+        const std::string source = dir / ("elsewhere" + std::to_string(command));
+        get<QLineEdit>(ID_SOURCE)->setText(QString::fromStdString(source));
+        window_->command(command);
+        EXPECT_EQ(quit_code_, 0);
+        EXPECT_FALSE(window_->isVisible());
+        BuildSettings saved;
+        load_settings(saved);
+        EXPECT_EQ(saved.source_path, source) << command;
+        quit_code_.reset();
+        ASSERT_EQ(start_window(), -1);
+        EXPECT_EQ(get<QLineEdit>(ID_SOURCE)->text(), QString::fromStdString(source));
+    }
 }
 
 TEST_F(WindowTest, WarningsWindowSortsWithoutCaseAndOkHidesIt) {

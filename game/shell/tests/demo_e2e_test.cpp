@@ -169,6 +169,46 @@ TEST_F(Demos, ARecordingMadeWithTheKeysReplaysToItsState) {
         EXPECT_NE(e.path().filename().string().rfind(".demo-", 0), 0u) << e.path();
 }
 
+// Mouse look measures each pointer event from the window's centre. When the game mode begins the
+// pointer is still where the menu left it (on Start, or wherever it was on the controls screen):
+// that first event only brings it back to the centre, and only later moves turn the view.
+TEST_F(Demos, TheFirstPointerMoveAfterEnteringTheGameDoesNotThrowTheView) {
+    Process game({GAME, "-record", "look.dem"}, dir.path(), env());
+    ASSERT_TRUE(wait_until(
+        [&] {
+            return !game.running() ||
+                   std::atof(display
+                                 .run("/usr/bin/import -window root png:- | /usr/bin/convert "
+                                      "png:- -format '%[fx:mean]' info:")
+                                 .c_str()) > 0.05;
+        },
+        120s));
+    // Start sits right of and below the centre (160, 120) of this 320x240 window; the controls
+    // screen is left with the pointer in the top left corner. Each move in the game is to a
+    // place, so that its distance from the centre does not depend on when the warp came.
+    display.run("xdotool mousemove 256 132 sleep 0.5 click 1 sleep 0.5 "
+                "mousemove 266 132 sleep 0.3 mousemove 170 120 sleep 0.3 "
+                "key F1 sleep 0.3 mousemove 20 20 sleep 0.3 key F1 sleep 0.3 "
+                "mousemove 20 30 sleep 0.3 mousemove 160 130 sleep 0.3 key Escape");
+    const ProcessResult recorded = game.wait(120s);
+    ASSERT_TRUE(recorded.exited && recorded.exit_code == 0) << recorded.err;
+    const std::vector<uint8_t> bytes = bytes_of(dir.path() + "/look.dem");
+    Demo look;
+    std::string error;
+    ASSERT_TRUE(decode_demo(bytes.data(), bytes.size(), look, error)) << error;
+    // The turns the game took (pointer events in the game mode, against the centre).
+    int64_t across = 0, down = 0, largest = 0;
+    for (const DemoEvent& e : look.events) {
+        if (e.type != DEMO_MOTION || e.c != 1) continue;
+        across += e.a;
+        down += e.b;
+        largest = std::max({largest, std::abs(e.a), std::abs(e.b)});
+    }
+    EXPECT_LE(largest, 10) << "a pointer event turned the view from where the menu left it";
+    EXPECT_EQ(across, 10) << "the second move to the right turns the view";
+    EXPECT_EQ(down, 10) << "the second move down tips it";
+}
+
 // A recording that cannot be written is refused before the play, in one line; one whose folder
 // goes away during the play ends with exit code 1.
 TEST_F(Demos, ARecordingThatCannotBeWrittenIsNotCalledGood) {

@@ -2,10 +2,13 @@
 // The game mode's keys and mouse: display toggles with their notices, jump, god mode, the swing,
 // and the head bob reset. (The real binary's Escape and the menu's buttons are tested from
 // outside.)
+#include "game/overlay/menu.h"
+#include "game/overlay/screens.h"
 #include "game/play/message_queue.h"
 #include "game/play/movement.h"
 #include "game/render/render_state.h"
 #include "game/shell/input.h"
+#include "game/shell/modes.h"
 #include "game/shell/toggles.h"
 #include "game/world/hero.h"
 
@@ -130,6 +133,61 @@ TEST_F(GameInput, ReleasingTheLastMovementKeyRestartsTheHeadBob) {
     EXPECT_EQ(hero.bob.phase, 0.0f);
     EXPECT_EQ(hero.bob.speed, 9.0f);
     EXPECT_EQ(hero.eye_height_now, 1.8f);
+}
+
+// The main menu's Start and Story fields and the three Back fields, as the start-up places them.
+void menu_of_five_buttons() {
+    start_menu = Menu{};
+    start_menu.max_scale = menu_full_scale();
+    start_menu.add_button(0.8f, 0.55f, 0.3f, 0.35f, 0.05f, 0.105f, 1);
+    start_menu.add_button(0.8f, 0.75f, 0.3f, 0.35f, 0.01f, 0.105f, 2);
+    for (int i = 0; i < 3; ++i)
+        start_menu.add_button(0.815f, 0.85f, 0.3f, 0.35f, 0.05f, 0.105f, 3);
+    set_window_size(1024, 768);
+    show_screen(SCREEN_MAIN);
+}
+
+void click(int x, int y) {
+    menu_mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+    menu_mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+}
+
+// A click on a button acts once, whether the button has grown or is still growing under the
+// pointer (a touchpad's tap comes that quickly), and not once the pointer has left it.
+TEST(MenuClicks, ActOnceOnAButtonUnderThePointerGrownOrStillGrowing) {
+    const int story_x = 819, story_y = 553; // in the Story field, above the Back field
+    struct Case {
+        const char* name;
+        int animation_steps;
+        bool pointer_left;
+        int16_t screen;
+    } cases[] = {
+        {"the pointer just arrived", 0, false, SCREEN_STORY},
+        {"half grown", 5, false, SCREEN_STORY},
+        {"grown", 12, false, SCREEN_STORY},
+        {"the pointer left", 12, true, SCREEN_MAIN},
+    };
+    for (const Case& c : cases) {
+        menu_of_five_buttons();
+        menu_pointer_motion(story_x, story_y);
+        for (int i = 0; i < c.animation_steps; ++i)
+            start_menu.animate();
+        if (c.pointer_left) menu_pointer_motion(100, 100);
+        click(story_x, story_y);
+        EXPECT_EQ(start_menu.screen, c.screen) << c.name;
+    }
+}
+
+// The Story and Back fields overlap: after Story, the Back field comes up under the resting
+// pointer and takes the next click without the pointer moving.
+TEST(MenuClicks, AButtonShownUnderARestingPointerTakesTheNextClick) {
+    menu_of_five_buttons();
+    const int x = 819, y = 614;
+    menu_pointer_motion(x, y);
+    click(x, y);
+    ASSERT_EQ(start_menu.screen, SCREEN_STORY) << "the click acted once, on Story only";
+    click(x, y);
+    EXPECT_EQ(start_menu.screen, SCREEN_MAIN);
 }
 
 } // namespace

@@ -143,6 +143,11 @@ TEST_F(Playthrough, LostOnTheLava) {
     while (hero.state[ST_DEATH] == 0 && pilot.seconds() - entered < 30) {
         pilot.frame();
         if (hero.hit_points == hit_points) continue;
+        // The last seconds of a fight leave their hits waiting in the alert queue, two seconds
+        // each: the death must not wait behind them.
+        if (hero.hit_points == 0)
+            for (int hit : {5, 3, 7})
+                post_alert("Hit: " + std::to_string(hit) + "    Monster: 2", 1.5f, 0.3f);
         EXPECT_EQ(hero.hit_points, hit_points - 1);
         if (last_burn >= 0) {
             EXPECT_GT(pilot.seconds() - last_burn, 1.0);
@@ -161,10 +166,20 @@ TEST_F(Playthrough, LostOnTheLava) {
     EXPECT_NEAR(pilot.seconds() - died, 2.0, 2.0 / FPS);
     ASSERT_FALSE(alert_queue.empty());
     EXPECT_EQ(alert_queue.back().text, "You are dead!");
+    // It shows at once, at full brightness for its four seconds, until the restart.
     const double shown = pilot.seconds();
-    while (game_mode == MODE_GAME && pilot.seconds() - shown < 10)
+    double first_seen = -1, last_seen = -1;
+    while (game_mode == MODE_GAME && pilot.seconds() - shown < 10) {
+        const ScreenMessage* m = alert_queue.shown();
+        if (m && m->text == "You are dead!" && m->alpha == 1.0f) {
+            if (first_seen < 0) first_seen = pilot.seconds();
+            last_seen = pilot.seconds();
+        }
         pilot.frame();
+    }
     EXPECT_NEAR(pilot.seconds() - shown, 5.0, 2.0 / FPS);
+    EXPECT_NEAR(first_seen, shown, 2.0 / FPS);
+    EXPECT_GE(last_seen - first_seen, 4.0 - 2.0 / FPS);
     ASSERT_EQ(game_mode, MODE_MENU);
     EXPECT_EQ(start_menu.screen, SCREEN_MAIN);
     EXPECT_EQ(start_menu.background, texture_names_plain[TEX_ANFANG_MENU]);
