@@ -52,18 +52,19 @@ void draw_view_marks(bool crosshair, float red_edge, int window_width, int windo
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glShadeModel(GL_SMOOTH);
     if (red_edge > 0) {
-        // A band a tenth of the shorter side wide, red at the edge and clear on its inner side.
-        const float band = std::min(w, h) * 0.1f, a = 0.55f * red_edge;
+        // A band an eighth of the shorter side wide, deep red at the edge and clear on its inner
+        // side: strong enough to be seen against the lava's glow at a glance.
+        const float band = std::min(w, h) * 0.125f, a = 0.75f * red_edge;
         const float outer[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
         const float inner[4][2] = {
             {band, band}, {w - band, band}, {w - band, h - band}, {band, h - band}};
         glBegin(GL_QUADS);
         for (int i = 0; i < 4; ++i) {
             const int j = (i + 1) % 4;
-            glColor4f(0.8f, 0.0f, 0.0f, a);
+            glColor4f(0.85f, 0.0f, 0.0f, a);
             glVertex2f(outer[i][0], outer[i][1]);
             glVertex2f(outer[j][0], outer[j][1]);
-            glColor4f(0.8f, 0.0f, 0.0f, 0.0f);
+            glColor4f(0.85f, 0.0f, 0.0f, 0.0f);
             glVertex2f(inner[j][0], inner[j][1]);
             glVertex2f(inner[i][0], inner[i][1]);
         }

@@ -10,7 +10,10 @@
 
 namespace {
 
-constexpr double HURT_FLASH_SECONDS = 0.4;
+// The flash stays at full strength long enough to be seen in the middle of a fight, then fades:
+// a blow lands about once a second, so each flash is gone before the next one.
+constexpr double HURT_FLASH_HOLD = 0.3;
+constexpr double HURT_FLASH_FADE = 0.5;
 int32_t last_hit_points = 0;
 int64_t hurt_at = 0;
 bool hurt_shown = false;
@@ -51,7 +54,8 @@ void draw_comfort_marks(int window_width, int window_height) {
     float flash = 0;
     if (hurt_shown) {
         const double age = seconds_since(hurt_at, perf_counter_now());
-        flash = age < HURT_FLASH_SECONDS ? static_cast<float>(1 - age / HURT_FLASH_SECONDS) : 0;
+        const double fading = (age - HURT_FLASH_HOLD) / HURT_FLASH_FADE;
+        flash = fading <= 0 ? 1 : fading < 1 ? static_cast<float>(1 - fading) : 0;
         hurt_shown = flash > 0;
     }
     if (comfort.crosshair || flash > 0)

@@ -11,8 +11,11 @@
 #include "game/play/movement.h"
 #include "game/play/tick.h"
 #include "game/play/weapons.h"
+#include "game/render/frame.h"
+#include "game/shell/config.h"
 #include "game/shell/demo/autopilot.h"
 #include "game/shell/demo/demo.h"
+#include "game/shell/frames.h"
 #include "game/shell/game_flow.h"
 #include "game/shell/modes.h"
 #include "game/shell/startup.h"
@@ -41,6 +44,30 @@ bool door_closed() {
     for (const Surface& s : scene.surfaces)
         if (s.name == "wand32_2holztuerzu") return true;
     return false;
+}
+
+// How much redder than grey the view is along its left edge and down its middle: the game's
+// frame drawn as the display draws it, read back before it is shown.
+struct EdgeLight {
+    double edge_redness = 0, middle_redness = 0;
+};
+EdgeLight edge_light() {
+    render_clear();
+    draw_game_view();
+    std::vector<unsigned char> rgb(size_t(W) * H * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    auto redness = [&](int x, int y) {
+        const unsigned char* p = &rgb[(size_t(y) * W + x) * 3];
+        return p[0] - (p[1] + p[2]) / 2.0;
+    };
+    EdgeLight light;
+    for (int y = H / 4; y < 3 * H / 4; ++y) {
+        light.edge_redness += redness(1, y) / (H / 2);
+        light.middle_redness += redness(W / 2, y) / (H / 2);
+    }
+    return light;
 }
 
 class Playthrough : public testing::Test {
@@ -135,6 +162,29 @@ TEST_F(Playthrough, LostOnTheLava) {
     pilot.key('g');
     pilot.frame(); // the tick switches it
     ASSERT_EQ(hero.state[ST_GOD_MODE], 0);
+
+    // With the hurt flash on, a burn reddens the view's edges at once and as clearly a third of
+    // a second later (when a player's eye may first look), then fades; it is gone before the
+    // next burn. Redness is red above the mean of green and blue, 0 to 255.
+    comfort.hurt_flash = true;
+    const int before_burn = hero.hit_points;
+    while (hero.hit_points == before_burn)
+        pilot.frame();
+    const double burnt = pilot.seconds();
+    const struct { double at, redder_by; } flash[] = {{0.0, 100}, {0.3, 100}, {0.6, 30}};
+    std::vector<EdgeLight> seen;
+    for (double at : {0.0, 0.3, 0.6, 0.95}) {
+        while (pilot.seconds() - burnt < at)
+            pilot.frame();
+        seen.push_back(edge_light());
+    }
+    comfort.hurt_flash = false;
+    const EdgeLight& gone = seen.back();
+    for (size_t i = 0; i < std::size(flash); ++i) {
+        EXPECT_GT(seen[i].edge_redness - gone.edge_redness, flash[i].redder_by)
+            << flash[i].at << " s after the burn";
+        EXPECT_NEAR(seen[i].middle_redness, gone.middle_redness, 3) << flash[i].at;
+    }
 
     // One point each full second, down to below 0.
     const double entered = pilot.seconds();
