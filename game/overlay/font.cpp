@@ -38,7 +38,7 @@ void Font::load_glyph_table(const int16_t* values, std::size_t count) {
 }
 
 void Font::draw_text(std::string_view text, float x, float y, float alpha, int window_width,
-                     int window_height) const {
+                     int window_height, float scale) const {
     // A font whose picture could not be read has no size; without it there is nothing to show.
     if (texture_width <= 0.0f || texture_height <= 0.0f) return;
     const float sx = static_cast<float>(window_width) / TEXT_VIRTUAL_WIDTH;
@@ -59,6 +59,12 @@ void Font::draw_text(std::string_view text, float x, float y, float alpha, int w
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glScalef(sx, sy, 1.0f);
+    if (scale != 1.0f) {
+        const float ox = x * TEXT_VIRTUAL_WIDTH, oy = y * TEXT_VIRTUAL_HEIGHT;
+        glTranslatef(ox, oy, 0.0f);
+        glScalef(scale, scale, 1.0f);
+        glTranslatef(-ox, -oy, 0.0f);
+    }
 
     glBegin(GL_QUADS);
     layout_text(text, x, y, [](const GlyphQuad& q) {

@@ -42,8 +42,9 @@ class Font {
     // Reads at most `count` values; malformed records are skipped.
     void load_glyph_table(const int16_t* values, std::size_t count);
 
+    // Text at (x, y), fractions of the window; scale shrinks or grows it about that point.
     void draw_text(std::string_view text, float x, float y, float alpha, int window_width,
-                   int window_height) const;
+                   int window_height, float scale = 1.0f) const;
 
     // Walks the text as draw_text lays it out, handing each drawn glyph's quad to `emit`.
     // Line feeds and tabs move the pen; characters without a glyph record are skipped.

@@ -95,3 +95,68 @@ void draw_view_marks(bool crosshair, float red_edge, int window_width, int windo
     }
     glPopAttrib();
 }
+
+namespace {
+
+// Window pixels with the origin at the top left, blending by alpha, no texture or light.
+void begin_flat_2d(int window_width, int window_height) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, window_width, window_height, 0.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glShadeModel(GL_SMOOTH);
+}
+
+} // namespace
+
+void draw_plate(float left, float top, float right, float bottom, int window_width,
+                int window_height) {
+    const float w = static_cast<float>(window_width), h = static_cast<float>(window_height);
+    const float x0 = left * w, x1 = right * w, y0 = top * h, y1 = bottom * h;
+    const float frame = std::max(2.0f, std::round(h / 192));
+    begin_flat_2d(window_width, window_height);
+    glBegin(GL_QUADS);
+    // The bronze frame, lit from above.
+    glColor4f(0.75f, 0.57f, 0.27f, 1.0f);
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y0);
+    glColor4f(0.35f, 0.24f, 0.09f, 1.0f);
+    glVertex2f(x1, y1);
+    glVertex2f(x0, y1);
+    // The plate, nearly black, letting a trace of the wall through.
+    glColor4f(0.055f, 0.043f, 0.035f, 0.97f);
+    glVertex2f(x0 + frame, y0 + frame);
+    glVertex2f(x1 - frame, y0 + frame);
+    glVertex2f(x1 - frame, y1 - frame);
+    glVertex2f(x0 + frame, y1 - frame);
+    glEnd();
+    glPopAttrib();
+}
+
+void draw_highlight(float left, float top, float right, float bottom, int window_width,
+                    int window_height) {
+    const float w = static_cast<float>(window_width), h = static_cast<float>(window_height);
+    const float x0 = left * w, x1 = right * w, y0 = top * h, y1 = bottom * h;
+    const float ym = (y0 + y1) / 2;
+    begin_flat_2d(window_width, window_height);
+    // Brightest along its middle, clear at its top and bottom edges.
+    glBegin(GL_QUADS);
+    for (const float edge : {y0, y1}) {
+        glColor4f(0.78f, 0.55f, 0.22f, 0.0f);
+        glVertex2f(x0, edge);
+        glVertex2f(x1, edge);
+        glColor4f(0.78f, 0.55f, 0.22f, 0.3f);
+        glVertex2f(x1, ym);
+        glVertex2f(x0, ym);
+    }
+    glEnd();
+    glPopAttrib();
+}

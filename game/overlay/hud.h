@@ -24,3 +24,11 @@ void draw_hud_with(const Font& font, bool show_frame_rate, int32_t frames_per_se
 // Marks over the view: a small crosshair at the centre, and a red edge of the given strength
 // (0 to 1) round the view.
 void draw_view_marks(bool crosshair, float red_edge, int window_width, int window_height);
+
+// A dark plate framed in bronze, as the menu picture's key panel: the ground of the options
+// screen's text. Corners in fractions of the window.
+void draw_plate(float left, float top, float right, float bottom, int window_width,
+                int window_height);
+// A soft bronze glow behind a chosen line of text on the plate.
+void draw_highlight(float left, float top, float right, float bottom, int window_width,
+                    int window_height);

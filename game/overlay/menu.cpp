@@ -28,7 +28,7 @@ bool Menu::add_button(float x, float y, float width, float height, float margin_
     return true;
 }
 
-// Screen 0 owns buttons 0 and 1; screens 1, 2 and 3 own one Back button each.
+// Screen 0 owns buttons 0 and 1; screens 1, 2, 3 and 4 own one Back button each.
 int Menu::first_button_of(int16_t screen) {
     switch (screen) {
     case SCREEN_MAIN:
@@ -39,6 +39,8 @@ int Menu::first_button_of(int16_t screen) {
         return 3;
     case SCREEN_END:
         return 4;
+    case SCREEN_OPTIONS:
+        return 5;
     default:
         return 0;
     }
@@ -51,6 +53,7 @@ int Menu::button_count_of(int16_t screen) {
     case SCREEN_STORY:
     case SCREEN_CONTROLS:
     case SCREEN_END:
+    case SCREEN_OPTIONS:
         return 1;
     default:
         return 0;

@@ -28,6 +28,7 @@ inline constexpr int16_t SCREEN_MAIN = 0;
 inline constexpr int16_t SCREEN_STORY = 1;
 inline constexpr int16_t SCREEN_CONTROLS = 2;
 inline constexpr int16_t SCREEN_END = 3;
+inline constexpr int16_t SCREEN_OPTIONS = 4; // the comfort settings (game/shell/options.h)
 
 // Positions and sizes are fractions of the window's width and height.
 struct MenuButton {

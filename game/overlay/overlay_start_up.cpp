@@ -31,9 +31,9 @@ void overlay_start_up() {
     start_menu.add_button(0.8f, 0.55f, 0.3f, 0.35f, 0.05f, 0.105f, start);
     const GLuint story = menu_picture("Story_field.bmp", TEX_STORY_FIELD);
     start_menu.add_button(0.8f, 0.75f, 0.3f, 0.35f, 0.01f, 0.105f, story);
-    // One Back picture serves the story, controls and end screens.
+    // One Back picture serves the story, controls, end and options screens.
     const GLuint back = menu_picture("Back_field.bmp", TEX_BACK_FIELD);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         start_menu.add_button(0.815f, 0.85f, 0.3f, 0.35f, 0.05f, 0.105f, back);
 
     menu_picture("ende_menu.tga", TEX_ENDE_MENU);

@@ -49,7 +49,7 @@ static ScreenMessage screen_text(const char* text, float y) {
 
 void show_screen(int16_t screen) {
     start_menu.screen = screen;
-    if (screen < SCREEN_MAIN || screen > SCREEN_END) return;
+    if (screen < SCREEN_MAIN || screen > SCREEN_OPTIONS) return;
     start_menu.hover_again();
     message_queue.clear();
     alert_queue.clear();

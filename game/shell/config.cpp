@@ -5,6 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 std::string game_mode_string;
@@ -105,9 +112,14 @@ std::string comfort_lines(const ComfortSettings& settings) {
     std::string text;
     char value[64];
     for (const ComfortKey& key : COMFORT_KEYS) {
-        if (key.real)
-            std::snprintf(value, sizeof value, "%.9g", double(settings.*key.real));
-        else if (key.flag)
+        if (key.real) {
+            // The shortest text that reads back as the same number: 0.15, not 0.150000006.
+            const float real = settings.*key.real;
+            for (int digits = 1; digits <= 9; ++digits) {
+                std::snprintf(value, sizeof value, "%.*g", digits, double(real));
+                if (static_cast<float>(std::strtod(value, nullptr)) == real) break;
+            }
+        } else if (key.flag)
             std::snprintf(value, sizeof value, "%d", settings.*key.flag ? 1 : 0);
         else
             std::snprintf(value, sizeof value, "%d", settings.*key.percent);
@@ -176,4 +188,113 @@ void parse_config_line(const std::string& original) {
     game_mode_string = line;
     std::fprintf(stderr, "GameModeString: %s\n", game_mode_string.c_str());
     std::fflush(stderr);
+}
+
+namespace {
+
+// The key a line sets ("Crosshair 1"), or the key of a commented example ("// Crosshair 0").
+std::string key_of(const std::string& line, bool& commented) {
+    std::string text = line;
+    commented = false;
+    const size_t start = text.find_first_not_of(" \t");
+    if (start != std::string::npos && text.compare(start, 2, "//") == 0) {
+        commented = true;
+        text = text.substr(start + 2);
+    } else if (size_t comment = text.find("//"); comment != std::string::npos) {
+        text.resize(comment);
+    }
+    const std::vector<std::string> words = words_of(text);
+    if (words.empty() || (commented && words.size() != 2)) return "";
+    return words[0];
+}
+
+// A file's text, or false when it cannot be read (at most 1 MiB: a configuration file is small).
+bool text_of(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return !in.bad() && text.size() <= (1u << 20);
+}
+
+} // namespace
+
+std::string config_with_settings(const std::string& text, const ComfortSettings& settings) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    if (!text.empty() && text.back() == '\n') lines.pop_back();
+    const std::string wanted = comfort_lines(settings), defaults = comfort_lines(ComfortSettings{});
+    std::istringstream wanted_lines(wanted), default_lines(defaults);
+    for (std::string line, plain;
+         std::getline(wanted_lines, line) && std::getline(default_lines, plain);) {
+        const std::string key = line.substr(0, line.find(' '));
+        bool found = false;
+        size_t example = lines.size();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            bool commented = false;
+            if (key_of(lines[i], commented) != key) continue;
+            if (!commented) {
+                const bool cr = !lines[i].empty() && lines[i].back() == '\r';
+                lines[i] = line + (cr ? "\r" : "");
+                found = true;
+            } else if (example == lines.size()) {
+                example = i;
+            }
+        }
+        if (found || line == plain) continue;
+        if (example < lines.size())
+            lines[example] = line;
+        else
+            lines.push_back(line);
+    }
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
+}
+
+bool save_comfort_settings(const std::string& base, const std::string& target,
+                           const ComfortSettings& settings, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string text;
+    const bool exists = fs::exists(target, ec);
+    if (!text_of(exists ? target : base, text)) {
+        error = "cannot read \"" + (exists ? target : base) + "\"";
+        return false;
+    }
+    const fs::path folder = fs::path(target).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    const std::string bytes = config_with_settings(text, settings);
+    std::string pattern =
+        (folder.empty() ? std::string(".") : folder.string()) + "/.dnh_config-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+        error = std::string("cannot write in \"") + folder.string() + "\": " + std::strerror(errno);
+        return false;
+    }
+    fchmod(fd, 0644);
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    int why = ok ? 0 : errno;
+    if (ok && fsync(fd) != 0) ok = false, why = errno;
+    if (close(fd) != 0 && ok) ok = false, why = errno;
+    if (ok && std::rename(name.data(), target.c_str()) != 0) ok = false, why = errno;
+    if (!ok) {
+        unlink(name.data());
+        error = "cannot write \"" + target + "\": " + std::strerror(why ? why : EIO);
+    }
+    return ok;
 }

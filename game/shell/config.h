@@ -33,3 +33,16 @@ void parse_config_line(const std::string& line);
 // turns and sounds as the recording did. False for text that is not such lines.
 std::string comfort_lines(const ComfortSettings& settings);
 bool parse_comfort_lines(const std::string& text, ComfortSettings& settings);
+
+// The text of a configuration file with the comfort settings set to `settings`: each key's own
+// line gets the new value; a key without one gets its commented example line ("// Crosshair 0")
+// turned into a setting when its value is not the default, else a line at the end. Every other
+// line stays as it was.
+std::string config_with_settings(const std::string& text, const ComfortSettings& settings);
+
+// Writes config_with_settings of `target` (of `base` while target does not exist yet, so that
+// the installed default's comments come along) into target, made anew beside it and renamed over
+// it, its folder made when missing. False with the reason in words when it cannot; target is then
+// as it was.
+bool save_comfort_settings(const std::string& base, const std::string& target,
+                           const ComfortSettings& settings, std::string& error);

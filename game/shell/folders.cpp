@@ -2,6 +2,7 @@
 #include "game/shell/folders.h"
 
 #include "game/lightmap/lightmap_cache.h"
+#include "game/shell/options.h"
 #include "platform/game_folders.h"
 
 #include <filesystem>
@@ -24,6 +25,11 @@ std::string settle_game_folders(DemoOptions& options) {
         config = user + "/" + name;
     else if (!data.empty())
         config = data + "/" + name;
+    // The options screen saves to the file read, but never to the installed default.
+    config_file_read = config;
+    player_config_file = config;
+    if (!data.empty() && config == data + "/" + name)
+        player_config_file = user.empty() ? "" : user + "/" + name;
     if (data.empty()) return config;
 
     if (!options.record.empty()) options.record = fs::absolute(options.record, ec).string();

@@ -10,6 +10,7 @@
 #include "game/shell/game_flow.h"
 #include "game/shell/input.h"
 #include "game/shell/modes.h"
+#include "game/shell/options.h"
 #include "game/shell/timing.h"
 #include "game/shell/toggles.h"
 #include "game/sound/sound.h"
@@ -73,6 +74,7 @@ void menu_display() {
     start_menu.draw_background(window_width, window_height);
     render_additive_blending();
     start_menu.draw_buttons(window_width, window_height);
+    if (options_screen_shown()) draw_options_screen(window_width, window_height);
     draw_front_message(message_queue, hud_font, window_width, window_height);
     draw_front_message(alert_queue, hud_font, window_width, window_height);
     render_end_2d();

@@ -12,6 +12,7 @@
 #include "game/shell/comfort.h"
 #include "game/shell/game_flow.h"
 #include "game/shell/modes.h"
+#include "game/shell/options.h"
 #include "game/shell/startup.h"
 #include "game/shell/toggles.h"
 #include "game/sound/sound.h"
@@ -111,6 +112,9 @@ void press_button(int index, LevelGl gl) {
     case 4: // Back from the end screen
         leave_end_screen(gl);
         break;
+    case 5: // Back from the options
+        leave_options_screen();
+        break;
     default:
         break;
     }
@@ -165,13 +169,22 @@ int movement_bit(unsigned char key) {
 }
 
 void menu_key(unsigned char key, int, int) {
-    if (key == KEY_ENTER || key == KEY_SPACE)
+    if (options_screen_shown())
+        options_key(key);
+    else if ((key == 'o' || key == 'O') &&
+             (start_menu.screen == SCREEN_MAIN || start_menu.screen == SCREEN_CONTROLS))
+        open_options_screen();
+    else if (key == KEY_ENTER || key == KEY_SPACE)
         enter_game();
     else if (key == KEY_ESCAPE)
         quit_game();
 }
 
 void menu_special_key(int key, int, int) {
+    if (options_screen_shown()) {
+        options_special_key(key);
+        return;
+    }
     if (key != GLUT_KEY_F1 || start_menu.screen == SCREEN_END) return;
     advance_help_toggle();
     if (help_toggle == 1)
@@ -190,6 +203,10 @@ void menu_mouse_headless(int button, int state, int, int) {
 
 void menu_pointer_motion(int x, int y) {
     start_menu.hover(x, y, window_width, window_height);
+}
+
+bool escape_ends_the_game() {
+    return game_mode == MODE_GAME || !options_screen_shown();
 }
 
 void game_key(unsigned char key, int, int) {

@@ -19,5 +19,9 @@ void game_pointer_motion(int x, int y);
 // game_pointer_motion without warping the pointer back to the centre: the hero's turn.
 void game_pointer_turn(int x, int y);
 
+// Whether Escape now ends the program (everywhere but on the options screen, where it goes back):
+// a replay ends at such an Escape, as the recording did.
+bool escape_ends_the_game();
+
 // The movement-key bit of a character, or 0 for any other key.
 int movement_bit(unsigned char key);

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 const char* const sample_files[SND_SAMPLE_COUNT] = {
     "snd_ston.wav",  "schritte_l.wav",       "schritte_r.wav",       "whoosh.wav",
@@ -119,29 +121,52 @@ void play_sample(int slot) {
     ZVOICE_PlaySound(ZVOICE_FREE, ZVOICE_Sample_Get(slot));
 }
 
-void set_sound_volumes(int music_percent, int effects_percent) {
-    if (music_percent != 100) {
-        ZTUNE_SetMasterVolume(menu_song, ZTUNE_MAX_VOLUME * music_percent / 100);
-        ZTUNE_SetMasterVolume(win_song, ZTUNE_MAX_VOLUME * music_percent / 100);
-        ZTUNE_SetMasterVolume(game_song, GAME_SONG_VOLUME * music_percent / 100);
-    }
-    if (effects_percent == 100) return;
+namespace {
+
+int music_applied = 100, effects_applied = 100;
+// Each sample's data as it was loaded, kept from the first change of the effects volume on, so
+// that every later volume scales the original: a change back to 100 gives it back bit for bit.
+std::vector<std::vector<uint8_t>> loaded_samples;
+
+void scale_samples(int percent) {
+    loaded_samples.resize(SND_SAMPLE_COUNT);
     for (int slot = 0; slot < SND_SAMPLE_COUNT; ++slot) {
         const ZVOICE_SAMPLE sample = ZVOICE_Sample_Get(slot);
         void *data = nullptr, *unused = nullptr;
         unsigned int bytes = 0, unused_bytes = 0;
         if (!sample || !ZVOICE_Sample_Lock(sample, 0, 0, &data, &unused, &bytes, &unused_bytes))
             continue;
+        std::vector<uint8_t>& original = loaded_samples[size_t(slot)];
+        if (original.empty())
+            original.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + bytes);
         if (ZVOICE_Sample_GetMode(sample) & ZVOICE_16BITS) {
             int16_t* v = static_cast<int16_t*>(data);
-            for (unsigned int i = 0; i < bytes / 2; ++i)
-                v[i] = static_cast<int16_t>(v[i] * effects_percent / 100);
+            for (unsigned int i = 0; i < bytes / 2; ++i) {
+                int16_t o;
+                std::memcpy(&o, &original[2 * size_t(i)], 2);
+                v[i] = static_cast<int16_t>(o * percent / 100);
+            }
         } else {
             int8_t* v = static_cast<int8_t*>(data);
             for (unsigned int i = 0; i < bytes; ++i)
-                v[i] = static_cast<int8_t>(v[i] * effects_percent / 100);
+                v[i] = static_cast<int8_t>(static_cast<int8_t>(original[i]) * percent / 100);
         }
         ZVOICE_Sample_Unlock(sample, data, unused, bytes, unused_bytes);
+    }
+}
+
+} // namespace
+
+void set_sound_volumes(int music_percent, int effects_percent) {
+    if (music_percent != music_applied) {
+        ZTUNE_SetMasterVolume(menu_song, ZTUNE_MAX_VOLUME * music_percent / 100);
+        ZTUNE_SetMasterVolume(win_song, ZTUNE_MAX_VOLUME * music_percent / 100);
+        ZTUNE_SetMasterVolume(game_song, GAME_SONG_VOLUME * music_percent / 100);
+        music_applied = music_percent;
+    }
+    if (effects_percent != effects_applied) {
+        scale_samples(effects_percent);
+        effects_applied = effects_percent;
     }
 }
 

@@ -55,8 +55,9 @@ void play_sample(int slot);
 // Told of every play_sample (recordings and tests); nullptr for nobody.
 void set_sample_listener(void (*listener)(int slot));
 
-// The player's volumes in percent, once after start_sound: the songs' master volumes and the
-// samples' data are scaled; 100 leaves them as they are.
+// The player's volumes in percent, after start_sound and whenever they change: the songs' master
+// volumes and the samples' data are scaled from what was loaded; 100 from the start leaves them
+// untouched.
 void set_sound_volumes(int music_percent, int effects_percent);
 
 // The first menu reshape: starts the menu song once per run.

@@ -150,9 +150,10 @@ void small_text(Canvas& c, const FontFace& face, const std::string& text, float 
 }
 
 // The keys a newcomer needs first, on a dark plate framed in bronze in the lower left, where no
-// screen's text or button comes: the controls screen, mouse look, god mode and the F-keys.
+// screen's text or button comes: the controls and options screens, mouse look, god mode and the
+// F-keys.
 void key_panel(Canvas& c, const FontFace& key_face, const FontFace& text_face) {
-    const float x0 = 0.035f * M, x1 = 0.475f * M, y0 = 0.795f * M, y1 = 0.975f * M;
+    const float x0 = 0.035f * M, x1 = 0.475f * M, y0 = 0.77f * M, y1 = 0.975f * M;
     for (int y = int(y0) - 12; y < int(y1) + 12; ++y)
         for (int x = int(x0) - 12; x < int(x1) + 12; ++x) {
             const float px = x + 0.5f, py = y + 0.5f;
@@ -166,6 +167,7 @@ void key_panel(Canvas& c, const FontFace& key_face, const FontFace& text_face) {
         const char* key;
         const char* what;
     } rows[] = {{"F1", "Controls"},
+                {"O", "options: mouse and sound"},
                 {"Mouse", "look around, click to strike"},
                 {"G", "god mode"},
                 {"F2 - F11", "frame rate, display options"}};
@@ -173,7 +175,7 @@ void key_panel(Canvas& c, const FontFace& key_face, const FontFace& text_face) {
     for (const auto& r : rows) {
         small_text(c, key_face, r.key, x0 + 20, baseline, rgb(255, 214, 120));
         small_text(c, text_face, r.what, x0 + 132, baseline, rgb(226, 214, 196));
-        baseline += 0.04f * M;
+        baseline += 0.036f * M;
     }
 }
 

@@ -7,7 +7,9 @@
 #include "game/shell/comfort.h"
 #include "game/shell/config.h"
 #include "game/shell/frames.h"
+#include "game/shell/input.h"
 #include "game/shell/modes.h"
+#include "game/shell/options.h"
 #include "game/shell/startup.h"
 #include "game/shell/timing.h"
 #include "game/world/hero.h"
@@ -284,6 +286,7 @@ std::string demo_summary() {
 
 void play_demo(const Demo& demo, bool timed) {
     recorded = demo; // the summary counts from its start
+    options_save_enabled = false;
     // The demo turns and sounds as it was recorded, whatever the file says now.
     parse_comfort_lines(demo.settings, comfort);
     apply_comfort_settings();
@@ -294,7 +297,8 @@ void play_demo(const Demo& demo, bool timed) {
     Clock::time_point last_frame = started;
     std::vector<double> frame_ms;
     for (DemoEvent e : demo.events) {
-        if (e.type == DEMO_KEY && e.a == KEY_ESCAPE && e.b == 1) break; // the recording ended
+        if (e.type == DEMO_KEY && e.a == KEY_ESCAPE && e.b == 1 && escape_ends_the_game())
+            break; // the recording ended
         if (e.type == DEMO_IDLE) {
             glutMainLoopEvent(); // the window's own events, answered by the stand-ins
             if (!timed) {
@@ -343,11 +347,13 @@ void play_demo(const Demo& demo, bool timed) {
 
 std::string play_demo_headless(const Demo& demo) {
     recorded = demo;
+    options_save_enabled = false;
     parse_comfort_lines(demo.settings, comfort); // turns as it was recorded
     begin_demo_clocks(demo.start_counter, demo.start_calendar, demo.frequency);
     display_count = 0;
     for (const DemoEvent& e : demo.events) {
-        if (e.type == DEMO_KEY && e.a == KEY_ESCAPE && e.b == 1) break; // the recording ended
+        if (e.type == DEMO_KEY && e.a == KEY_ESCAPE && e.b == 1 && escape_ends_the_game())
+            break; // the recording ended
         dispatch_to(headless_callback_set(game_mode), e);
     }
     return demo_summary();

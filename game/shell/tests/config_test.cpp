@@ -186,4 +186,89 @@ TEST(ConfigMissing, EndsWithMessageAndExitCode1) {
                 "^ERROR: cannot open configuration file \"/nonexistent/dnh_config.cfg\"\n$");
 }
 
+// The options screen's saves: the file keeps its comments and other lines; a setting takes its
+// own line, else its commented example, else a new line; defaults leave the examples alone.
+TEST(ConfigSave, EachSettingTakesItsOwnLineAndTheRestStays) {
+    const std::string shipped = "GameModeString 1024x768:32\n"
+                                "// Crosshair: 1 shows a small mark at the centre of the view.\n"
+                                "// Crosshair 0\n"
+                                "// SteadyMouseLook 0\n"
+                                "// InvertMouse 0\n";
+    ComfortSettings s;
+    s.crosshair = true;
+    s.steady_mouse_look = 0.15f;
+    s.music_volume = 40;
+    struct Case {
+        const char* name;
+        std::string text;
+        ComfortSettings settings;
+        std::string saved;
+    } cases[] = {
+        {"examples become settings, a key without one is added", shipped, s,
+         "GameModeString 1024x768:32\n"
+         "// Crosshair: 1 shows a small mark at the centre of the view.\n"
+         "Crosshair 1\n"
+         "SteadyMouseLook 0.15\n"
+         "// InvertMouse 0\n"
+         "MusicVolume 40\n"},
+        {"the defaults change nothing", shipped, ComfortSettings{}, shipped},
+        {"a setting keeps its line, also at the default, with its CR",
+         "Crosshair 1 // mine\r\nx\nCrosshair 1\n// Crosshair 0", ComfortSettings{},
+         "Crosshair 0\r\nx\nCrosshair 0\n// Crosshair 0\n"},
+        {"an empty file", "", s, "\nSteadyMouseLook 0.15\nCrosshair 1\nMusicVolume 40\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string saved = config_with_settings(c.text, c.settings);
+        EXPECT_EQ(saved, c.saved) << c.name;
+        // Read back, the file gives the settings saved.
+        comfort = ComfortSettings{};
+        testing::internal::CaptureStderr();
+        size_t start = 0;
+        for (size_t end; (end = saved.find('\n', start)) != std::string::npos; start = end + 1)
+            parse_config_line(saved.substr(start, end - start));
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(comfort == c.settings) << c.name << ": " << comfort_lines(comfort);
+    }
+}
+
+// The first save goes to the player's own file, made from the default's text in a folder made
+// for it; the default is never written. A save that cannot be made says why and leaves nothing.
+TEST_F(ConfigFile, TheFirstSaveMakesThePlayersOwnFileFromTheDefault) {
+    namespace fs = std::filesystem;
+    const std::string shipped = "GameModeString 1024x768:32\n// Crosshair 0\n";
+    write(shipped);
+    const fs::path home = fs::temp_directory_path() / ("dnh_save_" + std::to_string(::getpid()));
+    const fs::path own = home / "durnhold" / "dnh_config.cfg";
+    ComfortSettings s;
+    s.crosshair = true;
+    std::string error;
+    ASSERT_TRUE(save_comfort_settings(path.string(), own.string(), s, error)) << error;
+    auto text_of = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(text_of(own), "GameModeString 1024x768:32\nCrosshair 1\n");
+    EXPECT_EQ(text_of(path), shipped);
+    // The next save starts from the player's file.
+    s.invert_mouse = true;
+    ASSERT_TRUE(save_comfort_settings(path.string(), own.string(), s, error)) << error;
+    EXPECT_EQ(text_of(own), "GameModeString 1024x768:32\nCrosshair 1\nInvertMouse 1\n");
+    // A folder that cannot be written keeps the file as it was.
+    if (::geteuid() != 0) {
+        fs::permissions(own.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+        s.crosshair = false;
+        EXPECT_FALSE(save_comfort_settings(path.string(), own.string(), s, error));
+        EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+        fs::permissions(own.parent_path(), fs::perms::owner_all);
+    }
+    // A target that is a folder is refused the same way.
+    EXPECT_FALSE(save_comfort_settings(path.string(), own.parent_path().string(), s, error));
+    EXPECT_EQ(text_of(own), "GameModeString 1024x768:32\nCrosshair 1\nInvertMouse 1\n");
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(own.parent_path()))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 1u) << "no temporary file left";
+    fs::remove_all(home);
+}
+
 } // namespace

@@ -227,4 +227,60 @@ TEST_F(Durnhold, EnterStartsTheGameWhereKeysWalkToggleAndShowTheControls) {
     EXPECT_EQ(r.exit_code, 0);
 }
 
+// The options screen, from the main menu's O: two settings changed with the arrow keys are in
+// force at once, saved in the player's file, and there at the next start.
+TEST_F(Durnhold, OptionsChangedWithTheKeysAreKeptForTheNextStart) {
+    copy_game_run_dir(dir.path());
+    const std::string config = dir.path() + "/dnh_config.cfg";
+    auto config_text = [&] {
+        std::ifstream in(config);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string shots = std::string(DH_BUILD_DIR) + "/screenshots/";
+    fs::create_directories(shots);
+    auto brightness = [&](const std::string& name) {
+        display.run("/usr/bin/import -window root " + shots + name);
+        return std::atof(
+            display.run("/usr/bin/convert " + shots + name + " -format '%[fx:mean]' info:")
+                .c_str());
+    };
+    {
+        Process game({kGame}, dir.path(), env());
+        ASSERT_TRUE(wait_until(
+            [&] { return !game.running() || brightness("options_menu.png") > 0.05; }, 120s))
+            << game.err_so_far();
+        // Steady mouse look four steps up (0.15 degrees a pixel), the crosshair on.
+        // A key pressed again within the same moment would pass for the key's own repeat.
+        display.run("xdotool mousemove 5 5 key --delay 150 o Down Right Right Right Right Down "
+                    "Down Right");
+        EXPECT_TRUE(wait_until(
+            [&] {
+                const std::string text = config_text();
+                return text.find("\nSteadyMouseLook 0.15\n") != std::string::npos &&
+                       text.find("\nCrosshair 1\n") != std::string::npos;
+            },
+            20s))
+            << config_text();
+        display.run("/usr/bin/import -window root " + shots + "options.png");
+        // Escape goes back to the main menu; there it ends the game.
+        display.run("xdotool key Escape key Escape");
+        const ProcessResult r = game.wait(60s);
+        ASSERT_TRUE(r.exited) << r.err;
+        EXPECT_EQ(r.exit_code, 0);
+    }
+    // The shipped comments stay; the next start reads the two settings.
+    EXPECT_NE(config_text().find("// MouseSensitivity 1"), std::string::npos);
+    Process again({kGame}, dir.path(), env());
+    EXPECT_TRUE(wait_until(
+        [&] {
+            const std::string err = again.err_so_far();
+            return !again.running() || (err.find("SteadyMouseLook: 0.15\n") != std::string::npos &&
+                                        err.find("Crosshair: 1\n") != std::string::npos);
+        },
+        60s))
+        << again.err_so_far();
+    display.run("xdotool key Escape");
+    EXPECT_TRUE(again.wait(60s).exited);
+}
+
 } // namespace
