@@ -90,12 +90,12 @@ class Screens : public ::testing::Test {
 TEST_F(Screens, StartUpReadsEveryPicture) {
     EXPECT_EQ(start_up_errors_, "");
     EXPECT_GT(hud_font.texture_width, 0.0f);
-    EXPECT_EQ(start_menu.button_count, 5);
+    EXPECT_EQ(start_menu.button_count, 6);
     EXPECT_FLOAT_EQ(start_menu.max_scale, 1.16f);
     EXPECT_EQ(start_menu.background, texture_names_plain[TEX_ANFANG_MENU]);
     EXPECT_EQ(start_menu.buttons[0].texture, texture_names_plain[TEX_START_FIELD]);
     EXPECT_EQ(start_menu.buttons[1].texture, texture_names_plain[TEX_STORY_FIELD]);
-    for (int i = 2; i < 5; ++i)
+    for (int i = 2; i < 6; ++i) // the story, controls, end and options screens' Back
         EXPECT_EQ(start_menu.buttons[i].texture, texture_names_plain[TEX_BACK_FIELD]);
 }
 

@@ -262,8 +262,12 @@ TEST_F(Durnhold, OptionsChangedWithTheKeysAreKeptForTheNextStart) {
             20s))
             << config_text();
         display.run("/usr/bin/import -window root " + shots + "options.png");
-        // Escape goes back to the main menu; there it ends the game.
-        display.run("xdotool key Escape key Escape");
+        // Escape goes back to the main menu; there it ends the game. (Two presses of one key in
+        // the same moment would pass for one held key: one at a time, until the game ends.)
+        for (int presses = 0; presses < 10 && game.running(); ++presses) {
+            display.run("xdotool key Escape");
+            wait_until([&] { return !game.running(); }, 3s);
+        }
         const ProcessResult r = game.wait(60s);
         ASSERT_TRUE(r.exited) << r.err;
         EXPECT_EQ(r.exit_code, 0);
