@@ -6,8 +6,10 @@
 #include "game/overlay/menu.h"
 #include "game/overlay/screens.h"
 #include "game/render/render_state.h"
+#include "game/shell/config.h"
 #include "game/shell/demo/demo.h"
 #include "game/shell/modes.h"
+#include "game/shell/options.h"
 #include "game/shell/timing.h"
 #include "game/sound/sound.h"
 #include "game/world/hero.h"
@@ -112,6 +114,32 @@ TEST(HeadlessTour, FunctionKeysAndTheRestartAfterDeathNeedNoWindow) {
     EXPECT_EQ(gl_calls, 0);
     for (const Surface& s : scene.surfaces)
         EXPECT_TRUE(s.display_lists.empty()) << s.name;
+}
+
+// A recording that went through the options screen: its Escape there went back, so the replay
+// goes on past it, changes the settings as the recording did, and keeps them to itself.
+TEST(HeadlessTour, AnEscapeOnTheOptionsScreenDoesNotEndTheReplay) {
+    ASSERT_NE(headless_tour_line().find(", won"), std::string::npos);
+    const ComfortSettings before = comfort;
+    Demo demo;
+    demo.frequency = 60;
+    demo.settings = comfort_lines(before);
+    // Into the game, F1 for the controls, O for the options, one step up the mouse sensitivity,
+    // Escape back to the controls, F1 back into the game.
+    for (const DemoEvent& e : std::vector<DemoEvent>{{DEMO_KEY, 13, 1, 0},
+                                                     {DEMO_SPECIAL, GLUT_KEY_F1, 1, 0},
+                                                     {DEMO_KEY, 'o', 1, 0},
+                                                     {DEMO_SPECIAL, GLUT_KEY_RIGHT, 1, 0},
+                                                     {DEMO_KEY, 27, 1, 0},
+                                                     {DEMO_SPECIAL, GLUT_KEY_F1, 1, 0}}) {
+        demo.events.push_back(e);
+        demo.events.push_back({DEMO_IDLE, static_cast<int64_t>(demo.events.size()), 0, 0});
+    }
+    play_demo_headless(demo);
+    EXPECT_EQ(game_mode, MODE_GAME);
+    EXPECT_FLOAT_EQ(comfort.mouse_sensitivity, before.mouse_sensitivity * 1.4f);
+    EXPECT_EQ(options_status(), "") << "a replay saves nothing";
+    comfort = before;
 }
 
 TEST(HeadlessTour, TheRealProgramEndsTheSameDemoWithTheSameLine) {

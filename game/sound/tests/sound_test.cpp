@@ -134,6 +134,41 @@ TEST(StartSound, MissingFilesThatMatterEndTheStartOthersDoNot) {
     }
 }
 
+// The options screen may change the effects volume any number of times: each volume scales the
+// samples as loaded, so going back to 100 gives them back bit for bit.
+TEST(SoundVolumes, EffectsVolumeScalesTheLoadedSamplesAndComesBack) {
+    fs::path dir = data_without("");
+    ChildResult r = run_child(dir, "null", [] {
+        start_sound();
+        auto samples = [] {
+            std::vector<std::vector<int16_t>> all;
+            for (int slot = 0; slot < SND_SAMPLE_COUNT; ++slot) {
+                void *data = nullptr, *unused = nullptr;
+                unsigned int bytes = 0, unused_bytes = 0;
+                ZVOICE_Sample_Lock(ZVOICE_Sample_Get(slot), 0, 0, &data, &unused, &bytes,
+                                   &unused_bytes);
+                const int16_t* v = static_cast<const int16_t*>(data);
+                all.emplace_back(v, v + bytes / 2);
+                ZVOICE_Sample_Unlock(ZVOICE_Sample_Get(slot), data, unused, bytes, unused_bytes);
+            }
+            return all;
+        };
+        const auto loaded = samples();
+        set_sound_volumes(100, 50);
+        set_sound_volumes(100, 50);
+        const auto half = samples();
+        set_sound_volumes(100, 20);
+        set_sound_volumes(100, 100);
+        const auto back = samples();
+        for (size_t s = 0; s < loaded.size(); ++s)
+            for (size_t i = 0; i < loaded[s].size(); ++i)
+                if (half[s][i] != loaded[s][i] * 50 / 100) std::exit(3);
+        std::exit(back == loaded ? 0 : 4);
+    });
+    EXPECT_EQ(r.exit_code, 0) << "3: not half of the loaded data, 4: not back to it";
+    fs::remove_all(dir);
+}
+
 TEST(StartSound, CorruptSampleReportsLoadErrorAndBadOutputReportsDevice) {
     fs::path dir = data_without("");
     {
