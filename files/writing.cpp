@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+#include "files/writing.h"
+
+#include "files/reading.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr const char* TEMP_MARK = ".kept-";
+
+std::string folder_part(const std::string& path) {
+    const size_t cut = path.rfind('/');
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+std::string name_part(const std::string& path) {
+    const size_t cut = path.rfind('/');
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// A hidden name beside the target, unique to this process and call; the target's name is cut
+// so that the longest name a folder takes still leaves room for the suffix.
+std::string temporary_name(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    std::string name = name_part(target);
+    if (name.size() > 180) name.resize(180);
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const unsigned long long salt = (unsigned long long)now.tv_nsec ^
+                                    ((unsigned long long)::getpid() << 20) ^ counter++ * 7919ull;
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "%llx", salt);
+    return folder_part(target) + "." + name + TEMP_MARK + suffix;
+}
+
+bool write_all(int fd, const void* data, size_t size, int& error) {
+    auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            return false;
+        }
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// The reason alone: the caller names the file as its message needs.
+std::string failure(const std::string&, const std::string& what) {
+    return what;
+}
+} // namespace
+
+KeptFile::KeptFile(std::string target, KeptFlush flush)
+    : target_(std::move(target)), flush_(flush) {}
+
+KeptFile::~KeptFile() {
+    abandon();
+}
+
+bool KeptFile::open(std::string& why) {
+    abandon();
+    if (target_.empty() || target_.back() == '/') {
+        why = failure(target_, "no file name");
+        return false;
+    }
+    // What stands at the target is replaced only when it is a file of the user's or a link
+    // (the link itself, never what it points to).
+    struct stat st {};
+    if (::lstat(target_.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+            why = failure(target_, "it is " + file_kind_words(st.st_mode));
+            return false;
+        }
+        if (S_ISREG(st.st_mode) && ::access(target_.c_str(), W_OK) != 0) {
+            why = failure(target_, "it is read only");
+            return false;
+        }
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = temporary_name(target_);
+        // O_EXCL makes a new file or fails: an existing name, a link included, is never opened.
+        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            temporary_ = name;
+            write_error_ = 0;
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    const int error = errno;
+    const std::string folder = folder_part(target_).empty() ? "." : folder_part(target_);
+    if (::stat(folder.c_str(), &st) != 0)
+        why = failure(target_, "the folder \"" + folder + "\" does not exist");
+    else if (!S_ISDIR(st.st_mode))
+        why = failure(target_, "\"" + folder + "\" is not a folder");
+    else
+        why = failure(target_, std::strerror(error));
+    return false;
+}
+
+bool KeptFile::write(const void* data, size_t size) {
+    if (fd_ < 0) return false;
+    if (write_error_ != 0) return false;
+    return write_all(fd_, data, size, write_error_);
+}
+
+bool KeptFile::commit(std::string& why) {
+    if (fd_ < 0) {
+        why = failure(target_, "the file was not made");
+        return false;
+    }
+    int error = write_error_;
+    if (error == 0 && flush_ == KEPT_FLUSH && ::fsync(fd_) != 0) error = errno;
+    if (::close(fd_) != 0 && error == 0) error = errno;
+    fd_ = -1;
+    if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
+    if (error != 0) {
+        why = failure(target_, std::strerror(error));
+        abandon();
+        return false;
+    }
+    temporary_.clear();
+    if (flush_ == KEPT_NO_FLUSH) return true;
+    // The rename itself is made durable with the folder.
+    const std::string folder = folder_part(target_).empty() ? "." : folder_part(target_);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+void KeptFile::abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+bool write_kept_file(const std::string& target, const void* data, size_t size, std::string& why,
+                     KeptFlush flush) {
+    KeptFile file(target, flush);
+    if (!file.open(why)) return false;
+    file.write(data, size); // a failed write is named by commit
+    return file.commit(why);
+}
+
+bool kept_file_writable(const std::string& target, std::string& why) {
+    KeptFile file(target);
+    return file.open(why);
+}
+
+bool is_kept_temporary(const std::string& name) {
+    const size_t at = name.rfind(TEMP_MARK);
+    if (name.empty() || name[0] != '.' || at == std::string::npos || at < 1) return false;
+    const std::string suffix = name.substr(at + std::strlen(TEMP_MARK));
+    return !suffix.empty() && suffix.size() <= 16 &&
+           suffix.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+namespace {
+// The folder of path resolved (links and ".."), with the file's own name: where a new file of
+// that name would stand. "" when the folder does not resolve.
+std::string resolved_place(const std::string& path) {
+    const std::string folder = folder_part(path).empty() ? "." : folder_part(path);
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (!real) return "";
+    std::string place = real;
+    std::free(real);
+    return place + "/" + name_part(path);
+}
+} // namespace
+
+bool same_file_place(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    const bool has_a = ::stat(a.c_str(), &sa) == 0, has_b = ::stat(b.c_str(), &sb) == 0;
+    if (has_a && has_b && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
+    const std::string pa = resolved_place(a), pb = resolved_place(b);
+    return !pa.empty() && pa == pb;
+}
+
+std::string output_clash(const std::vector<std::string>& outputs,
+                         const std::vector<std::string>& inputs) {
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        for (const std::string& in : inputs)
+            if (same_file_place(outputs[i], in))
+                return "\"" + outputs[i] + "\" is the input \"" + in +
+                       "\" of this run; it would be written over";
+        for (size_t j = 0; j < i; ++j)
+            if (same_file_place(outputs[i], outputs[j]))
+                return "\"" + outputs[i] + "\" and \"" + outputs[j] +
+                       "\" are the same file; each output needs a place of its own";
+    }
+    return "";
+}
