@@ -142,8 +142,13 @@ namespace {
 std::atomic<bool> console_cancel{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-void request_cancel(int) {
-    console_cancel = true;
+// The first signal cancels the build the way Cancel does; a second one ends the program at once
+// (the outputs are only ever renamed into place whole, so nothing is left half written).
+void request_cancel(int signal) {
+    if (console_cancel.exchange(true)) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
 }
 } // namespace
 
