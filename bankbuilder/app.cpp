@@ -42,10 +42,10 @@ bool display_available() {
     if (!xlib) return false;
     using OpenDisplay = void* (*)(const char*);
     using CloseDisplay = int (*)(void*);
-    const auto open = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
-    const auto close = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
-    void* display = open && close ? open(x11) : nullptr;
-    if (display) close(display);
+    const auto open_display = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+    const auto close_display = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
+    void* display = open_display && close_display ? open_display(x11) : nullptr;
+    if (display) close_display(display);
     dlclose(xlib);
     return display != nullptr;
 }

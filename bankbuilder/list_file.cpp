@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "bankbuilder/list_file.h"
 
+#include "files/reading.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -126,9 +128,11 @@ bool collect_from_list_file(Reporter& reporter, const std::string& list_path,
                                                 std::to_string(size + 1) + " bytes)\n");
         return false;
     }
-    std::FILE* f = std::fopen(list_path.c_str(), "rb");
+    std::string why;
+    std::FILE* f = open_outside_stream(list_path, why);
     if (!f) {
-        reporter.warning_box(ERROR_CAPTION, "ERROR: Failed to open '" + list_path + "'\n");
+        reporter.warning_box(ERROR_CAPTION,
+                             "ERROR: Failed to open '" + list_path + "' (" + why + ")\n");
         return false;
     }
     size_t got = std::fread(text.data(), 1, size, f);

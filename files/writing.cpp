@@ -124,21 +124,14 @@ bool KeptFile::commit(std::string& why) {
     if (error == 0 && flush_ == KEPT_FLUSH && ::fsync(fd_) != 0) error = errno;
     if (::close(fd_) != 0 && error == 0) error = errno;
     fd_ = -1;
-    if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
+    if (error == 0 && !put_in_place(temporary_, target_)) error = errno;
     if (error != 0) {
         why = failure(target_, std::strerror(error));
         abandon();
         return false;
     }
     temporary_.clear();
-    if (flush_ == KEPT_NO_FLUSH) return true;
-    // The rename itself is made durable with the folder.
-    const std::string folder = folder_part(target_).empty() ? "." : folder_part(target_);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (flush_ == KEPT_FLUSH) sync_folder_of(target_);
     return true;
 }
 
@@ -155,6 +148,89 @@ bool write_kept_file(const std::string& target, const void* data, size_t size, s
     if (!file.open(why)) return false;
     file.write(data, size); // a failed write is named by commit
     return file.commit(why);
+}
+
+int create_unnamed(const std::string& target, const std::string& temp_prefix, std::string& temp) {
+    const std::string folder = folder_part(target).empty() ? "./" : folder_part(target);
+    temp.clear();
+    // Named later through /proc (name_unnamed), so a file system without it takes a name now.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+    }
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        unsigned long long v = (unsigned long long)now.tv_nsec * 2654435761ull ^
+                               (unsigned long long)::getpid() << 24 ^ counter++ * 40503ull;
+        std::string name = temp_prefix;
+        for (int i = 0; i < 6; ++i, v /= 62)
+            name += letters[v % 62];
+        const int fd =
+            ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temp = name;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
+bool name_unnamed(int fd, const std::string& temp_prefix, std::string& temp) {
+    if (!temp.empty()) return true;
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name =
+            temp_prefix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        if (::linkat(AT_FDCWD, proc, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temp = name;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+bool put_in_place(const std::string& temp, const std::string& target) {
+    return ::rename(temp.c_str(), target.c_str()) == 0;
+}
+
+void sync_folder_of(const std::string& path) {
+    const std::string folder = folder_part(path).empty() ? "." : folder_part(path);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    ::fsync(dir);
+    ::close(dir);
+}
+
+std::FILE* open_recording(const std::string& target, std::string& why) {
+    const int fd = ::open(
+        target.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        why = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        return nullptr;
+    }
+    // A character device the user names (/dev/null: the sound thrown away) takes the stream as
+    // it comes; anything else but a regular file is refused.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
+        why = "it is " + file_kind_words(st.st_mode);
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const bool emptied = !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) == 0;
+    std::FILE* f = emptied ? ::fdopen(fd, "wb") : nullptr;
+    if (!f) {
+        why = std::strerror(errno);
+        ::close(fd);
+    }
+    return f;
 }
 
 bool kept_file_writable(const std::string& target, std::string& why) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,32 @@ class KeptFile {
 // The whole of data as the file at target.
 bool write_kept_file(const std::string& target, const void* data, size_t size, std::string& why,
                      KeptFlush flush = KEPT_FLUSH);
+
+// A file written as it grows and readable whole at every moment (a recording of the sound, its
+// header kept up to date): opened in place, truncated. Only a regular file, a new one or a
+// character device (/dev/null) is written: a link is refused, never followed, and so are a named
+// pipe and a folder.
+// The stream (close-on-exec), or null with why.
+std::FILE* open_recording(const std::string& target, std::string& why);
+
+// The pieces for a writer of several files that take their names together (a bank, its header
+// and debug text, renamed in an order of their own); KeptFile uses the same ones.
+
+// A new file for reading and writing in target's folder that nothing at target sees yet: without
+// a name where the file system and /proc make that possible (temp left empty), else under the
+// hidden name temp_prefix + six random letters and digits (in temp). The umask applies. The
+// descriptor, or -1 with errno set.
+int create_unnamed(const std::string& target, const std::string& temp_prefix, std::string& temp);
+
+// Gives the file fd a hidden name temp_prefix + "PID-N" when it has none yet (temp empty).
+// False with errno set.
+bool name_unnamed(int fd, const std::string& temp_prefix, std::string& temp);
+
+// Renames temp over target: a link at target is replaced, never followed. False with errno set.
+bool put_in_place(const std::string& temp, const std::string& target);
+
+// Makes the renames in path's folder durable.
+void sync_folder_of(const std::string& path);
 
 // Whether a file can be written at target now (a new file is made there and removed).
 bool kept_file_writable(const std::string& target, std::string& why);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "wvctool/commands.h"
 
+#include "files/reading.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -38,40 +40,7 @@ constexpr uint64_t MAX_HEADER_BYTES = 64ull << 20;
 
 bool read_file(const std::string& path, uint64_t limit, std::vector<uint8_t>& bytes,
                std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    if (ok && !S_ISREG(st.st_mode)) {
-        error = "not a regular file";
-        ok = false;
-    } else if (ok && uint64_t(st.st_size) > limit) {
-        error = "too large (" + std::to_string(st.st_size) + " bytes)";
-        ok = false;
-    }
-    if (ok) {
-        bytes.resize(size_t(st.st_size));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                error = std::strerror(errno);
-                ok = false;
-            }
-            if (n <= 0) break;
-            done += size_t(n);
-        }
-        // A file that shrank while it was read is read as it now is.
-        bytes.resize(done);
-    } else if (error.empty()) {
-        error = std::strerror(errno);
-    }
-    ::close(fd);
-    return ok;
+    return read_outside_file(path, limit, bytes, error);
 }
 
 std::string hex(uint32_t v, int digits) {

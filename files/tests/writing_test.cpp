@@ -109,6 +109,28 @@ TEST(WriteDoor, KnowsItsOwnTemporaries) {
         EXPECT_FALSE(is_kept_temporary(other)) << other;
 }
 
+// A recording is written in place as it grows; what is not a regular file or a new one (a link,
+// a named pipe, a folder) is refused and left as it is.
+TEST(WriteDoor, RecordingsOpenOnlyRegularFilesInPlace) {
+    TestFolder dir;
+    put_text(dir / "victim", "precious");
+    ::symlink((dir / "victim").c_str(), (dir / "link.wav").c_str());
+    ::mkfifo((dir / "pipe.wav").c_str(), 0600);
+    for (const char* name : {"link.wav", "pipe.wav", ""}) {
+        std::string why;
+        EXPECT_EQ(open_recording(dir / name, why), nullptr) << name;
+        EXPECT_FALSE(why.empty()) << name;
+    }
+    EXPECT_EQ(text_of(dir / "victim"), "precious");
+    put_text(dir / "old.wav", "a longer previous recording");
+    std::string why;
+    std::FILE* f = open_recording(dir / "old.wav", why);
+    ASSERT_NE(f, nullptr) << why;
+    std::fputs("new", f);
+    std::fclose(f);
+    EXPECT_EQ(text_of(dir / "old.wav"), "new");
+}
+
 TEST(OutputClash, FindsAnOutputThatIsAnInputOrAnotherOutput) {
     TestFolder dir;
     ::mkdir((dir / "sub").c_str(), 0700);

@@ -485,7 +485,7 @@ TEST_F(WvctoolCli, DamageIsFoundAndNamed) {
               "wvctool: d/bad.wvc: not a WVC bank (its file does not start with \"WVC3\")\n");
     r = wvctool("verify d");
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "wvctool: d: not a regular file\n");
+    EXPECT_EQ(r.err, "wvctool: d: a folder, not a regular file\n");
 }
 
 TEST_F(WvctoolCli, CommandLine) {
