@@ -12,6 +12,7 @@
 #include <libopenmpt/libopenmpt.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -313,8 +314,14 @@ std::unique_ptr<Song> load_midi(const std::vector<uint8_t>& data, int rate, int&
         return nullptr;
     }
     std::string font = soundfont_path();
-    if (fluid_synth_sfload(synth, font.c_str(), 1) == FLUID_FAILED) {
-        std::fprintf(stderr, "zelvo: cannot load the SoundFont \"%s\"\n", font.c_str());
+    // The synthesiser opens the SoundFont itself: it is given only a path the door has checked
+    // (a regular file), never one whose open would wait.
+    std::string font_why;
+    const int font_fd = open_outside_file(font, font_why);
+    if (font_fd >= 0) ::close(font_fd);
+    if (font_fd < 0 || fluid_synth_sfload(synth, font.c_str(), 1) == FLUID_FAILED) {
+        std::fprintf(stderr, "zelvo: cannot load the SoundFont \"%s\"%s%s\n", font.c_str(),
+                     font_fd < 0 ? ": " : "", font_fd < 0 ? font_why.c_str() : "");
         error = ZVOICE_ERR_CODEC;
     } else if (!synth_plays(synth, data)) {
         error = ZVOICE_ERR_FILE_LOAD;

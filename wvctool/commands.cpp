@@ -2,6 +2,7 @@
 #include "wvctool/commands.h"
 
 #include "files/reading.h"
+#include "files/writing.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -270,13 +271,19 @@ int extract(const std::string& path, const std::string& dir, std::ostream& out, 
         return 1;
     }
     std::set<std::string> taken;
-    for (const BankSample& s : bank.samples) {
-        const std::string target = (fs::path(dir) / output_name(s, bytes, taken)).string();
-        // The bank itself is never an output, whatever its samples are called.
-        if (fs::exists(target, ec) && fs::equivalent(target, path, ec)) {
-            err << "wvctool: " << target << ": is the bank itself; not written\n";
-            return 1;
-        }
+    std::vector<std::string> targets;
+    for (const BankSample& s : bank.samples)
+        targets.push_back((fs::path(dir) / output_name(s, bytes, taken)).string());
+    // Before anything is written: the bank itself is never an output, whatever its samples are
+    // called, and no two samples go to one file (through links and ".." alike).
+    const std::string clash = output_clash(targets, {path});
+    if (!clash.empty()) {
+        err << "wvctool: " << clash << "; nothing was written\n";
+        return 1;
+    }
+    for (size_t i = 0; i < bank.samples.size(); ++i) {
+        const BankSample& s = bank.samples[i];
+        const std::string& target = targets[i];
         std::vector<uint8_t> file;
         if (s.codec == Codec::SOURCE) {
             file.assign(bytes.begin() + long(s.data_offset),

@@ -193,6 +193,25 @@ TEST_F(Safety, MultipleModeNameCollisionsKeepTheFirstFile) {
     EXPECT_FALSE(contains(r.err, "already made")) << r.err;
 }
 
+// A link planted in an output's place is replaced by the new file: the file it points to keeps
+// its bytes, and a dangling one makes no file where it points.
+TEST_F(Safety, LinksInTheOutputsPlacesAreReplacedNotWrittenThrough) {
+    wav("src/a.wav", 300);
+    fs::create_directories(out);
+    write_text(tmp / "victim.txt", "precious");
+    fs::create_symlink(tmp / "victim.txt", out + "/bank.wvc");
+    fs::create_symlink(tmp / "victim.txt", out + "/bank.h");
+    fs::create_symlink(tmp / "elsewhere.txt", out + "/bank.txt");
+    Result r = wavecrate("src -o out/bank -p gc -f gcadpcm");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(read_text(tmp / "victim.txt"), "precious");
+    EXPECT_FALSE(fs::exists(tmp / "elsewhere.txt"));
+    for (const char* name : {"bank.wvc", "bank.h", "bank.txt"})
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out + "/" + name))) << name;
+    EXPECT_EQ(read_text(out + "/bank.wvc").substr(0, 4), "WVC3");
+    EXPECT_EQ(listing(out), (std::vector<std::string>{"bank.h", "bank.txt", "bank.wvc"}));
+}
+
 TEST_F(Safety, FailedRebuildLeavesThePreviousFilesAndNoTemporaries) {
     auto previous = previous_bank();
     wav("src/big.wav", 20000);

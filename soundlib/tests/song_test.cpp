@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zelvo;
 using namespace zelvo_test;
@@ -146,9 +148,16 @@ TEST(SongErrors, MissingUnknownAndBrokenFiles) {
     EXPECT_EQ(why, "\"/tmp\": a folder, not a regular file");
 
     // A SoundFont that cannot be read makes MIDI fail clearly instead of playing silence.
-    setenv("ZELVO_SOUNDFONT", "/nonexistent/font.sf2", 1);
-    EXPECT_FALSE(load_song(song_file("Bard_Dance.mid").c_str(), 32000, error));
-    EXPECT_EQ(error, ZVOICE_ERR_CODEC);
+    // So does one that is no regular file: the synthesiser is never left waiting on it.
+    const std::string fifo = testing::TempDir() + "font_fifo_" + std::to_string(::getpid());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& font :
+         {std::string("/nonexistent/font.sf2"), std::string("/tmp"), fifo}) {
+        setenv("ZELVO_SOUNDFONT", font.c_str(), 1);
+        EXPECT_FALSE(load_song(song_file("Bard_Dance.mid").c_str(), 32000, error)) << font;
+        EXPECT_EQ(error, ZVOICE_ERR_CODEC) << font;
+    }
+    ::unlink(fifo.c_str());
     unsetenv("ZELVO_SOUNDFONT");
 }
 
