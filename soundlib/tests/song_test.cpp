@@ -276,6 +276,13 @@ TEST(LibraryApi, InitPlayAndSongCallsCheckStateAndArguments) {
     EXPECT_FALSE(ZTUNE_SetMasterVolume(song, ZTUNE_MAX_VOLUME + 1));
     EXPECT_EQ(ZTUNE_LoadSong("/nonexistent/a.mod"), 0u);
     EXPECT_EQ(ZVOICE_GetError(), ZVOICE_ERR_FILE_NOT_FOUND);
+    // The song the synthesiser cannot play is refused through the interface too, with its words.
+    const std::string stall = DH_SOURCE_DIR "/soundlib/tests/data/song-stall.mid";
+    EXPECT_EQ(ZTUNE_LoadSong(stall.c_str()), 0u);
+    EXPECT_EQ(ZVOICE_GetError(), ZVOICE_ERR_FILE_LOAD);
+    EXPECT_NE(std::string(ZVOICE_GetErrorText()).find("the synthesiser cannot play"),
+              std::string::npos)
+        << ZVOICE_GetErrorText();
     EXPECT_EQ(ZTUNE_LoadSong(nullptr), 0u);
     EXPECT_EQ(ZVOICE_GetError(), ZVOICE_ERR_INVALID_PARAM);
 
