@@ -54,11 +54,6 @@ bool write_all(int fd, const void* data, size_t size, int& error) {
     }
     return true;
 }
-
-// The reason alone: the caller names the file as its message needs.
-std::string failure(const std::string&, const std::string& what) {
-    return what;
-}
 } // namespace
 
 KeptFile::KeptFile(std::string target, KeptFlush flush)
@@ -71,7 +66,7 @@ KeptFile::~KeptFile() {
 bool KeptFile::open(std::string& why) {
     abandon();
     if (target_.empty() || target_.back() == '/') {
-        why = failure(target_, "no file name");
+        why = "no file name";
         return false;
     }
     // What stands at the target is replaced only when it is a file of the user's or a link
@@ -79,11 +74,11 @@ bool KeptFile::open(std::string& why) {
     struct stat st {};
     if (::lstat(target_.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-            why = failure(target_, "it is " + file_kind_words(st.st_mode));
+            why = "it is " + file_kind_words(st.st_mode);
             return false;
         }
         if (S_ISREG(st.st_mode) && ::access(target_.c_str(), W_OK) != 0) {
-            why = failure(target_, "it is read only");
+            why = "it is read only";
             return false;
         }
     }
@@ -101,11 +96,11 @@ bool KeptFile::open(std::string& why) {
     const int error = errno;
     const std::string folder = folder_part(target_).empty() ? "." : folder_part(target_);
     if (::stat(folder.c_str(), &st) != 0)
-        why = failure(target_, "the folder \"" + folder + "\" does not exist");
+        why = "the folder \"" + folder + "\" does not exist";
     else if (!S_ISDIR(st.st_mode))
-        why = failure(target_, "\"" + folder + "\" is not a folder");
+        why = "\"" + folder + "\" is not a folder";
     else
-        why = failure(target_, std::strerror(error));
+        why = std::strerror(error);
     return false;
 }
 
@@ -117,7 +112,7 @@ bool KeptFile::write(const void* data, size_t size) {
 
 bool KeptFile::commit(std::string& why) {
     if (fd_ < 0) {
-        why = failure(target_, "the file was not made");
+        why = "the file was not made";
         return false;
     }
     int error = write_error_;
@@ -126,7 +121,7 @@ bool KeptFile::commit(std::string& why) {
     fd_ = -1;
     if (error == 0 && !put_in_place(temporary_, target_)) error = errno;
     if (error != 0) {
-        why = failure(target_, std::strerror(error));
+        why = std::strerror(error);
         abandon();
         return false;
     }
