@@ -65,6 +65,10 @@ bool directory_path_is_sound(const std::string& path) {
     return name_is_sound(path_file_name(path), false);
 }
 
+namespace {
+constexpr size_t MAX_LIST_LINE = 4096;
+} // namespace
+
 std::vector<std::string>
 parse_list_text(const char* data, size_t size, std::string base_dir,
                 const std::function<bool(const std::string&)>& is_directory,
@@ -80,8 +84,12 @@ parse_list_text(const char* data, size_t size, std::string base_dir,
         size_t start = at;
         while (at < size && static_cast<unsigned char>(data[at]) >= 32)
             ++at;
-        std::string line(data + start, at - start);
+        const size_t length = at - start;
         if (at < size) ++at; // the control character that ended the line
+        // No path is this long (a file system's limit is 4096 bytes): such a line names nothing,
+        // and is neither kept nor echoed in a warning.
+        if (length > MAX_LIST_LINE) continue;
+        std::string line(data + start, length);
         // Names keep their case: the file system tells "Boom.wav" from "boom.wav".
         std::replace(line.begin(), line.end(), '\\', '/');
         // Trailing blanks are invisible in an editor and never part of a name here.

@@ -45,6 +45,10 @@ TEST(ListFile, LinesBecomePaths) {
     // spaces are not part of the name.
     EXPECT_EQ(parse("  \n\t one two.wav  \x01tail.wav\x7f\n", ""),
               (V{"one two.wav", "tail.wav\x7f"}));
+    // A line longer than any path names nothing: it is left out (never echoed in a warning).
+    EXPECT_EQ(
+        parse(std::string(4097, 'x') + ".wav\n" + std::string(4092, 'y') + ".wav\nz.wav\n", ""),
+        (V{std::string(4092, 'y') + ".wav", "z.wav"}));
     EXPECT_EQ(parse("", "b/"), V{});
     EXPECT_EQ(parse("no newline at end.mp3", "b/"), V{"b/no newline at end.mp3"});
 }
