@@ -3,7 +3,9 @@
 
 #include "files/reading.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -25,19 +27,13 @@ std::string name_part(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// A hidden name beside the target, unique to this process and call; the target's name is cut
-// so that the longest name a folder takes still leaves room for the suffix.
-std::string temporary_name(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
+// Every temporary of a kept file starts with this: hidden, beside the target, and short enough
+// for the folder whatever the target's name. What follows is six letters and digits, or
+// "PID-N" (see create_unnamed and name_unnamed).
+std::string kept_prefix(const std::string& target) {
     std::string name = name_part(target);
     if (name.size() > 180) name.resize(180);
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    const unsigned long long salt = (unsigned long long)now.tv_nsec ^
-                                    ((unsigned long long)::getpid() << 20) ^ counter++ * 7919ull;
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, "%llx", salt);
-    return folder_part(target) + "." + name + TEMP_MARK + suffix;
+    return folder_part(target) + "." + name + TEMP_MARK;
 }
 
 bool write_all(int fd, const void* data, size_t size, int& error) {
@@ -82,16 +78,13 @@ bool KeptFile::open(std::string& why) {
             return false;
         }
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = temporary_name(target_);
-        // O_EXCL makes a new file or fails: an existing name, a link included, is never opened.
-        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd_ >= 0) {
-            temporary_ = name;
-            write_error_ = 0;
-            return true;
-        }
-        if (errno != EEXIST) break;
+    // Without a name until it is complete where the file system allows (a killed program leaves
+    // nothing behind), else under a hidden name made exclusively: never an existing file, nor
+    // where a link points.
+    fd_ = create_unnamed(target_, kept_prefix(target_), temporary_);
+    if (fd_ >= 0) {
+        write_error_ = 0;
+        return true;
     }
     const int error = errno;
     const std::string folder = folder_part(target_).empty() ? "." : folder_part(target_);
@@ -117,6 +110,7 @@ bool KeptFile::commit(std::string& why) {
     }
     int error = write_error_;
     if (error == 0 && flush_ == KEPT_FLUSH && ::fsync(fd_) != 0) error = errno;
+    if (error == 0 && !name_unnamed(fd_, kept_prefix(target_), temporary_)) error = errno;
     if (::close(fd_) != 0 && error == 0) error = errno;
     fd_ = -1;
     if (error == 0 && !put_in_place(temporary_, target_)) error = errno;
@@ -233,12 +227,21 @@ bool kept_file_writable(const std::string& target, std::string& why) {
     return file.open(why);
 }
 
+bool is_temporary_suffix(const std::string& rest) {
+    const bool random = rest.size() == 6 && std::all_of(rest.begin(), rest.end(), [](char c) {
+                            return std::isalnum(static_cast<unsigned char>(c)) != 0;
+                        });
+    const size_t dash = rest.find('-');
+    const bool numbered = dash != std::string::npos && dash > 0 && dash + 1 < rest.size() &&
+                          rest.find_first_not_of("0123456789-") == std::string::npos &&
+                          rest.find('-', dash + 1) == std::string::npos;
+    return random || numbered;
+}
+
 bool is_kept_temporary(const std::string& name) {
     const size_t at = name.rfind(TEMP_MARK);
     if (name.empty() || name[0] != '.' || at == std::string::npos || at < 1) return false;
-    const std::string suffix = name.substr(at + std::strlen(TEMP_MARK));
-    return !suffix.empty() && suffix.size() <= 16 &&
-           suffix.find_first_not_of("0123456789abcdef") == std::string::npos;
+    return is_temporary_suffix(name.substr(at + std::strlen(TEMP_MARK)));
 }
 
 namespace {

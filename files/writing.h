@@ -76,6 +76,10 @@ void sync_folder_of(const std::string& path);
 // Whether a file can be written at target now (a new file is made there and removed).
 bool kept_file_writable(const std::string& target, std::string& why);
 
+// Whether rest, what follows a temporary's prefix, is what create_unnamed or name_unnamed put
+// there: a killed writer's leftover, for the writer that owns the prefix to remove.
+bool is_temporary_suffix(const std::string& rest);
+
 // Whether name (a file name, no folder) is one of the temporaries KeptFile makes.
 bool is_kept_temporary(const std::string& name);
 

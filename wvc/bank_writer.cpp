@@ -423,16 +423,7 @@ void remove_stale_temporaries(const BankFiles& files) {
         while (const dirent* e = ::readdir(d)) {
             const std::string name = e->d_name;
             if (name.compare(0, start.size(), start) != 0) continue;
-            const std::string rest = name.substr(start.size());
-            const bool random =
-                rest.size() == 6 && std::all_of(rest.begin(), rest.end(), [](char c) {
-                    return std::isalnum(static_cast<unsigned char>(c));
-                });
-            const size_t dash = rest.find('-');
-            const bool numbered = dash != std::string::npos && dash > 0 && dash + 1 < rest.size() &&
-                                  rest.find_first_not_of("0123456789-") == std::string::npos &&
-                                  rest.find('-', dash + 1) == std::string::npos;
-            if (random || numbered) stale.push_back(dir + name);
+            if (is_temporary_suffix(name.substr(start.size()))) stale.push_back(dir + name);
         }
         ::closedir(d);
         for (const std::string& name : stale)

@@ -169,8 +169,8 @@ TEST(ConversionCache, EvictsTheLeastRecentlyUsedAndStaleTemporaries) {
     const std::string digest_name = entry_name.substr(0, 64) + ".wcd";
     const auto two_hours_ago = fs::file_time_type::clock::now() - std::chrono::hours(2);
     const std::vector<std::string> stale = {"." + entry_name + ".kept-1f2e3d",
-                                            "." + digest_name + ".kept-abc"};
-    const std::vector<std::string> others = {".tmp-old", ".notes.txt.kept-12ab", ".kept-12",
+                                            "." + digest_name + ".kept-123-45"};
+    const std::vector<std::string> others = {".tmp-old", ".notes.txt.kept-12ab34", ".kept-12",
                                              "." + entry_name + ".kept-XYZ", "notes.txt"};
     for (const std::string& name : stale)
         wc_test::write_text(tmp / name, "x");
@@ -180,7 +180,7 @@ TEST(ConversionCache, EvictsTheLeastRecentlyUsedAndStaleTemporaries) {
         fs::last_write_time(tmp / name, two_hours_ago);
     for (const std::string& name : others)
         fs::last_write_time(tmp / name, two_hours_ago);
-    const std::string at_work = "." + entry_name + ".kept-99";
+    const std::string at_work = "." + entry_name + ".kept-4242-1";
     wc_test::write_text(tmp / at_work, "x");
     cache.trim();
     EXPECT_FALSE(fs::exists(cache.entry_path(keys[1])));

@@ -79,7 +79,6 @@ TEST(WriteDoor, AnAbandonedOrFailedWriteKeepsThePreviousFile) {
         std::string why;
         ASSERT_TRUE(file.open(why)) << why;
         ASSERT_TRUE(file.write("half", 4));
-        EXPECT_EQ(dir.names().size(), 2u);
     } // dropped without commit
     EXPECT_EQ(text_of(dir / "out"), "previous");
     EXPECT_EQ(dir.names(), Names{"out"});
@@ -97,16 +96,25 @@ TEST(WriteDoor, AnAbandonedOrFailedWriteKeepsThePreviousFile) {
 }
 
 TEST(WriteDoor, KnowsItsOwnTemporaries) {
+    // What create_unnamed and name_unnamed put after the prefix: six letters and digits, or
+    // PID-N.
+    for (const char* own : {".bank.wvc.kept-a1B2c3", ".bank.wvc.kept-123-4"})
+        EXPECT_TRUE(is_kept_temporary(own)) << own;
+    for (const char* other :
+         {".tmp-abc123", "bank.wvc", ".bank.wvc.wctmp-1-2", ".x.kept-", ".x.kept-zz",
+          "x.kept-123456", ".x.kept-1234567", ".x.kept--1", ".x.kept-1-", ".x.kept-1-2-3"})
+        EXPECT_FALSE(is_kept_temporary(other)) << other;
+    // A file made without a name and then named is one of them.
     TestFolder dir;
-    KeptFile file(dir / "bank.wvc");
-    std::string why;
-    ASSERT_TRUE(file.open(why)) << why;
+    const std::string prefix = dir / ".bank.wvc.kept-";
+    std::string temp;
+    const int fd = create_unnamed(dir / "bank.wvc", prefix, temp);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(name_unnamed(fd, prefix, temp));
+    ::close(fd);
     const Names names = dir.names();
     ASSERT_EQ(names.size(), 1u);
     EXPECT_TRUE(is_kept_temporary(names[0])) << names[0];
-    for (const char* other :
-         {".tmp-abc123", "bank.wvc", ".bank.wvc.wctmp-1-2", ".x.kept-", ".x.kept-zz", "x.kept-12"})
-        EXPECT_FALSE(is_kept_temporary(other)) << other;
 }
 
 // A recording is written in place as it grows; what is not a regular file or a new one (a link,
