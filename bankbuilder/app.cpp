@@ -42,10 +42,10 @@ bool display_available() {
     if (!xlib) return false;
     using OpenDisplay = void* (*)(const char*);
     using CloseDisplay = int (*)(void*);
-    const auto open = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
-    const auto close = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
-    void* display = open && close ? open(x11) : nullptr;
-    if (display) close(display);
+    const auto open_display = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+    const auto close_display = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
+    void* display = open_display && close_display ? open_display(x11) : nullptr;
+    if (display) close_display(display);
     dlclose(xlib);
     return display != nullptr;
 }
@@ -142,8 +142,13 @@ namespace {
 std::atomic<bool> console_cancel{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-void request_cancel(int) {
-    console_cancel = true;
+// The first signal cancels the build the way Cancel does; a second one ends the program at once
+// (the outputs are only ever renamed into place whole, so nothing is left half written).
+void request_cancel(int signal) {
+    if (console_cancel.exchange(true)) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
 }
 } // namespace
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "bankbuilder/conversion_cache.h"
 
+#include "files/reading.h"
+#include "files/writing.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -31,7 +34,6 @@ constexpr char DIGEST_MAGIC[8] = {'W', 'V', 'C', 'D', 'I', 'G', 'S', 'T'};
 // magic, the file's identity, the digest of its bytes; then the checksum of those.
 constexpr size_t DIGEST_HEAD = 8 + 32 + 32;
 constexpr size_t DIGEST_SIZE = DIGEST_HEAD + 32;
-constexpr const char* TEMP_PREFIX = ".tmp-";
 // A temporary this old belongs to a build that was killed.
 constexpr int64_t STALE_TEMP_SECONDS = 3600;
 // Below the allocator's mapping threshold: a larger buffer would raise it, and the heap would
@@ -57,17 +59,6 @@ bool read_at(int fd, void* buf, size_t n, uint64_t at) {
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return false;
         p += got, at += uint64_t(got), n -= size_t(got);
-    }
-    return true;
-}
-
-bool write_all(int fd, const void* buf, size_t n) {
-    auto* p = static_cast<const uint8_t*>(buf);
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w, n -= size_t(w);
     }
     return true;
 }
@@ -118,31 +109,21 @@ int64_t nanoseconds(const timespec& t) {
     return int64_t(t.tv_sec) * 1'000'000'000 + int64_t(t.tv_nsec);
 }
 
-// A new temporary file in folder (made if missing), its name in temp; -1 when none can be made.
-int open_temp(const std::string& folder, std::string& temp) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    temp = folder + "/" + TEMP_PREFIX + "XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd >= 0) ::fchmod(fd, 0644);
-    return fd;
-}
-
-// Writes a small file whole under a temporary name in folder and renames it to path.
+// Writes a small file whole through the door for kept files, its folder made if missing.
 bool put_file(const std::string& folder, const std::string& path, const uint8_t* data,
               size_t size) {
-    std::string temp;
-    const int fd = open_temp(folder, temp);
-    if (fd < 0) return false;
-    bool ok = write_all(fd, data, size);
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::string why;
+    return write_kept_file(path, data, size, why, KEPT_NO_FLUSH);
 }
 
+// A temporary the cache's own writes leave behind when a build is killed: the door's temporary
+// of an entry or a digest. Nothing else in a shared folder is the cache's to remove.
 bool is_temp_name(const std::string& name) {
-    return name.rfind(TEMP_PREFIX, 0) == 0;
+    const size_t mark = name.find(".kept-");
+    return is_kept_temporary(name) && mark != std::string::npos && name[0] == '.' &&
+           is_entry_name(name.substr(1, mark - 1));
 }
 } // namespace
 
@@ -167,7 +148,9 @@ void KeyHasher::add(const std::string& text) {
 }
 
 bool KeyHasher::add_file(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A named pipe or a device among the sources is refused here, never waited on.
+    std::string why;
+    const int fd = open_outside_file(path, why);
     if (fd < 0) return false;
     std::vector<uint8_t> buffer(CHUNK);
     bool ok = true;
@@ -192,8 +175,9 @@ CacheKey KeyHasher::finish() {
 std::string default_cache_folder() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     if (xdg && *xdg == '/') return std::string(xdg) + "/wavecrate";
+    // A relative HOME would put the cache under whatever folder a build starts in.
     const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.cache/wavecrate";
+    if (home && *home == '/') return std::string(home) + "/.cache/wavecrate";
     return "";
 }
 
@@ -228,7 +212,8 @@ std::string ConversionCache::digest_path(const CacheKey& key) const {
 
 bool ConversionCache::recall(const CacheKey& key, CacheKey& value) const {
     if (folder_.empty()) return false;
-    const int fd = ::open(digest_path(key).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    std::string why;
+    const int fd = open_outside_file(digest_path(key), why);
     if (fd < 0) return false;
     uint8_t r[DIGEST_SIZE + 1];
     bool good = ::pread(fd, r, sizeof r, 0) == ssize_t(DIGEST_SIZE) &&
@@ -288,7 +273,9 @@ bool ConversionCache::file_digest(const std::string& path, CacheKey& digest) con
 bool ConversionCache::find(const CacheKey& key, CacheEntry& entry) const {
     if (folder_.empty()) return false;
     const std::string path = entry_path(key);
-    std::FILE* f = std::fopen(path.c_str(), "rbe");
+    // Anything but a regular file in an entry's place (a named pipe, a device) is a miss.
+    std::string why;
+    std::FILE* f = open_outside_stream(path, why);
     if (!f) return false;
     const int fd = fileno(f);
     struct stat st {};
@@ -336,15 +323,17 @@ bool ConversionCache::find(const CacheKey& key, CacheEntry& entry) const {
 bool ConversionCache::store(const CacheKey& key, int data, uint64_t data_size,
                             const std::vector<uint8_t>& record, uint32_t data_crc) const {
     if (folder_.empty() || record.size() > MAX_RECORD) return false;
-    std::string temp;
-    const int fd = open_temp(folder_, temp);
-    if (fd < 0) return false;
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    KeptFile file(entry_path(key), KEPT_NO_FLUSH);
+    std::string why;
+    if (!file.open(why)) return false;
     std::vector<uint8_t> buffer(size_t(std::min<uint64_t>(CHUNK, data_size + 1)));
     bool ok = true;
     uint32_t crc = 0;
     for (uint64_t at = 0; ok && at < data_size;) {
         const size_t n = size_t(std::min<uint64_t>(buffer.size(), data_size - at));
-        ok = read_at(data, buffer.data(), n, at) && write_all(fd, buffer.data(), n);
+        ok = read_at(data, buffer.data(), n, at) && file.write(buffer.data(), n);
         crc = wvc_crc32(buffer.data(), n, crc);
         at += n;
     }
@@ -355,13 +344,10 @@ bool ConversionCache::store(const CacheKey& key, int data, uint64_t data_size,
     sum.add(trailer, TRAILER_HEAD);
     const CacheKey check = sum.finish();
     std::memcpy(trailer + TRAILER_HEAD, check.data(), check.size());
-    ok = ok && crc == data_crc && write_all(fd, record.data(), record.size()) &&
-         write_all(fd, trailer, TRAILER_SIZE);
-    ok = ::close(fd) == 0 && ok;
-    // A complete entry replaces any other under its name in one step.
-    ok = ok && ::rename(temp.c_str(), entry_path(key).c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    ok = ok && crc == data_crc && file.write(record.data(), record.size()) &&
+         file.write(trailer, TRAILER_SIZE);
+    // A complete entry replaces any other under its name in one step; an incomplete one goes.
+    return ok && file.commit(why);
 }
 
 void ConversionCache::trim() const {

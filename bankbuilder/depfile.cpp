@@ -1,22 +1,38 @@
 // SPDX-License-Identifier: MIT
 #include "bankbuilder/depfile.h"
 
-#include <cerrno>
+#include "files/writing.h"
+
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-bool depfile_escape(const std::string& path, std::string& escaped) {
+namespace {
+// What make or ninja would read otherwise than it is written, with no escape both agree on.
+const char* misread(char c) {
+    if (c == '\t') return "a tab";
+    if (c == '\n' || c == '\r') return "a line break";
+    if ((unsigned char)c < 0x20 || c == 0x7f) return "a control character";
+    return std::strchr(";*?[]%|='\"<>`^", c) ? "" : nullptr;
+}
+} // namespace
+
+bool depfile_escape(const std::string& path, std::string& escaped, std::string* why) {
     escaped.clear();
+    if (path.empty()) {
+        if (why) *why = "an empty name";
+        return false;
+    }
+    if (path[0] == '~') {
+        if (why) *why = "a \"~\" at its start (make reads a home folder)";
+        return false;
+    }
     size_t backslashes = 0;
     for (char c : path) {
-        switch (c) {
-        case '\t':
-        case '\n':
-        case '\r':
+        if (const char* bad = misread(c)) {
+            if (why) *why = *bad ? bad : std::string("the character \"") + c + "\"";
             return false;
+        }
+        switch (c) {
         case ' ':
             // 2N + 1 backslashes and a space read as N backslashes and a space.
             escaped.append(backslashes, '\\');
@@ -36,16 +52,16 @@ bool depfile_escape(const std::string& path, std::string& escaped) {
         }
         backslashes = c == '\\' ? backslashes + 1 : 0;
     }
-    return !path.empty();
+    return true;
 }
 
 bool depfile_text(const std::vector<std::string>& targets,
                   const std::vector<std::string>& prerequisites, std::string& text,
-                  std::string& bad_path) {
+                  std::string& bad_path, std::string* why) {
     text.clear();
     std::string e;
     for (const std::string& t : targets) {
-        if (!depfile_escape(t, e)) {
+        if (!depfile_escape(t, e, why)) {
             bad_path = t;
             return false;
         }
@@ -53,7 +69,7 @@ bool depfile_text(const std::vector<std::string>& targets,
     }
     text += ":";
     for (const std::string& p : prerequisites) {
-        if (!depfile_escape(p, e)) {
+        if (!depfile_escape(p, e, why)) {
             bad_path = p;
             return false;
         }
@@ -64,22 +80,8 @@ bool depfile_text(const std::vector<std::string>& targets,
 }
 
 bool write_depfile(const std::string& path, const std::string& text, std::string& message) {
-    const size_t cut = path.rfind('/');
-    std::string temp =
-        (cut == std::string::npos ? "" : path.substr(0, cut + 1)) + ".wavecrate-dep-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        message = "Cannot write the dependency file \"" + path + "\": " + std::strerror(errno);
-        return false;
-    }
-    ::fchmod(fd, 0644);
-    bool ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-    int err = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) ok = false, err = errno;
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false, err = errno;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        message = "Cannot write the dependency file \"" + path + "\": " + std::strerror(err);
-    }
-    return ok;
+    std::string why;
+    if (write_kept_file(path, text.data(), text.size(), why)) return true;
+    message = "Cannot write the dependency file \"" + path + "\": " + why;
+    return false;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "bankbuilder/list_file.h"
 
+#include "files/reading.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -63,6 +65,10 @@ bool directory_path_is_sound(const std::string& path) {
     return name_is_sound(path_file_name(path), false);
 }
 
+namespace {
+constexpr size_t MAX_LIST_LINE = 4096;
+} // namespace
+
 std::vector<std::string>
 parse_list_text(const char* data, size_t size, std::string base_dir,
                 const std::function<bool(const std::string&)>& is_directory,
@@ -78,8 +84,12 @@ parse_list_text(const char* data, size_t size, std::string base_dir,
         size_t start = at;
         while (at < size && static_cast<unsigned char>(data[at]) >= 32)
             ++at;
-        std::string line(data + start, at - start);
+        const size_t length = at - start;
         if (at < size) ++at; // the control character that ended the line
+        // No path is this long (a file system's limit is 4096 bytes): such a line names nothing,
+        // and is neither kept nor echoed in a warning.
+        if (length > MAX_LIST_LINE) continue;
+        std::string line(data + start, length);
         // Names keep their case: the file system tells "Boom.wav" from "boom.wav".
         std::replace(line.begin(), line.end(), '\\', '/');
         // Trailing blanks are invisible in an editor and never part of a name here.
@@ -126,9 +136,11 @@ bool collect_from_list_file(Reporter& reporter, const std::string& list_path,
                                                 std::to_string(size + 1) + " bytes)\n");
         return false;
     }
-    std::FILE* f = std::fopen(list_path.c_str(), "rb");
+    std::string why;
+    std::FILE* f = open_outside_stream(list_path, why);
     if (!f) {
-        reporter.warning_box(ERROR_CAPTION, "ERROR: Failed to open '" + list_path + "'\n");
+        reporter.warning_box(ERROR_CAPTION,
+                             "ERROR: Failed to open '" + list_path + "' (" + why + ")\n");
         return false;
     }
     size_t got = std::fread(text.data(), 1, size, f);

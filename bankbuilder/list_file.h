@@ -15,7 +15,8 @@ class Reporter;
 // there. is_directory tells which lines name directories; such a line becomes the base for the
 // bare names after it. A "./" or "../" line, or a relative directory line, that names something
 // only from the current folder (where lists were once resolved) is kept from there, so that
-// existing lists still build. "\\" is accepted as a separator.
+// existing lists still build. "\\" is accepted as a separator. A line longer than any path
+// (4096 bytes) names nothing and is left out.
 std::vector<std::string>
 parse_list_text(const char* data, size_t size, std::string base_dir,
                 const std::function<bool(const std::string&)>& is_directory,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "bankbuilder/pipeline.h"
 
+#include "files/reading.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -30,6 +32,7 @@
 #include "bankbuilder/ordered_jobs.h"
 #include "bankbuilder/sample_checks.h"
 #include "bankbuilder/threads.h"
+#include "files/writing.h"
 #include "soundlib/zelvo.h"
 #include "wvc/paths.h"
 #include "wvc/wvc_format.h"
@@ -193,9 +196,14 @@ void show_warning_window(Reporter& reporter, const std::vector<std::string>& war
 std::string load_failure_text(const std::string& path) {
     int code = ZVOICE_GetError();
     struct stat st {};
-    if (code == ZVOICE_ERR_FILE_NOT_FOUND) {
+    if (code == ZVOICE_ERR_FILE_NOT_FOUND || code == ZVOICE_ERR_NOT_A_FILE) {
         if (::stat(path.c_str(), &st) != 0) return path + " - file not found";
-        return path + " - ERROR! - cannot be read (not a regular file, or no permission)";
+        // The door's words: what the file is (a named pipe, a device, a folder), or why it
+        // cannot be opened.
+        std::string why;
+        const int fd = open_outside_file(path, why);
+        if (fd >= 0) ::close(fd);
+        return path + " - ERROR! - cannot be read: " + (fd >= 0 ? "no permission" : why);
     }
     if (::stat(path.c_str(), &st) == 0 && st.st_size == 0)
         return path + " - ERROR! - file is empty";
@@ -1094,6 +1102,7 @@ class BuildRun {
             inputs_.list_file = source_;
             inputs_.add(source_);
         }
+        if (!check_depfile()) return false;
         if (!multiple_) return true;
         if (is_regular_file(dest_))
             return fail("\"" + dest_ +
@@ -1306,7 +1315,8 @@ class BuildRun {
     // The data size the bank's file header gives.
     static bool bank_data_size(const std::string& bank_path, int32_t& data_size) {
         std::array<uint8_t, WVC_FILE_HEADER_SIZE> head{};
-        std::FILE* f = std::fopen(bank_path.c_str(), "rbe");
+        std::string why;
+        std::FILE* f = open_outside_stream(bank_path, why);
         if (!f) return false;
         const bool ok = std::fread(head.data(), 1, head.size(), f) == head.size();
         std::fclose(f);
@@ -1339,11 +1349,44 @@ class BuildRun {
         for (const std::string& path : list_)
             if (is_regular_file(path)) read.push_back(path);
         if (settings_.use_file_list) read.push_back(source_);
-        std::string text, bad, message;
-        if (!depfile_text(targets_, read, text, bad))
-            return fail("The dependency file \"" + settings_.depfile + "\" cannot name \"" + bad +
-                        "\" (a tab or a line break in a path)");
+        std::string text, bad, why, message;
+        if (!depfile_text(targets_, read, text, bad, &why)) return fail(unnamable(bad, why));
         return write_depfile(settings_.depfile, text, message) || fail(message);
+    }
+
+    std::string unnamable(const std::string& path, const std::string& why) const {
+        return "The dependency file \"" + settings_.depfile + "\" cannot name \"" + path +
+               "\": make and ninja would misread " + why + " in it.";
+    }
+
+    // Before anything is built: the dependency file may be no source, no list file and no
+    // output of the build (through links and ".." alike), and every name it would hold must
+    // be one make and ninja read back as written. False with the message shown.
+    bool check_depfile() {
+        if (settings_.depfile.empty()) return true;
+        std::vector<std::string> read = list_, outputs;
+        if (settings_.use_file_list) read.push_back(source_);
+        for (size_t i = 0; i < (multiple_ ? list_.size() : 1); ++i) {
+            std::string base = dest_, relative;
+            if (multiple_) base = multiple_bank_base(dest_, source_, list_[i], rebuild_, relative);
+            outputs.push_back(replace_extension(base, ".wvc"));
+            outputs.push_back(replace_extension(base, ".h"));
+            if (dsp_) outputs.push_back(replace_extension(base, ".txt"));
+        }
+        const std::string& dep = settings_.depfile;
+        for (const std::string& in : read)
+            if (same_file_place(dep, in))
+                return fail("The dependency file \"" + dep + "\" is " +
+                            (settings_.use_file_list && in == source_
+                                 ? "the list file"
+                                 : "the source file \"" + in + "\"") +
+                            " of this build; the build would write over it. Choose another name.");
+        for (const std::string& out : outputs)
+            if (same_file_place(dep, out))
+                return fail("The dependency file \"" + dep + "\" is the output \"" + out +
+                            "\" of this build. Choose another name.");
+        std::string text, bad, why;
+        return depfile_text(outputs, read, text, bad, &why) || fail(unnamable(bad, why));
     }
 
     bool fail(const std::string& message) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "bankbuilder/sample_checks.h"
 
+#include "files/reading.h"
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -42,7 +44,8 @@ std::string lost_loop_warning(const std::string& path, const SourceShape& file,
 }
 
 bool wav_without_frames(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::string why;
+    std::FILE* f = open_outside_stream(path, why);
     if (!f) return false;
     // The chunks before the data are small; a data chunk further in is not looked for.
     std::vector<unsigned char> b(1 << 16);

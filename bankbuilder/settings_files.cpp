@@ -21,13 +21,11 @@ bool exists(const std::string& path) {
 } // namespace
 
 bool saved_settings_may_exist() {
-    // The user's folder: XDG_CONFIG_HOME as it stands (Qt takes a relative one from the
-    // working folder), else .config in the home folder. The system's: every folder of
-    // XDG_CONFIG_DIRS, and /etc/xdg in any case (Qt reads it when the variable is unset).
+    // The user's folder (user_settings_folder). The system's: every folder of XDG_CONFIG_DIRS,
+    // and /etc/xdg in any case (Qt reads it when the variable is unset).
     std::vector<std::string> folders;
-    std::string user = environment("XDG_CONFIG_HOME");
-    if (user.empty()) user = environment("HOME") + "/.config";
-    folders.push_back(user);
+    const std::string user = user_settings_folder();
+    if (!user.empty()) folders.push_back(user);
     const std::string system = environment("XDG_CONFIG_DIRS");
     for (size_t from = 0; from <= system.size();) {
         size_t to = system.find(':', from);

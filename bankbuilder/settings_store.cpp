@@ -9,6 +9,16 @@ constexpr const char* ORGANIZATION = "Zelvo Sample Bank Builder";
 constexpr const char* APPLICATION = "wavecrate";
 constexpr const char* GROUP = "Settings";
 
+// Qt takes a relative XDG_CONFIG_HOME from the working folder: the user's folder is given to it
+// as the settings find it. False when there is none.
+bool settle_user_folder() {
+    const std::string folder = user_settings_folder();
+    if (folder.empty()) return false;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(folder));
+    return true;
+}
+
 int32_t read_int(QSettings& s, const char* key, int32_t fallback) {
     QVariant v = s.value(key);
     bool ok = false;
@@ -18,6 +28,7 @@ int32_t read_int(QSettings& s, const char* key, int32_t fallback) {
 } // namespace
 
 void load_settings(BuildSettings& settings) {
+    if (!settle_user_folder()) return;
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, ORGANIZATION, APPLICATION);
     if (!s.childGroups().contains(GROUP)) return;
     s.beginGroup(GROUP);
@@ -37,6 +48,7 @@ void load_settings(BuildSettings& settings) {
 }
 
 void save_settings(const BuildSettings& settings) {
+    if (!settle_user_folder()) return;
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, ORGANIZATION, APPLICATION);
     s.beginGroup(GROUP);
     s.setValue("srcdir", QString::fromStdString(settings.source_path));

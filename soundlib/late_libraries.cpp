@@ -96,6 +96,8 @@ DH_LATE(fluidsynth, int, fluid_player_add_mem,
 DH_LATE(fluidsynth, int, fluid_player_set_loop, (fluid_player_t * player, int loop), (player, loop),
         FLUID_FAILED)
 DH_LATE(fluidsynth, int, fluid_player_play, (fluid_player_t * player), (player), FLUID_FAILED)
+DH_LATE(fluidsynth, int, fluid_player_get_status, (fluid_player_t * player), (player),
+        FLUID_PLAYER_DONE)
 DH_LATE(fluidsynth, int, fluid_player_stop, (fluid_player_t * player), (player), FLUID_FAILED)
 DH_LATE(fluidsynth, int, fluid_player_seek, (fluid_player_t * player, int ticks), (player, ticks),
         FLUID_FAILED)

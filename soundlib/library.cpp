@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -40,6 +41,8 @@ struct Sample {
 
 struct State {
     std::atomic<int> error{0};
+    std::mutex error_text_lock;
+    std::string error_text; // the words of the last failure where a file was at fault
     bool initialised = false;
     std::unique_ptr<Mixer> mixer;
     std::unique_ptr<Output> output;
@@ -58,8 +61,11 @@ State& state() {
     return *s;
 }
 
-template <typename T> T fail(int code, T value) {
-    state().error = code;
+template <typename T> T fail(int code, T value, const std::string& text = "") {
+    State& s = state();
+    s.error = code;
+    std::lock_guard guard(s.error_text_lock);
+    s.error_text = text;
     return value;
 }
 
@@ -194,8 +200,9 @@ uint32_t load_into(int slot, const char* file, unsigned mode, int offset, int le
     if (const int refusal = load_refusal(slot, file, offset, length, stream_owned))
         return fail(refusal, 0u);
     SampleData data;
-    const int code = decode_sample_file(file, offset, length, data);
-    if (code != 0) return fail(code, 0u);
+    std::string why;
+    const int code = decode_sample_file(file, offset, length, data, &why);
+    if (code != 0) return fail(code, 0u, why);
     return add_sample(slot, std::move(data), mode, stream_owned);
 }
 
@@ -222,6 +229,18 @@ float ZVOICE_GetVersion(void) {
 
 int ZVOICE_GetError(void) {
     return state().error;
+}
+
+const char* ZVOICE_GetErrorText(void) {
+    thread_local std::string copy;
+    State& s = state();
+    try {
+        std::lock_guard guard(s.error_text_lock);
+        copy = s.error_text;
+    } catch (...) {
+        copy.clear();
+    }
+    return copy.c_str();
 }
 
 int ZVOICE_Init(int mix_rate, int max_channels, unsigned int flags) {
@@ -290,9 +309,10 @@ ZVOICE_SAMPLE ZVOICE_Sample_Load(int slot, const char* file, unsigned int mode, 
         // The file is decoded outside the lock, so that loads on several threads run side by
         // side.
         SampleData data;
-        const int code = decode_sample_file(file, offset, length, data);
+        std::string why;
+        const int code = decode_sample_file(file, offset, length, data, &why);
         std::lock_guard guard(s.api);
-        if (code != 0) return fail(code, 0u);
+        if (code != 0) return fail(code, 0u, why);
         return add_sample(slot, std::move(data), mode, false);
     });
 }
@@ -456,8 +476,9 @@ ZTUNE_SONG ZTUNE_LoadSong(const char* file) {
         if (!s.initialised) return fail(ZVOICE_ERR_UNINITIALIZED, 0u);
         if (!file) return fail(ZVOICE_ERR_INVALID_PARAM, 0u);
         int code = 0;
-        std::unique_ptr<Song> song = load_song(file, s.mixer->rate(), code);
-        if (!song) return fail(code, 0u);
+        std::string why;
+        std::unique_ptr<Song> song = load_song(file, s.mixer->rate(), code, &why);
+        if (!song) return fail(code, 0u, why);
         uint32_t handle = new_handle(KIND_SONG);
         s.mixer->add_song(song.get());
         s.songs[handle] = std::move(song);

@@ -3,6 +3,8 @@
 // time, so sounds end and songs advance exactly as they would on a device.
 #include "soundlib/output.h"
 
+#include "files/writing.h"
+
 #include <SDL2/SDL.h>
 
 #include <dlfcn.h>
@@ -155,7 +157,7 @@ void quiet_alsa() {
 class DeviceOutput : public Output {
   public:
     ~DeviceOutput() override { stop(); }
-    bool open(Mixer& mixer, std::string& why) {
+    bool open_device(Mixer& mixer, std::string& why) {
         quiet_alsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             why = SDL_GetError();
@@ -203,9 +205,11 @@ std::unique_ptr<Output> open_output(const std::string& target, Mixer& mixer) {
     }
     if (target.rfind("wav:", 0) == 0) {
         std::string path = target.substr(4);
-        FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+        std::string why = "no file name";
+        FILE* f = path.empty() ? nullptr : open_recording(path, why);
         if (!f) {
-            std::fprintf(stderr, "zelvo: cannot write the WAV output \"%s\"\n", path.c_str());
+            std::fprintf(stderr, "zelvo: cannot write the WAV output \"%s\": %s\n", path.c_str(),
+                         why.c_str());
             return nullptr;
         }
         auto out = std::make_unique<WavOutput>(mixer, f);
@@ -215,7 +219,7 @@ std::unique_ptr<Output> open_output(const std::string& target, Mixer& mixer) {
     if (target.empty() || target == "device") {
         auto device = std::make_unique<DeviceOutput>();
         std::string why;
-        if (device->open(mixer, why)) return device;
+        if (device->open_device(mixer, why)) return device;
         device.reset();
         std::fprintf(stderr, "zelvo: no audio device (%s), playing silently\n", why.c_str());
         auto out = std::make_unique<NullOutput>(mixer);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,8 +41,14 @@ struct SampleData {
 
 // Reads a sound file (WAV, AIFF, Ogg Vorbis, MP3 or anything else libsndfile decodes) from the
 // byte range [offset, offset + length) of path; length 0 means up to the end of the file.
-// Returns 0 or one of the library's error codes.
-int decode_sample_file(const char* path, int64_t offset, int64_t length, SampleData& out);
+// Returns 0 or one of the library's error codes; why (when given) gets the reason in words where
+// the file itself is at fault.
+int decode_sample_file(const char* path, int64_t offset, int64_t length, SampleData& out,
+                       std::string* why = nullptr);
+
+// The library's code for a file the door would not open (files/reading.h), its reason in why:
+// ZVOICE_ERR_NOT_A_FILE for what is no regular file, else ZVOICE_ERR_FILE_NOT_FOUND.
+int open_failure_code(const std::string& reason);
 
 // Upper bound on decoded bytes, so that a header claiming billions of frames cannot exhaust memory.
 constexpr uint64_t MAX_DECODED_BYTES = uint64_t(1) << 30;

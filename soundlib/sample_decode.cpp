@@ -3,6 +3,8 @@
 // instrument data and folding of surround files into stereo.
 #include "soundlib/sample_data.h"
 
+#include "files/reading.h"
+
 #include "soundlib/zelvo.h"
 
 #include <sndfile.h>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zelvo {
 
@@ -228,16 +231,27 @@ int decode_source(ByteSource& source, SampleData& out) {
 
 } // namespace
 
-int decode_sample_file(const char* path, int64_t offset, int64_t length, SampleData& out) {
+int open_failure_code(const std::string& reason) {
+    return reason.find("not a regular file") != std::string::npos ? ZVOICE_ERR_NOT_A_FILE
+                                                                  : ZVOICE_ERR_FILE_NOT_FOUND;
+}
+
+int decode_sample_file(const char* path, int64_t offset, int64_t length, SampleData& out,
+                       std::string* why) {
     if (!path || offset < 0 || length < 0) return ZVOICE_ERR_INVALID_PARAM;
-    struct stat st {};
-    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return ZVOICE_ERR_FILE_NOT_FOUND;
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return ZVOICE_ERR_FILE_NOT_FOUND;
+    std::string reason;
+    uint64_t size = 0;
+    const int fd = open_outside_file(path, reason, &size);
+    FILE* f = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!f) {
+        if (fd >= 0) ::close(fd);
+        if (why) *why = "\"" + std::string(path) + "\": " + reason;
+        return fd >= 0 ? ZVOICE_ERR_MEMORY : open_failure_code(reason);
+    }
     ByteSource source;
     source.file = f;
     source.base = offset;
-    int64_t available = std::max<int64_t>(0, int64_t(st.st_size) - offset);
+    int64_t available = std::max<int64_t>(0, int64_t(size) - offset);
     source.size = length > 0 ? std::min<int64_t>(length, available) : available;
     int result = decode_source(source, out);
     std::fclose(f);

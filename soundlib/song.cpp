@@ -3,13 +3,18 @@
 // SoundFont. Both render at the mix rate, so no further conversion is needed.
 #include "soundlib/song.h"
 
+#include "soundlib/sample_data.h"
 #include "soundlib/zelvo.h"
+
+#include "files/reading.h"
 
 #include <fluidsynth.h>
 #include <libopenmpt/libopenmpt.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,20 +26,26 @@ namespace zelvo {
 
 namespace {
 
-constexpr int64_t MAX_SONG_BYTES = 64 << 20;
+constexpr uint64_t MAX_SONG_BYTES = 64 << 20;
+// A MIDI file of a song is a few kilobytes to a few hundred; the synthesiser's player walks all
+// of it at every pass, so its size bounds the work of a pass.
+constexpr size_t MAX_MIDI_BYTES = 4 << 20;
+// The synthesiser's messages shown at most, so that a file it keeps failing on cannot flood
+// standard error.
+constexpr int MAX_SYNTH_MESSAGES = 20;
 
-int read_whole_file(const char* path, std::vector<uint8_t>& out) {
-    struct stat st {};
-    if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return ZVOICE_ERR_FILE_NOT_FOUND;
-    if (st.st_size == 0) return ZVOICE_ERR_FILE_FORMAT;
-    if (st.st_size > MAX_SONG_BYTES) return ZVOICE_ERR_MEMORY;
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return ZVOICE_ERR_FILE_NOT_FOUND;
-    out.resize(size_t(st.st_size));
-    size_t got = std::fread(out.data(), 1, out.size(), f);
-    std::fclose(f);
-    out.resize(got);
-    return got == 0 ? ZVOICE_ERR_FILE_LOAD : 0;
+int read_whole_file(const char* path, std::vector<uint8_t>& out, std::string& why) {
+    if (!path) return ZVOICE_ERR_FILE_NOT_FOUND;
+    std::string reason;
+    bool opened = false;
+    if (!read_outside_file(path, MAX_SONG_BYTES, out, reason, &opened)) {
+        why = "\"" + std::string(path) + "\": " + reason;
+        if (!opened) return open_failure_code(reason);
+        return reason.find("limit") != std::string::npos     ? ZVOICE_ERR_MEMORY
+               : reason.find("regular") != std::string::npos ? ZVOICE_ERR_NOT_A_FILE
+                                                             : ZVOICE_ERR_FILE_LOAD;
+    }
+    return out.empty() ? ZVOICE_ERR_FILE_FORMAT : 0;
 }
 
 uint32_t be32(const uint8_t* p) {
@@ -183,31 +194,50 @@ std::unique_ptr<Song> load_module(const std::vector<uint8_t>& data, int rate, in
     return std::make_unique<ModuleSong>(m, rate);
 }
 
-void fluid_log(int level, const char* message, void*) {
-    if (level <= FLUID_ERR) std::fprintf(stderr, "zelvo: midi: %s\n", message);
+std::atomic<int> synth_messages{0};
+
+void fluid_log(int, const char* message, void*) {
+    const int n = synth_messages++;
+    if (n < MAX_SYNTH_MESSAGES)
+        std::fprintf(stderr, "zelvo: midi: %s\n", message);
+    else if (n == MAX_SYNTH_MESSAGES)
+        std::fputs("zelvo: midi: further messages of the synthesiser are not shown\n", stderr);
 }
 
+// A player of the song, started: it plays the file once. Looping is ours (see MidiSong), for a
+// looping player that cannot read its file retries without end inside one render call.
+fluid_player_t* start_player(fluid_synth_t* synth, const std::vector<uint8_t>& data) {
+    fluid_player_t* player = new_fluid_player(synth);
+    if (!player) return nullptr;
+    if (fluid_player_add_mem(player, data.data(), data.size()) != FLUID_OK ||
+        fluid_player_set_loop(player, 1) != FLUID_OK || fluid_player_play(player) != FLUID_OK) {
+        delete_fluid_player(player);
+        return nullptr;
+    }
+    return player;
+}
+
+// A MIDI song: FluidSynth's player on our own synthesiser, one pass of the file per player. A
+// pass that ends starts the next one in the following render call, never within the same one,
+// so that a render call costs at most one pass's start whatever the file.
 class MidiSong : public Song {
   public:
-    MidiSong(fluid_settings_t* s, fluid_synth_t* synth, fluid_player_t* p)
-        : settings_(s), synth_(synth), player_(p) {}
+    MidiSong(fluid_settings_t* s, fluid_synth_t* synth, std::vector<uint8_t> data)
+        : settings_(s), synth_(synth), data_(std::move(data)) {}
     ~MidiSong() override {
-        fluid_player_stop(player_);
-        delete_fluid_player(player_);
+        drop_player();
         delete_fluid_synth(synth_);
         delete_fluid_settings(settings_);
     }
     void restart() override {
-        fluid_player_stop(player_);
+        drop_player();
         fluid_synth_all_sounds_off(synth_, -1);
         fluid_synth_system_reset(synth_);
-        fluid_player_seek(player_, 0);
-        started_ = false;
     }
     void render_add(float* out, int frames, float gain) override {
-        if (!started_) {
-            fluid_player_play(player_);
-            started_ = true;
+        if (!player_ || fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
+            drop_player();
+            player_ = start_player(synth_, data_);
         }
         left_.resize(size_t(frames));
         right_.resize(size_t(frames));
@@ -219,21 +249,52 @@ class MidiSong : public Song {
     }
 
   private:
+    void drop_player() {
+        if (!player_) return;
+        fluid_player_stop(player_);
+        delete_fluid_player(player_);
+        player_ = nullptr;
+    }
     fluid_settings_t* settings_;
     fluid_synth_t* synth_;
-    fluid_player_t* player_;
-    bool started_ = false;
+    std::vector<uint8_t> data_;
+    fluid_player_t* player_ = nullptr;
     std::vector<float> left_, right_;
 };
 
-std::unique_ptr<Song> load_midi(const std::vector<uint8_t>& data, int rate, int& error) {
+// Whether FluidSynth's player reads the file and it lasts some time: a first pass is started on
+// a synthesiser and rendered a moment. A file the player cannot read, or one whose pass ends at
+// once, would only cost a pass at every render call.
+bool synth_plays(fluid_synth_t* synth, const std::vector<uint8_t>& data) {
+    fluid_player_t* player = start_player(synth, data);
+    if (!player) return false;
+    float left[64], right[64];
+    fluid_synth_write_float(synth, 64, left, 0, 1, right, 0, 1);
+    const bool playing = fluid_player_get_status(player) == FLUID_PLAYER_PLAYING;
+    fluid_player_stop(player);
+    delete_fluid_player(player);
+    fluid_synth_all_sounds_off(synth, -1);
+    fluid_synth_system_reset(synth);
+    return playing;
+}
+
+std::unique_ptr<Song> load_midi(const std::vector<uint8_t>& data, int rate, int& error,
+                                std::string& why) {
     static std::once_flag log_once;
     std::call_once(log_once, [] {
+        // Messages below errors are not even formatted: the synthesiser formats every message
+        // that has a function, and a busy file makes many.
         for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
-            fluid_set_log_function(level, fluid_log, nullptr);
+            fluid_set_log_function(level, level <= FLUID_ERR ? fluid_log : nullptr, nullptr);
     });
+    if (data.size() > MAX_MIDI_BYTES) {
+        error = ZVOICE_ERR_FILE_LOAD;
+        why = "a MIDI file larger than " + std::to_string(MAX_MIDI_BYTES) + " bytes";
+        return nullptr;
+    }
     if (!midi_structure_ok(data)) {
         error = ZVOICE_ERR_FILE_LOAD;
+        why = "the MIDI file is damaged (a header or track that is not whole or well formed)";
         return nullptr;
     }
     fluid_settings_t* settings = new_fluid_settings();
@@ -253,18 +314,21 @@ std::unique_ptr<Song> load_midi(const std::vector<uint8_t>& data, int rate, int&
         return nullptr;
     }
     std::string font = soundfont_path();
-    fluid_player_t* player = nullptr;
-    if (fluid_synth_sfload(synth, font.c_str(), 1) == FLUID_FAILED) {
-        std::fprintf(stderr, "zelvo: cannot load the SoundFont \"%s\"\n", font.c_str());
+    // The synthesiser opens the SoundFont itself: it is given only a path the door has checked
+    // (a regular file), never one whose open would wait.
+    std::string font_why;
+    const int font_fd = open_outside_file(font, font_why);
+    if (font_fd >= 0) ::close(font_fd);
+    if (font_fd < 0 || fluid_synth_sfload(synth, font.c_str(), 1) == FLUID_FAILED) {
+        std::fprintf(stderr, "zelvo: cannot load the SoundFont \"%s\"%s%s\n", font.c_str(),
+                     font_fd < 0 ? ": " : "", font_fd < 0 ? font_why.c_str() : "");
         error = ZVOICE_ERR_CODEC;
-    } else if (!(player = new_fluid_player(synth)) ||
-               fluid_player_add_mem(player, data.data(), data.size()) != FLUID_OK) {
+    } else if (!synth_plays(synth, data)) {
         error = ZVOICE_ERR_FILE_LOAD;
+        why = "the synthesiser cannot play the MIDI file (it cannot read it, or it lasts no time)";
     } else {
-        fluid_player_set_loop(player, -1);
-        return std::make_unique<MidiSong>(settings, synth, player);
+        return std::make_unique<MidiSong>(settings, synth, data);
     }
-    if (player) delete_fluid_player(player);
     delete_fluid_synth(synth);
     delete_fluid_settings(settings);
     return nullptr;
@@ -278,13 +342,18 @@ std::string soundfont_path() {
     return "/usr/share/sounds/sf2/TimGM6mb.sf2";
 }
 
-std::unique_ptr<Song> load_song(const char* path, int rate, int& error) {
+std::unique_ptr<Song> load_song(const char* path, int rate, int& error, std::string* why) {
     std::vector<uint8_t> data;
+    std::string reason;
     try {
-        error = read_whole_file(path, data);
+        error = read_whole_file(path, data, reason);
+        if (why) *why = reason;
         if (error != 0) return nullptr;
-        if (data.size() >= 4 && std::memcmp(data.data(), "MThd", 4) == 0)
-            return load_midi(data, rate, error);
+        if (data.size() >= 4 && std::memcmp(data.data(), "MThd", 4) == 0) {
+            auto song = load_midi(data, rate, error, reason);
+            if (why && !reason.empty()) *why = "\"" + std::string(path) + "\": " + reason;
+            return song;
+        }
         return load_module(data, rate, error);
     } catch (const std::bad_alloc&) {
         error = ZVOICE_ERR_MEMORY;

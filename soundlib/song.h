@@ -20,8 +20,9 @@ class Song {
 };
 
 // Loads a MOD, IT (or other module) or standard MIDI file for playback at rate.
-// Returns null and sets error to one of the library's codes on failure.
-std::unique_ptr<Song> load_song(const char* path, int rate, int& error);
+// Returns null and sets error to one of the library's codes on failure (why, when given, gets
+// the reason in words where the file is at fault).
+std::unique_ptr<Song> load_song(const char* path, int rate, int& error, std::string* why = nullptr);
 
 // The General MIDI SoundFont: ZELVO_SOUNDFONT when set, else the system's default.
 std::string soundfont_path();

@@ -56,6 +56,7 @@ typedef uint32_t ZTUNE_SONG;
 #define ZVOICE_ERR_CHANNEL_ALLOC 16 /* every channel is busy */
 #define ZVOICE_ERR_RECORD 17
 #define ZVOICE_ERR_CODEC 18
+#define ZVOICE_ERR_NOT_A_FILE 19 /* the name is a folder, a named pipe, a device or a socket */
 
 /* Defaults every loaded sample reports: volume 0..255, pan 0 (left) .. 128 (centre) .. 255
  * (right), priority 0..255; the frequency is the source file's sample rate. */
@@ -77,6 +78,10 @@ ZELVO_API float ZVOICE_GetVersion(void);
 ZELVO_API int ZVOICE_Init(int mix_rate, int max_channels, unsigned int flags);
 /* The code of the last failure; cannot fail. */
 ZELVO_API int ZVOICE_GetError(void);
+/* The last failure in words where a file was at fault ("\"x.wav\": a named pipe, not a regular
+ * file"), else ""; the text stays until the next failure. The pointer is the calling thread's
+ * and valid until its next call of this function. */
+ZELVO_API const char* ZVOICE_GetErrorText(void);
 /* Stops every sound and frees every sample, stream and song; their handles become invalid.
  * Sets ZVOICE_ERR_UNINITIALIZED without ZVOICE_Init, ZVOICE_ERR_OUTPUT_INIT when the output's
  * thread cannot be stopped. */
@@ -89,8 +94,8 @@ ZELVO_API void ZVOICE_Close(void);
  * A slot that already holds a sample gets the new one and the old one is freed.
  * Returns the sample's handle, or 0: ZVOICE_ERR_INVALID_PARAM (no file name, a negative offset
  * or length, a slot outside -1..ZVOICE_MAX_SLOTS-1), ZVOICE_ERR_MEMORY (also: every slot taken),
- * ZVOICE_ERR_FILE_NOT_FOUND, ZVOICE_ERR_FILE_FORMAT, ZVOICE_ERR_FILE_LOAD (also: a decoder
- * fault). */
+ * ZVOICE_ERR_FILE_NOT_FOUND, ZVOICE_ERR_NOT_A_FILE, ZVOICE_ERR_FILE_FORMAT, ZVOICE_ERR_FILE_LOAD
+ * (also: a decoder fault). */
 ZELVO_API ZVOICE_SAMPLE ZVOICE_Sample_Load(int slot, const char* file, unsigned int mode,
                                            int offset, int length);
 /* The sample in a slot, or 0 with ZVOICE_ERR_INVALID_PARAM for an empty or unknown slot. */
@@ -139,8 +144,9 @@ ZELVO_API int ZVOICE_Stream_Close(ZVOICE_STREAM stream);
  * file named by ZELVO_SOUNDFONT, else the system's default one). Needs ZVOICE_Init. Songs loop
  * until stopped; ZTUNE_PlaySong starts from the beginning. */
 /* Returns the song's handle, or 0: ZVOICE_ERR_UNINITIALIZED, ZVOICE_ERR_INVALID_PARAM (no file
- * name), ZVOICE_ERR_FILE_NOT_FOUND, ZVOICE_ERR_FILE_FORMAT, ZVOICE_ERR_FILE_LOAD (also: a decoder
- * fault), ZVOICE_ERR_MEMORY. */
+ * name), ZVOICE_ERR_FILE_NOT_FOUND, ZVOICE_ERR_NOT_A_FILE, ZVOICE_ERR_FILE_FORMAT,
+ * ZVOICE_ERR_FILE_LOAD (also: a decoder fault, or a MIDI file the synthesiser cannot play within
+ * bounded work), ZVOICE_ERR_MEMORY. */
 ZELVO_API ZTUNE_SONG ZTUNE_LoadSong(const char* file);
 /* These three return 1, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown song (or a volume
  * outside 0..ZTUNE_MAX_VOLUME), ZVOICE_ERR_PLAY when the system refuses the mixer's lock. */

@@ -82,6 +82,19 @@ done
 cmp -s "$HOME/.cache/durnhold/lm_boden1.tga" "$usr/share/games/durnhold/data/lm_boden1.tga" ||
     fail "the computed lightmap differs from the shipped one"
 
+# Without HOME and with a relative XDG_CACHE_HOME there is no cache folder of the user's: the
+# missing lightmap is computed, nothing is written into the data folder (the copy is writable, as
+# an installed tree is to root) nor under the working folder, and nothing is said about it.
+(cd "$tmp/work1" && env -u HOME XDG_CACHE_HOME=cache XVFB_SCREEN=640x480x24 bash "$xvfb" \
+    "$tmp/copy/usr/games/durnhold" -playdemo mine.dem >"$tmp/copy.out" 2>"$tmp/copy.err")
+code=$?
+[ $code -eq 0 ] || fail "no cache folder: exit code $code: $(tail -3 "$tmp/copy.err")"
+grep -q 'Building Lightmap for "boden1" 100%' "$tmp/copy.err" || fail "no cache folder: not built"
+grep -Eiq 'unable to load|cannot write' "$tmp/copy.err" && fail "no cache folder: $(cat "$tmp/copy.err")"
+[ -e "$tmp/copy/usr/share/games/durnhold/data/lm_boden1.tga" ] &&
+    fail "no cache folder: a lightmap was written into the installed data folder"
+[ -e "$tmp/work1/cache" ] && fail "no cache folder: a cache was made under the working folder"
+
 # No configuration anywhere: the binary alone in an empty folder fails as it always did.
 rm -rf "$HOME/.config"
 mkdir -p "$tmp/alone/bin" "$tmp/empty"

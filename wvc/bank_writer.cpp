@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "wvc/bank_writer.h"
 
+#include "files/reading.h"
+#include "files/writing.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -265,16 +268,6 @@ std::string folder_of(const std::string& path) {
     return dir.empty() ? "./" : dir;
 }
 
-// What a new file's permissions are without an explicit mode: 0666 less the umask.
-mode_t created_file_mode() {
-    static const mode_t mode = [] {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        return mode_t(0666 & ~mask);
-    }();
-    return mode;
-}
-
 // Every temporary name of an output starts with this: hidden, beside it, and short enough for
 // the folder whatever the output's name (the longest name a folder takes leaves room for the
 // suffix). What follows is "XXXXXX" or "PID-N".
@@ -284,24 +277,12 @@ std::string temp_prefix(const std::string& final_path) {
     return folder_of(final_path) + "." + name + ".wctmp-";
 }
 
-// Opens a new file for update in the folder of final_path. It has no name (temp is empty) where
-// the file system can make such files and /proc lets us name it later; otherwise it gets a
-// hidden temporary name in temp. Either way nothing at final_path is touched.
+// Opens a new file for update in the folder of final_path (files/writing.h, create_unnamed):
+// nameless where it can be, else under a hidden temporary name in temp. Nothing at final_path is
+// touched.
 std::FILE* open_unnamed(const std::string& final_path, std::string& temp) {
-    const std::string dir = folder_of(final_path);
-    temp.clear();
-    int fd = -1;
-    if (::access("/proc/self/fd", X_OK) == 0)
-        fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        temp = temp_prefix(final_path) + "XXXXXX";
-        fd = ::mkostemp(temp.data(), O_CLOEXEC);
-        if (fd < 0) {
-            temp.clear();
-            return nullptr;
-        }
-        ::fchmod(fd, created_file_mode());
-    }
+    const int fd = create_unnamed(final_path, temp_prefix(final_path), temp);
+    if (fd < 0) return nullptr;
     std::FILE* f = ::fdopen(fd, "w+b");
     if (!f) {
         ::close(fd);
@@ -311,43 +292,21 @@ std::FILE* open_unnamed(const std::string& final_path, std::string& temp) {
     return f;
 }
 
-// An output can be replaced when it does not exist yet, or is a regular file we may write
-// (a read-only header checked out of version control stays as it is).
+// An output can be replaced when it does not exist yet, is a link (replaced itself, never written
+// through), or is a regular file we may write (a read-only header checked out of version
+// control stays as it is).
 bool replaceable(const std::string& path) {
     struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return true;
     if (::stat(path.c_str(), &st) != 0) return errno == ENOENT;
     return S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
-}
-
-// An output that is a symbolic link is written where the link points, so the link stays.
-std::string resolve_link(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) return path;
-    std::string resolved = real;
-    std::free(real);
-    return resolved;
 }
 
 // Flushes f to disk and gives it a hidden temporary name beside final_path (it keeps the one
 // it has). False when the data may not be on disk.
 bool stage(std::FILE* f, std::string& temp, const std::string& final_path) {
     if (std::fflush(f) != 0 || std::ferror(f) || ::fsync(fileno(f)) != 0) return false;
-    if (!temp.empty()) return true;
-    char proc[64];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fileno(f));
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name =
-            temp_prefix(final_path) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        if (::linkat(AT_FDCWD, proc, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            temp = name;
-            return true;
-        }
-        if (errno != EEXIST) return false;
-    }
-    return false;
+    return name_unnamed(fileno(f), temp_prefix(final_path), temp);
 }
 
 void close_quietly(std::FILE*& f) {
@@ -363,7 +322,11 @@ void remove_temp(std::string& temp) {
 // True when f holds exactly the bytes of the file that stands at path.
 bool same_as_standing(std::FILE* f, const std::string& path) {
     if (std::fflush(f) != 0 || std::ferror(f)) return false;
-    const int theirs = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A link in an output's place is replaced, whatever it points to.
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) return false;
+    std::string why;
+    const int theirs = open_outside_file(path, why);
     if (theirs < 0) return false;
     const int mine = fileno(f);
     struct stat a {
@@ -383,13 +346,6 @@ bool same_as_standing(std::FILE* f, const std::string& path) {
     return same;
 }
 
-// Makes the renames of the folder's entries durable.
-void sync_folder(const std::string& path) {
-    int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 } // namespace
 
 namespace {
@@ -467,16 +423,7 @@ void remove_stale_temporaries(const BankFiles& files) {
         while (const dirent* e = ::readdir(d)) {
             const std::string name = e->d_name;
             if (name.compare(0, start.size(), start) != 0) continue;
-            const std::string rest = name.substr(start.size());
-            const bool random =
-                rest.size() == 6 && std::all_of(rest.begin(), rest.end(), [](char c) {
-                    return std::isalnum(static_cast<unsigned char>(c));
-                });
-            const size_t dash = rest.find('-');
-            const bool numbered = dash != std::string::npos && dash > 0 && dash + 1 < rest.size() &&
-                                  rest.find_first_not_of("0123456789-") == std::string::npos &&
-                                  rest.find('-', dash + 1) == std::string::npos;
-            if (random || numbered) stale.push_back(dir + name);
+            if (is_temporary_suffix(name.substr(start.size()))) stale.push_back(dir + name);
         }
         ::closedir(d);
         for (const std::string& name : stale)
@@ -489,9 +436,9 @@ bool hold_output_set(const std::string& base_path, BankFiles& files, std::string
     files = BankFiles{};
     files.base_path = base_path;
     files.working_path = replace_extension(base_path, ".000");
-    files.bank_path = resolve_link(replace_extension(base_path, ".wvc"));
-    files.header_path = resolve_link(replace_extension(base_path, ".h"));
-    files.debug_path = resolve_link(replace_extension(base_path, ".txt"));
+    files.bank_path = replace_extension(base_path, ".wvc");
+    files.header_path = replace_extension(base_path, ".h");
+    files.debug_path = replace_extension(base_path, ".txt");
 
     // A destination that names a folder and no file would give hidden files named ".wvc" and
     // ".h": refused, as is a name the folder cannot hold, before anything is made.
@@ -617,12 +564,11 @@ void start_writeback(BankFiles& files) {
     if (files.replaced_pages.joinable() || files.bank_path.empty()) return;
     try {
         files.replaced_pages = std::jthread([path = files.bank_path] {
-            // Not through a link, and without waiting for a writer should it be a pipe.
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            // Never waiting for a writer should it be a pipe: only a regular file opens.
+            std::string why;
+            const int fd = open_outside_file(path, why);
             if (fd < 0) return;
-            struct stat st {};
-            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-                ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
             ::close(fd);
         });
     } catch (const std::system_error&) {
@@ -905,7 +851,7 @@ bool put_outputs_in_place(BankFiles& files) {
     for (const Output& o : outputs) {
         if (!files.failed_path.empty()) break;
         if (++renames == kill_before) ::raise(SIGKILL);
-        if (std::rename(o.temp->c_str(), o.path->c_str()) != 0) {
+        if (!put_in_place(*o.temp, *o.path)) {
             files.failed_path = *o.path;
             files.failed_errno = errno;
         } else {
@@ -931,9 +877,9 @@ bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
         return false;
     }
     if (renamed) {
-        sync_folder(files.bank_path);
+        sync_folder_of(files.bank_path);
         if (path_directory(files.header_path) != path_directory(files.bank_path))
-            sync_folder(files.header_path);
+            sync_folder_of(files.header_path);
     }
     unlock_output_set(files);
     return true;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "wvctool/commands.h"
 
+#include "files/reading.h"
+#include "files/writing.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -38,40 +41,7 @@ constexpr uint64_t MAX_HEADER_BYTES = 64ull << 20;
 
 bool read_file(const std::string& path, uint64_t limit, std::vector<uint8_t>& bytes,
                std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    if (ok && !S_ISREG(st.st_mode)) {
-        error = "not a regular file";
-        ok = false;
-    } else if (ok && uint64_t(st.st_size) > limit) {
-        error = "too large (" + std::to_string(st.st_size) + " bytes)";
-        ok = false;
-    }
-    if (ok) {
-        bytes.resize(size_t(st.st_size));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                error = std::strerror(errno);
-                ok = false;
-            }
-            if (n <= 0) break;
-            done += size_t(n);
-        }
-        // A file that shrank while it was read is read as it now is.
-        bytes.resize(done);
-    } else if (error.empty()) {
-        error = std::strerror(errno);
-    }
-    ::close(fd);
-    return ok;
+    return read_outside_file(path, limit, bytes, error);
 }
 
 std::string hex(uint32_t v, int digits) {
@@ -301,13 +271,19 @@ int extract(const std::string& path, const std::string& dir, std::ostream& out, 
         return 1;
     }
     std::set<std::string> taken;
-    for (const BankSample& s : bank.samples) {
-        const std::string target = (fs::path(dir) / output_name(s, bytes, taken)).string();
-        // The bank itself is never an output, whatever its samples are called.
-        if (fs::exists(target, ec) && fs::equivalent(target, path, ec)) {
-            err << "wvctool: " << target << ": is the bank itself; not written\n";
-            return 1;
-        }
+    std::vector<std::string> targets;
+    for (const BankSample& s : bank.samples)
+        targets.push_back((fs::path(dir) / output_name(s, bytes, taken)).string());
+    // Before anything is written: the bank itself is never an output, whatever its samples are
+    // called, and no two samples go to one file (through links and ".." alike).
+    const std::string clash = output_clash(targets, {path});
+    if (!clash.empty()) {
+        err << "wvctool: " << clash << "; nothing was written\n";
+        return 1;
+    }
+    for (size_t i = 0; i < bank.samples.size(); ++i) {
+        const BankSample& s = bank.samples[i];
+        const std::string& target = targets[i];
         std::vector<uint8_t> file;
         if (s.codec == Codec::SOURCE) {
             file.assign(bytes.begin() + long(s.data_offset),

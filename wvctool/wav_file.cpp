@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "wvctool/wav_file.h"
 
+#include "files/writing.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,10 +32,6 @@ constexpr uint16_t WAVE_FORMAT_EXTENSIBLE = 0xFFFE;
 // The subformat GUID of integer PCM: 00000001-0000-0010-8000-00AA00389B71.
 constexpr uint8_t PCM_SUBFORMAT[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
                                        0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-
-std::string errno_text() {
-    return std::strerror(errno);
-}
 } // namespace
 
 bool wav_file_bytes(const std::vector<int16_t>& frames, int channels, uint32_t rate,
@@ -95,34 +93,8 @@ bool wav_file_bytes(const std::vector<int16_t>& frames, int channels, uint32_t r
 
 bool write_file_atomically(const std::string& path, const uint8_t* bytes, size_t size,
                            std::string& error) {
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string temp = dir + ".wvctool-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = "cannot create a file in \"" + (dir.empty() ? "." : dir) + "\": " + errno_text();
-        return false;
-    }
-    // mkstemp makes the file private; give it the permissions any new file gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-    for (size_t done = 0; ok && done < size;) {
-        ssize_t n = ::write(fd, bytes + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += size_t(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    if (!ok) error = "cannot write \"" + path + "\": " + errno_text();
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = "cannot write \"" + path + "\": " + errno_text();
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = "cannot write \"" + path + "\": " + errno_text();
-    }
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    std::string why;
+    if (write_kept_file(path, bytes, size, why)) return true;
+    error = "cannot write \"" + path + "\": " + why;
+    return false;
 }

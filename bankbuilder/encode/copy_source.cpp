@@ -5,6 +5,8 @@
 
 #include "bankbuilder/encoder.h"
 
+#include "files/reading.h"
+
 bool copy_source(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample, uint32_t& bytes,
                  uint32_t& frames, std::vector<std::string>& warnings) {
     struct stat st {};
@@ -17,9 +19,10 @@ bool copy_source(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sampl
                            std::to_string(st.st_size) + " bytes)");
         return false;
     }
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::string why;
+    std::FILE* in = open_outside_stream(path, why);
     if (!in) {
-        warnings.push_back(path + " - ERROR!  Couldn't open file");
+        warnings.push_back(path + " - ERROR!  Couldn't open file (" + why + ")");
         return false;
     }
     // Copied in pieces rather than read whole: a large source needs no buffer of its size.

@@ -163,16 +163,34 @@ TEST(ConversionCache, EvictsTheLeastRecentlyUsedAndStaleTemporaries) {
     }
     CacheEntry e;
     ASSERT_TRUE(cache.find(keys[0], e)) << "k0 is used now: k1 becomes the oldest";
-    wc_test::write_text(tmp / ".tmp-old", "x");
-    fs::last_write_time(tmp / ".tmp-old", fs::file_time_type::clock::now() - std::chrono::hours(2));
-    wc_test::write_text(tmp / ".tmp-new", "x");
-    wc_test::write_text(tmp / "notes.txt", "not the cache's");
+    // Temporaries of a killed build's entry and digest, an hour old; one of a build at work; and
+    // old files of other programs that share the folder, some named much like them.
+    const std::string entry_name = fs::path(cache.entry_path(keys[1])).filename().string();
+    const std::string digest_name = entry_name.substr(0, 64) + ".wcd";
+    const auto two_hours_ago = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    const std::vector<std::string> stale = {"." + entry_name + ".kept-1f2e3d",
+                                            "." + digest_name + ".kept-123-45"};
+    const std::vector<std::string> others = {".tmp-old", ".notes.txt.kept-12ab34", ".kept-12",
+                                             "." + entry_name + ".kept-XYZ", "notes.txt"};
+    for (const std::string& name : stale)
+        wc_test::write_text(tmp / name, "x");
+    for (const std::string& name : others)
+        wc_test::write_text(tmp / name, "not the cache's");
+    for (const std::string& name : stale)
+        fs::last_write_time(tmp / name, two_hours_ago);
+    for (const std::string& name : others)
+        fs::last_write_time(tmp / name, two_hours_ago);
+    const std::string at_work = "." + entry_name + ".kept-4242-1";
+    wc_test::write_text(tmp / at_work, "x");
     cache.trim();
     EXPECT_FALSE(fs::exists(cache.entry_path(keys[1])));
     for (int i : {0, 2, 3})
         EXPECT_TRUE(fs::exists(cache.entry_path(keys[size_t(i)]))) << i;
-    EXPECT_FALSE(fs::exists(tmp / ".tmp-old"));
-    EXPECT_TRUE(fs::exists(tmp / ".tmp-new")) << "maybe another build's entry in the making";
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(tmp / name)) << name;
+    for (const std::string& name : others)
+        EXPECT_TRUE(fs::exists(tmp / name)) << name << " is not the cache's";
+    EXPECT_TRUE(fs::exists(tmp / at_work)) << "maybe another build's entry in the making";
     // The entry still open reads whole after its eviction.
     ConversionCache(tmp.path(), 0).trim();
     EXPECT_EQ(data_of(e), data);
@@ -180,7 +198,9 @@ TEST(ConversionCache, EvictsTheLeastRecentlyUsedAndStaleTemporaries) {
     std::string message;
     ASSERT_TRUE(store(cache, keys[0], data, {}));
     EXPECT_TRUE(cache.clear(message)) << message;
-    EXPECT_EQ(wc_test::listing(tmp.path()), std::vector<std::string>{"notes.txt"});
+    std::vector<std::string> left = others;
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(wc_test::listing(tmp.path()), left);
     EXPECT_TRUE(ConversionCache(tmp / "missing").clear(message)) << message;
 }
 
@@ -294,6 +314,33 @@ TEST(ConversionCache, RemembersTheDigestOfAFileThatHasNotChanged) {
     EXPECT_TRUE(digest_files(tmp / "cache").empty());
 }
 
+// A named pipe in place of an entry, a remembered digest or a source is refused at once: the
+// entry is a miss, the digest is taken afresh, the source has none (a blocking open once held
+// the build for good).
+TEST(ConversionCache, NamedPipesAreNeverWaitedOn) {
+    TempDir tmp;
+    ConversionCache cache(tmp / "cache", 1 << 20, 0);
+    const CacheKey key = key_of("piped");
+    fs::create_directories(tmp / "cache");
+    ASSERT_EQ(::mkfifo(cache.entry_path(key).c_str(), 0600), 0);
+    CacheEntry e;
+    EXPECT_FALSE(cache.find(key, e));
+
+    wc_test::write_text(tmp / "a.wav", "some bytes");
+    struct stat st {};
+    ASSERT_EQ(::stat((tmp / "a.wav").c_str(), &st), 0);
+    ASSERT_EQ(::mkfifo(cache.digest_path(file_identity(st)).c_str(), 0600), 0);
+    CacheKey d{}, expected{};
+    ASSERT_TRUE(cache.file_digest(tmp / "a.wav", d));
+    KeyHasher h;
+    h.add(std::string("some bytes").data(), 10);
+    expected = h.finish();
+    EXPECT_EQ(d, expected);
+
+    ASSERT_EQ(::mkfifo((tmp / "pipe.wav").c_str(), 0600), 0);
+    EXPECT_FALSE(cache.file_digest(tmp / "pipe.wav", d));
+}
+
 TEST(ConversionCache, DefaultFolder) {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     const std::string saved = xdg ? xdg : "", home = std::getenv("HOME") ? std::getenv("HOME") : "";
@@ -303,6 +350,11 @@ TEST(ConversionCache, DefaultFolder) {
     setenv("XDG_CACHE_HOME", "rel", 1);
     setenv("HOME", "/home/u", 1);
     EXPECT_EQ(default_cache_folder(), "/home/u/.cache/wavecrate");
+    // Nor is a relative HOME: it would make a cache under whatever folder a build starts in.
+    for (const char* relative : {"home/u", "", "."}) {
+        setenv("HOME", relative, 1);
+        EXPECT_EQ(default_cache_folder(), "") << "HOME=" << relative;
+    }
     if (xdg)
         setenv("XDG_CACHE_HOME", saved.c_str(), 1);
     else

@@ -27,8 +27,34 @@ TEST(Depfile, EscapesWhatMakeAndNinjaTreatSpecially) {
         EXPECT_TRUE(depfile_escape(c.path, e)) << c.path;
         EXPECT_EQ(e, c.escaped) << c.path;
     }
-    for (const char* bad : {"a\tb.wav", "a\nb.wav", "a\rb", ""})
-        EXPECT_FALSE(depfile_escape(bad, e)) << bad;
+    // What make or ninja would misread, with no escape both read alike: refused, and said.
+    const struct {
+        const char *path, *why;
+    } refused[] = {
+        {"a\tb.wav", "a tab"},
+        {"a\nb.wav", "a line break"},
+        {"a\rb", "a line break"},
+        {"a\x01.wav", "a control character"},
+        {"", "an empty name"},
+        {"a;b.wav", "the character \";\""},
+        {"it's.wav", "the character \"'\""},
+        {"say \"hi\".wav", "the character \"\"\""},
+        {"*.wav", "the character \"*\""},
+        {"a?.wav", "the character \"?\""},
+        {"take[1].wav", "the character \"[\""},
+        {"50%.wav", "the character \"%\""},
+        {"a|b.wav", "the character \"|\""},
+        {"a=b.wav", "the character \"=\""},
+        {"a<b>.wav", "the character \"<\""},
+        {"a`b`.wav", "the character \"`\""},
+        {"~/a.wav", "a \"~\" at its start (make reads a home folder)"},
+    };
+    for (const auto& c : refused) {
+        std::string why;
+        EXPECT_FALSE(depfile_escape(c.path, e, &why)) << c.path;
+        EXPECT_EQ(why, c.why) << c.path;
+    }
+    EXPECT_TRUE(depfile_escape("a~b.wav", e)) << "a tilde inside a name is no home folder";
 
     std::string text, bad_path;
     ASSERT_TRUE(

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Collecting sources: list-file lines, directory trees, and the list file's errors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "bankbuilder/list_file.h"
 #include "recording_reporter.h"
@@ -44,6 +45,10 @@ TEST(ListFile, LinesBecomePaths) {
     // spaces are not part of the name.
     EXPECT_EQ(parse("  \n\t one two.wav  \x01tail.wav\x7f\n", ""),
               (V{"one two.wav", "tail.wav\x7f"}));
+    // A line longer than any path names nothing: it is left out (never echoed in a warning).
+    EXPECT_EQ(
+        parse(std::string(4097, 'x') + ".wav\n" + std::string(4092, 'y') + ".wav\nz.wav\n", ""),
+        (V{std::string(4092, 'y') + ".wav", "z.wav"}));
     EXPECT_EQ(parse("", "b/"), V{});
     EXPECT_EQ(parse("no newline at end.mp3", "b/"), V{"b/no newline at end.mp3"});
 }
@@ -112,12 +117,16 @@ TEST_F(Collect, ListFileRelativeToItsFolder) {
 TEST_F(Collect, ListFileProblems) {
     EXPECT_FALSE(collect_from_list_file(reporter, tmp / "none.lst", list));
     EXPECT_TRUE(reporter.boxes.empty()) << "a missing list file has no message";
-    // A directory opens but cannot be read as a list.
+    // A folder or a named pipe is no list: said as what it is, never waited on.
     std::filesystem::create_directories(tmp / "dir.lst");
+    ASSERT_EQ(::mkfifo((tmp / "pipe.lst").c_str(), 0600), 0);
     EXPECT_FALSE(collect_from_list_file(reporter, tmp / "dir.lst", list));
-    ASSERT_EQ(reporter.boxes.size(), 1u);
-    EXPECT_EQ(reporter.boxes[0],
-              "Wavecrate - ERROR: ERROR: Failed reading '" + tmp / "dir.lst" + "'\n");
+    EXPECT_FALSE(collect_from_list_file(reporter, tmp / "pipe.lst", list));
+    ASSERT_EQ(reporter.boxes.size(), 2u);
+    EXPECT_EQ(reporter.boxes[0], "Wavecrate - ERROR: ERROR: Failed to open '" + tmp / "dir.lst" +
+                                     "' (a folder, not a regular file)\n");
+    EXPECT_EQ(reporter.boxes[1], "Wavecrate - ERROR: ERROR: Failed to open '" + tmp / "pipe.lst" +
+                                     "' (a named pipe, not a regular file)\n");
     wc_test::write_text(tmp / "nothing.lst", "readme.txt\n");
     EXPECT_FALSE(collect_from_list_file(reporter, tmp / "nothing.lst", list));
 }

@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "bankbuilder/settings_store.h"
 #include "wvc/testing/test_support.h"
 
@@ -87,6 +89,38 @@ TEST_F(SettingsStore, FirstRunKeepsStartValues) {
     EXPECT_EQ(s.source_path, "keep");
     EXPECT_EQ(s.platform, PLATFORM_PS2);
     EXPECT_EQ(s.build_mode, BUILD_SINGLE);
+}
+
+// A relative XDG_CONFIG_HOME or HOME names no folder of the user's: settings are neither read
+// from nor saved under the working folder; an absolute HOME stands in for the former.
+TEST_F(SettingsStore, RelativeFoldersAreIgnored) {
+    const std::string cwd = std::filesystem::current_path().string();
+    const char* home = std::getenv("HOME");
+    const std::string saved_home = home ? home : "";
+    std::filesystem::current_path(tmp.path());
+    const struct {
+        const char *xdg, *home, *folder;
+    } cases[] = {
+        {"rel", "/h", "/h/.config"},
+        {"rel", "also-rel", ""},
+        {"", "", ""},
+        {"/abs", "rel", "/abs"},
+    };
+    for (const auto& c : cases) {
+        setenv("XDG_CONFIG_HOME", c.xdg, 1);
+        setenv("HOME", c.home, 1);
+        EXPECT_EQ(user_settings_folder(), c.folder) << c.xdg << " " << c.home;
+    }
+    setenv("XDG_CONFIG_HOME", "rel", 1);
+    setenv("HOME", "rel-home", 1);
+    BuildSettings s;
+    s.source_path = "saved";
+    save_settings(s);
+    load_settings(s);
+    EXPECT_EQ(wc_test::listing(tmp.path()), std::vector<std::string>{}) << "nothing under cwd";
+    EXPECT_FALSE(saved_settings_may_exist());
+    std::filesystem::current_path(cwd);
+    setenv("HOME", saved_home.c_str(), 1);
 }
 
 TEST_F(SettingsStore, RoundTripOfTheEightValues) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,6 +89,58 @@ TEST_F(Safety, NoOutputReplacesASourceOrTheList) {
     }
 }
 
+// The dependency file is checked with the outputs, before anything is built: it may not be a
+// source, the list file or an output (through links and ".." alike), and a name make or ninja
+// would misread in it is refused with the name.
+TEST_F(Safety, DependencyFilesThatWouldLoseOrMisnameAFileAreRefusedFirst) {
+    struct Case {
+        const char* what;
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"a source", "d -o out/b --depfile d/a.wav",
+         "The dependency file \"d/a.wav\" is the source file \"d/a.wav\" of this build"},
+        {"a source through ..", "d -o out/b --depfile out/../d/a.wav",
+         "The dependency file \"out/../d/a.wav\" is the source file \"d/a.wav\""},
+        {"a source through a link", "d -o out/b --depfile out/link.d",
+         "The dependency file \"out/link.d\" is the source file \"d/a.wav\""},
+        {"the list file", "d/list.txt -o out/b --depfile d/list.txt",
+         "The dependency file \"d/list.txt\" is the list file of this build"},
+        {"the bank", "d -o out/b --depfile out/b.wvc",
+         "The dependency file \"out/b.wvc\" is the output \"out/b.wvc\" of this build"},
+        {"the header", "d -o out/b --depfile out/b.h",
+         "The dependency file \"out/b.h\" is the output \"out/b.h\" of this build"},
+        {"the debug text", "d -o out/b -p gc -f gcadpcm --depfile out/./b.txt",
+         "The dependency file \"out/./b.txt\" is the output \"out/b.txt\" of this build"},
+        {"a bank of multiple mode", "d -o out -m m --depfile out/a.wvc",
+         "The dependency file \"out/a.wvc\" is the output \"out/a.wvc\" of this build"},
+        {"a source make misreads", "d2 -o out/b --depfile out/b.d",
+         "cannot name \"d2/x;y.wav\": make and ninja would misread the character \";\" in it."},
+        {"an output make misreads", "d -o 'out/b*' --depfile out/b.d",
+         "cannot name \"out/b*.wvc\": make and ninja would misread the character \"*\" in it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(tmp / "d");
+        fs::remove_all(tmp / "d2");
+        fs::remove_all(out);
+        wav("d/a.wav", 100);
+        wav("d2/x;y.wav", 100);
+        write_text(tmp / "d/list.txt", "a.wav\n");
+        fs::create_directories(out);
+        fs::create_symlink("../d/a.wav", out + "/link.d");
+        const auto sources = snapshot(tmp / "d");
+        Result r = wavecrate(c.args);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+        EXPECT_EQ(snapshot(tmp / "d"), sources) << "no source replaced";
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(out))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"link.d"}) << "nothing built";
+    }
+}
+
 TEST_F(Safety, MultipleModeNameCollisionsKeepTheFirstFile) {
     struct Case {
         const char *first, *second, *bank;
@@ -138,6 +191,25 @@ TEST_F(Safety, MultipleModeNameCollisionsKeepTheFirstFile) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(listing(tmp / "ox"), (std::vector<std::string>{"x.h", "x.wvc"}));
     EXPECT_FALSE(contains(r.err, "already made")) << r.err;
+}
+
+// A link planted in an output's place is replaced by the new file: the file it points to keeps
+// its bytes, and a dangling one makes no file where it points.
+TEST_F(Safety, LinksInTheOutputsPlacesAreReplacedNotWrittenThrough) {
+    wav("src/a.wav", 300);
+    fs::create_directories(out);
+    write_text(tmp / "victim.txt", "precious");
+    fs::create_symlink(tmp / "victim.txt", out + "/bank.wvc");
+    fs::create_symlink(tmp / "victim.txt", out + "/bank.h");
+    fs::create_symlink(tmp / "elsewhere.txt", out + "/bank.txt");
+    Result r = wavecrate("src -o out/bank -p gc -f gcadpcm");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(read_text(tmp / "victim.txt"), "precious");
+    EXPECT_FALSE(fs::exists(tmp / "elsewhere.txt"));
+    for (const char* name : {"bank.wvc", "bank.h", "bank.txt"})
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out + "/" + name))) << name;
+    EXPECT_EQ(read_text(out + "/bank.wvc").substr(0, 4), "WVC3");
+    EXPECT_EQ(listing(out), (std::vector<std::string>{"bank.h", "bank.txt", "bank.wvc"}));
 }
 
 TEST_F(Safety, FailedRebuildLeavesThePreviousFilesAndNoTemporaries) {
@@ -589,6 +661,39 @@ TEST_F(Safety, UnreadableFilesSayWhatIsWrong) {
     auto b = read_bytes(out + "/bank.wvc");
     EXPECT_EQ(le32(b, 4), 1u);
     EXPECT_EQ(le32(b, 24 + 52), 22050u);
+}
+
+// A named pipe, a device or a folder where a source is expected is refused with what it is, and
+// the build goes on, for every format and worker count (a blocking open once held the build, and
+// SIGTERM with it, for good). The conversion cache is on, so its digests are taken too.
+TEST_F(Safety, PipesAndDevicesAmongTheSourcesAreRefusedAndTheBuildGoesOn) {
+    wav("src/a.wav", 300);
+    ASSERT_EQ(::mkfifo((src + "/b-pipe.wav").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", src + "/c-device.wav");
+    wav("src/d.wav", 300);
+    const std::string dir = "src/";
+    // An interleaved bank holds one sample of all the files' channels.
+    const struct {
+        const char* args;
+        uint32_t samples;
+    } cases[] = {{"-p ps2 -f vag -j 1", 2},
+                 {"-p ps2 -f vag -j 2", 2},
+                 {"-p cross -f source", 2},
+                 {"-p xbox -f xadpcm -m i -j 2", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        fs::remove_all(out);
+        fs::create_directories(out);
+        Result r = wavecrate("src -o out/bank " + std::string(c.args), "", "XDK=1");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_TRUE(contains(r.err, dir + "b-pipe.wav - ERROR! - cannot be read: a named pipe, "
+                                          "not a regular file\n"))
+            << r.err;
+        EXPECT_TRUE(contains(r.err, dir + "c-device.wav - ERROR! - cannot be read: a character "
+                                          "device, not a regular file\n"))
+            << r.err;
+        EXPECT_EQ(le32(read_bytes(out + "/bank.wvc"), 4), c.samples) << "from a.wav and d.wav";
+    }
 }
 
 TEST_F(Safety, PathsWithSpacesAndTheMemoryBudget) {

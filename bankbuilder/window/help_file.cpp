@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "bankbuilder/window/help_file.h"
 
+#include "files/reading.h"
+
 #include <cstdio>
 
 namespace {
@@ -64,22 +66,8 @@ std::vector<HelpTopic> parse_help(std::string_view text) {
 }
 
 bool load_help_file(const std::string& path, std::vector<HelpTopic>& topics) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    std::string text;
-    char buffer[4096];
-    size_t got = 0;
-    bool ok = true;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        if (text.size() + got > HELP_FILE_MAX_BYTES) {
-            ok = false;
-            break;
-        }
-        text.append(buffer, got);
-    }
-    if (std::ferror(file)) ok = false;
-    std::fclose(file);
-    if (!ok) return false;
+    std::string text, why;
+    if (!read_outside_text(path, HELP_FILE_MAX_BYTES, text, why)) return false;
     topics = parse_help(text);
     return true;
 }

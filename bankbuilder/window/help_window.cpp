@@ -26,7 +26,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     connect(contents_, &QListWidget::currentRowChanged, this, [this](int row) { show_topic(row); });
 }
 
-bool HelpWindow::open(const QString& help_file, int context) {
+bool HelpWindow::load_topic(const QString& help_file, int context) {
     std::vector<HelpTopic> topics;
     if (!load_help_file(help_file.toStdString(), topics)) return false;
     topics_ = std::move(topics);
@@ -84,7 +84,7 @@ void show_help_window(QWidget* parent, const QString& help_file, int context) {
     static QPointer<HelpWindow> window;
     QString file = resolve_help_file(help_file);
     if (!window) window = new HelpWindow(parent ? parent->window() : nullptr);
-    if (!window->open(file, context)) {
+    if (!window->load_topic(file, context)) {
         QMessageBox::warning(parent, QStringLiteral("Wavecrate Help"),
                              QStringLiteral("Cannot open the help file \"%1\".").arg(file));
         return;

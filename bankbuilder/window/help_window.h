@@ -17,7 +17,7 @@ class HelpWindow : public QDialog {
 
     // Loads the file (again, if it changed) and shows the topic of the context number; a
     // missing topic shows the first one. False when the file cannot be read.
-    bool open(const QString& help_file, int context);
+    bool load_topic(const QString& help_file, int context);
     int current_context() const;
     QString current_text() const;
 

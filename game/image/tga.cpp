@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "game/image/tga.h"
 
+#include "files/writing.h"
 #include "game/image/file_bytes.h"
 
 #include <cstdio>
-#include <fcntl.h>
-#include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -136,20 +133,6 @@ bool write_tga(const std::string& path, const TgaPicture& picture) {
     if (picture.width < 0 || picture.height < 0) return false;
     const size_t bytes = size_t(picture.width) * size_t(picture.height) * 3;
     if (bytes > 0 && !picture.pixels) return false;
-    // Only a regular file is written: a FIFO in the file's place would hold the open (or the
-    // writes) until someone reads it.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
-        ::close(fd);
-        return false;
-    }
-    std::FILE* f = ::fdopen(fd, "wb");
-    if (!f) {
-        ::close(fd);
-        return false;
-    }
     const uint8_t header[TGA_HEADER_SIZE] = {0,
                                              0,
                                              2,
@@ -168,15 +151,15 @@ bool write_tga(const std::string& path, const TgaPicture& picture) {
                                              static_cast<uint8_t>(picture.height >> 8),
                                              24,
                                              0};
+    // Written whole or not at all: a link, a named pipe or a device at path is never written
+    // through, and a half-written file is never mistaken for a picture later. The buffer is
+    // only touched once the file is made.
+    KeptFile file(path);
+    std::string why;
+    if (!file.open(why)) return false;
     for (size_t i = 0; i < bytes; i += 3)
         std::swap(picture.pixels[i], picture.pixels[i + 2]);
-    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
-    if (ok && bytes > 0) ok = std::fwrite(picture.pixels, 1, bytes, f) == bytes;
-    // A full disk shows up at the latest when the buffered data is flushed by fclose.
-    if (std::fclose(f) != 0) ok = false;
-    // A half-written file would only be mistaken for a picture later. Only plain files are
-    // removed: the path may name a device.
-    std::error_code ec;
-    if (!ok && std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
-    return ok;
+    file.write(header, TGA_HEADER_SIZE);
+    if (bytes > 0) file.write(picture.pixels, bytes);
+    return file.commit(why);
 }

@@ -16,6 +16,7 @@ std::unique_ptr<Image> read_tga(const std::string& path);
 // The decoder behind read_tga, on bytes already in memory. Never reads outside [data, data+size).
 std::unique_ptr<Image> decode_tga(const uint8_t* data, std::size_t size);
 
-// Writes an uncompressed 24-bit TGA. Swaps R and B of every pixel in picture.pixels in place
-// (the buffer is left in B, G, R order). False when the file cannot be created or written.
+// Writes an uncompressed 24-bit TGA (whole or not at all, see files/writing.h). Swaps R and B of
+// every pixel in picture.pixels in place (the buffer is left in B, G, R order). False when the file
+// cannot be created or written.
 bool write_tga(const std::string& path, const TgaPicture& picture);

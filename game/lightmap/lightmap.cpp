@@ -190,25 +190,27 @@ namespace {
 
 // Uploads the surface's cached lightmap when there is one. The game's own data folder is read as
 // it always was; beside it, the shipped file and then the user's cache are tried only where they
-// exist, so that a missing one is no error. Otherwise path is the file to write.
+// exist, so that a missing one is no error. Otherwise path is the file to write ("" when the
+// lightmap is not to be kept: an installed game without a cache folder of the user's).
 bool upload_from_cache(Surface& surface, int lightmap_size, std::string& path) {
     path = lightmap_cache_path(surface.name);
-    if (lightmap_cache_folder.empty()) {
+    if (lightmap_data_writable && lightmap_cache_folder.empty()) {
         if (auto cached = read_lightmap_cache(path, lightmap_size)) {
             upload_cached(surface, *cached);
             return true;
         }
         return false;
     }
-    const std::string written = lightmap_written_path(surface.name);
+    const std::string written =
+        lightmap_cache_folder.empty() ? std::string() : lightmap_written_path(surface.name);
     std::error_code ec;
     for (const std::string& file : {path, written})
-        if (std::filesystem::exists(file, ec))
+        if (!file.empty() && std::filesystem::exists(file, ec))
             if (auto cached = read_lightmap_cache(file, lightmap_size)) {
                 upload_cached(surface, *cached);
                 return true;
             }
-    std::filesystem::create_directories(lightmap_cache_folder, ec);
+    if (!written.empty()) std::filesystem::create_directories(lightmap_cache_folder, ec);
     path = written;
     return false;
 }
@@ -303,6 +305,6 @@ void build_lightmap(LightmapBuilder& builder, Surface& surface, const GLenum* li
     upload_computed(surface, size, scaled);
     std::fprintf(stderr, "\rBuilding Lightmap for \"%s\" 100%%\n", surface.name.c_str());
     std::fflush(stderr);
-    write_cache(builder, path, size, scaled);
+    if (!path.empty()) write_cache(builder, path, size, scaled);
     glPopAttrib();
 }

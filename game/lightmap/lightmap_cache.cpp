@@ -18,6 +18,7 @@ std::string lightmap_cache_path(const std::string& surface_name) {
 }
 
 std::string lightmap_cache_folder;
+bool lightmap_data_writable = true;
 
 std::string lightmap_written_path(const std::string& surface_name) {
     if (lightmap_cache_folder.empty()) return lightmap_cache_path(surface_name);

@@ -17,6 +17,10 @@ std::string lightmap_cache_path(const std::string& surface_name);
 // installed game: the user's cache folder); empty to write them to data/ itself.
 extern std::string lightmap_cache_folder;
 
+// False for an installed game: its data folder holds only the shipped lightmaps and is never
+// written, so without a cache folder of the user's a computed lightmap is used and not kept.
+extern bool lightmap_data_writable;
+
 // The file a computed lightmap is written to: in lightmap_cache_folder when it is set, else
 // lightmap_cache_path.
 std::string lightmap_written_path(const std::string& surface_name);

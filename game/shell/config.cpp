@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "game/shell/config.h"
 
+#include "files/reading.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +20,16 @@ std::string game_mode_string;
 ComfortSettings comfort;
 
 namespace {
+
+// A configuration line holds a key and a short value: anything longer is no line of ours, and is
+// neither kept whole in memory nor echoed whole.
+constexpr size_t MAX_CONFIG_LINE = 1024;
+constexpr size_t SHOWN_LINE = 80;
+
+// A line as it is echoed in a message: its first SHOWN_LINE bytes, and "..." when there is more.
+std::string shown(const std::string& line) {
+    return line.size() <= SHOWN_LINE ? line : line.substr(0, SHOWN_LINE) + "...";
+}
 
 // One comfort key: its name, the range of its value, and where the value goes. Flags take 0 or
 // 1, volumes whole percents.
@@ -95,10 +107,10 @@ bool parse_comfort_line(const std::string& line, const std::string& original,
                                                                    : nullptr;
             if (wanted)
                 std::fprintf(stderr, "%s: needs %s, line refused: %s\n", key.name, wanted,
-                             original.c_str());
+                             shown(original).c_str());
             else
                 std::fprintf(stderr, "%s: needs a number from %g to %g, line refused: %s\n",
-                             key.name, double(key.low), double(key.high), original.c_str());
+                             key.name, double(key.low), double(key.high), shown(original).c_str());
         }
         if (report) std::fflush(stderr);
         return true;
@@ -144,27 +156,49 @@ bool parse_comfort_lines(const std::string& text, ComfortSettings& settings) {
 }
 
 void read_config_file(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
+    std::string why;
+    std::FILE* file = open_outside_stream(path, why);
     if (!file) {
-        std::fprintf(stderr, "ERROR: cannot open configuration file \"%s\"\n", path.c_str());
+        if (why == "no such file")
+            std::fprintf(stderr, "ERROR: cannot open configuration file \"%s\"\n", path.c_str());
+        else
+            std::fprintf(stderr, "ERROR: cannot open configuration file \"%s\": %s\n", path.c_str(),
+                         why.c_str());
         std::fflush(stderr);
         std::exit(1);
     }
     std::string line;
+    bool too_long = false;
+    const auto end_line = [&] {
+        if (too_long) {
+            std::fprintf(stderr, "line refused, longer than %zu bytes: %s\n", MAX_CONFIG_LINE,
+                         shown(line).c_str());
+            std::fflush(stderr);
+        } else {
+            parse_config_line(line);
+        }
+        line.clear();
+        too_long = false;
+    };
+    const auto add = [&](char c) {
+        if (line.size() < MAX_CONFIG_LINE)
+            line += c;
+        else
+            too_long = true;
+    };
     for (int c; (c = std::fgetc(file)) != EOF;) {
         if (c == '\n') {
-            parse_config_line(line);
-            line.clear();
+            end_line();
         } else if (c == '\r') {
             // Text-mode reading: the CR of a CR LF pair is dropped, a lone CR is kept.
             int next = std::fgetc(file);
-            if (next != '\n') line += '\r';
+            if (next != '\n') add('\r');
             if (next != EOF) std::ungetc(next, file);
         } else {
-            line += static_cast<char>(c);
+            add(static_cast<char>(c));
         }
     }
-    parse_config_line(line);
+    end_line();
     std::fclose(file);
 }
 
@@ -186,7 +220,7 @@ void parse_config_line(const std::string& original) {
         line.erase(0, line.find_first_not_of(' '));
     if (size_t space = line.find(' '); space != std::string::npos) line.resize(space);
     game_mode_string = line;
-    std::fprintf(stderr, "GameModeString: %s\n", game_mode_string.c_str());
+    std::fprintf(stderr, "GameModeString: %s\n", shown(game_mode_string).c_str());
     std::fflush(stderr);
 }
 

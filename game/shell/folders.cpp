@@ -34,6 +34,9 @@ std::string settle_game_folders(DemoOptions& options) {
 
     if (!options.record.empty()) options.record = fs::absolute(options.record, ec).string();
     fs::current_path(data, ec);
+    // The installed data folder is the package's: computed lightmaps go to the user's cache,
+    // or nowhere when there is none.
+    lightmap_data_writable = false;
     lightmap_cache_folder = user_cache_folder();
     return config;
 }

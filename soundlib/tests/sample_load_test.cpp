@@ -5,6 +5,8 @@
 #include "soundlib/zelvo.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -301,7 +303,7 @@ TEST(SampleErrors, BadFilesGiveZeroAndTheRightCode) {
         int offset, length, code;
     } calls[] = {
         {0, "/nonexistent/missing.wav", 0, 0, ZVOICE_ERR_FILE_NOT_FOUND},
-        {0, "/tmp", 0, 0, ZVOICE_ERR_FILE_NOT_FOUND},
+        {0, "/tmp", 0, 0, ZVOICE_ERR_NOT_A_FILE},
         {0, nullptr, 0, 0, ZVOICE_ERR_INVALID_PARAM},
         {-2, "x.wav", 0, 0, ZVOICE_ERR_INVALID_PARAM},
         {ZVOICE_MAX_SLOTS, "x.wav", 0, 0, ZVOICE_ERR_INVALID_PARAM},
@@ -312,6 +314,32 @@ TEST(SampleErrors, BadFilesGiveZeroAndTheRightCode) {
         EXPECT_EQ(ZVOICE_Sample_Load(c.slot, c.file, 0, c.offset, c.length), 0u);
         EXPECT_EQ(ZVOICE_GetError(), c.code) << (c.file ? c.file : "null") << " slot " << c.slot;
     }
+}
+
+// What exists but is no regular file is said as what it is, never waited on (a named pipe
+// without a writer would hold a blocking open for good); only a missing name is "not found".
+TEST(SampleErrors, FoldersPipesAndDevicesAreSaidAsWhatTheyAre) {
+    const std::string fifo = testing::TempDir() + "zelvo_fifo_" + std::to_string(::getpid());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        int code;
+        const char* words;
+    } cases[] = {
+        {fifo, ZVOICE_ERR_NOT_A_FILE, "a named pipe, not a regular file"},
+        {"/tmp", ZVOICE_ERR_NOT_A_FILE, "a folder, not a regular file"},
+        {"/dev/null", ZVOICE_ERR_NOT_A_FILE, "a character device, not a regular file"},
+        {"/nonexistent/missing.wav", ZVOICE_ERR_FILE_NOT_FOUND, "no such file"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ZVOICE_Sample_Load(ZVOICE_FREE, c.path.c_str(), 0, 0, 0), 0u) << c.path;
+        EXPECT_EQ(ZVOICE_GetError(), c.code) << c.path;
+        EXPECT_EQ(std::string(ZVOICE_GetErrorText()), "\"" + c.path + "\": " + c.words);
+    }
+    // The words go with the failure they belong to.
+    EXPECT_EQ(ZVOICE_Sample_Load(-2, "x.wav", 0, 0, 0), 0u);
+    EXPECT_STREQ(ZVOICE_GetErrorText(), "");
+    ::unlink(fifo.c_str());
 }
 
 TEST(SampleErrors, BadHandlesAreNoOpsWithInvalidParameter) {

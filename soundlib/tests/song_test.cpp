@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zelvo;
 using namespace zelvo_test;
@@ -140,12 +142,64 @@ TEST(SongErrors, MissingUnknownAndBrokenFiles) {
         << error;
     EXPECT_FALSE(load_song("/nonexistent/song.mod", 32000, error));
     EXPECT_EQ(error, ZVOICE_ERR_FILE_NOT_FOUND);
+    std::string why;
+    EXPECT_FALSE(load_song("/tmp", 32000, error, &why));
+    EXPECT_EQ(error, ZVOICE_ERR_NOT_A_FILE);
+    EXPECT_EQ(why, "\"/tmp\": a folder, not a regular file");
 
     // A SoundFont that cannot be read makes MIDI fail clearly instead of playing silence.
-    setenv("ZELVO_SOUNDFONT", "/nonexistent/font.sf2", 1);
-    EXPECT_FALSE(load_song(song_file("Bard_Dance.mid").c_str(), 32000, error));
-    EXPECT_EQ(error, ZVOICE_ERR_CODEC);
+    // So does one that is no regular file: the synthesiser is never left waiting on it.
+    const std::string fifo = testing::TempDir() + "font_fifo_" + std::to_string(::getpid());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& font :
+         {std::string("/nonexistent/font.sf2"), std::string("/tmp"), fifo}) {
+        setenv("ZELVO_SOUNDFONT", font.c_str(), 1);
+        EXPECT_FALSE(load_song(song_file("Bard_Dance.mid").c_str(), 32000, error)) << font;
+        EXPECT_EQ(error, ZVOICE_ERR_CODEC) << font;
+    }
+    ::unlink(fifo.c_str());
     unsetenv("ZELVO_SOUNDFONT");
+}
+
+// A mutation of the game's own MIDI song that the synthesiser's player cannot play (it ends at
+// once): a looping player retried it without end inside one render call. It is refused at load
+// with the reason, after bounded work.
+TEST(SongErrors, AFileTheSynthesiserCannotPlayIsRefusedWithItsReason) {
+    const std::string path = DH_SOURCE_DIR "/soundlib/tests/data/song-stall.mid";
+    int error = 0;
+    std::string why;
+    EXPECT_FALSE(load_song(path.c_str(), 32000, error, &why));
+    EXPECT_EQ(error, ZVOICE_ERR_FILE_LOAD);
+    EXPECT_EQ(why, "\"" + path +
+                       "\": the synthesiser cannot play the MIDI file (it cannot read it, or it "
+                       "lasts no time)");
+}
+
+// Songs still loop: our player starts a new pass when the synthesiser's ends (its pass ends a
+// little after the file's last event), so the sound comes back again and again.
+TEST(SongMixing, MidiKeepsPlayingPassAfterPass) {
+    // A one-second song: a note for half a second, then half a second of rest.
+    const auto bytes =
+        midi_file({0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0, 0x83, 0x60, 0xFF, 0x2F, 0});
+    int error = 0;
+    auto song = load_song(write_bytes("second.mid", bytes).c_str(), 32000, error);
+    ASSERT_TRUE(song) << error;
+    // Loud windows of a quarter second: the note is heard at least once in each of three
+    // stretches of four seconds, and not all the time.
+    const std::vector<float> out = render(*song, 32000 * 12);
+    int loud_windows = 0;
+    for (int stretch = 0; stretch < 3; ++stretch) {
+        int loud_here = 0;
+        for (int w = 0; w < 16; ++w) {
+            const size_t from = size_t(stretch * 4 * 32000 + w * 8000) * 2;
+            const std::vector<float> part(out.begin() + long(from),
+                                          out.begin() + long(from + 8000 * 2));
+            loud_here += rms(part) > 1e-2;
+        }
+        EXPECT_GT(loud_here, 0) << "stretch " << stretch;
+        loud_windows += loud_here;
+    }
+    EXPECT_LT(loud_windows, 24);
 }
 
 TEST(SongMixing, MasterVolumeScalesAndStoppedSongsAreSilent) {
@@ -222,6 +276,13 @@ TEST(LibraryApi, InitPlayAndSongCallsCheckStateAndArguments) {
     EXPECT_FALSE(ZTUNE_SetMasterVolume(song, ZTUNE_MAX_VOLUME + 1));
     EXPECT_EQ(ZTUNE_LoadSong("/nonexistent/a.mod"), 0u);
     EXPECT_EQ(ZVOICE_GetError(), ZVOICE_ERR_FILE_NOT_FOUND);
+    // The song the synthesiser cannot play is refused through the interface too, with its words.
+    const std::string stall = DH_SOURCE_DIR "/soundlib/tests/data/song-stall.mid";
+    EXPECT_EQ(ZTUNE_LoadSong(stall.c_str()), 0u);
+    EXPECT_EQ(ZVOICE_GetError(), ZVOICE_ERR_FILE_LOAD);
+    EXPECT_NE(std::string(ZVOICE_GetErrorText()).find("the synthesiser cannot play"),
+              std::string::npos)
+        << ZVOICE_GetErrorText();
     EXPECT_EQ(ZTUNE_LoadSong(nullptr), 0u);
     EXPECT_EQ(ZVOICE_GetError(), ZVOICE_ERR_INVALID_PARAM);
 

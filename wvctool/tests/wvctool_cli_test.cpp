@@ -485,7 +485,7 @@ TEST_F(WvctoolCli, DamageIsFoundAndNamed) {
               "wvctool: d/bad.wvc: not a WVC bank (its file does not start with \"WVC3\")\n");
     r = wvctool("verify d");
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, "wvctool: d: not a regular file\n");
+    EXPECT_EQ(r.err, "wvctool: d: a folder, not a regular file\n");
 }
 
 TEST_F(WvctoolCli, CommandLine) {
@@ -542,6 +542,25 @@ TEST_F(WvctoolCli, SamplesOfOneNameAreExtractedSideBySide) {
     EXPECT_EQ(jq(".samples[].define", "info.json"), "A\nA_2\n");
     r = wvctool("info dup/out/bank.wvc");
     EXPECT_NE(r.out.find("a.wav  A_2 "), std::string::npos) << r.out;
+}
+
+// A source copy named like the bank, extracted into the bank's folder, would write over the
+// bank: refused before any file is written.
+TEST_F(WvctoolCli, ExtractNeverWritesOverTheBank) {
+    std::filesystem::remove_all(path("self"));
+    std::filesystem::create_directories(path("self/src"));
+    std::filesystem::copy(path("src/a_sweep.wav"), path("self/src/a.wav"));
+    std::filesystem::copy(path("src/b_loop.wav"), path("self/src/bank.wav.wvc"));
+    ASSERT_EQ(
+        wc_test::run_wavecrate(tmp->path(), "-o self/bank.wav.wvc self/src -p cross -f source -h"),
+        0);
+    const auto bank = read_bytes(path("self/bank.wav.wvc"));
+    const Result r = wvctool("extract self/bank.wav.wvc self");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("is the input \"self/bank.wav.wvc\" of this run"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(read_bytes(path("self/bank.wav.wvc")), bank);
+    EXPECT_FALSE(std::filesystem::exists(path("self/a.wav"))) << "nothing written";
 }
 
 } // namespace

@@ -62,13 +62,13 @@ TEST(HelpWindowTest, OpensAtTheTopicOfTheContext) {
     ensure_application();
     HelpWindow window(nullptr);
     ASSERT_TRUE(
-        window.open(QStringLiteral(DH_SOURCE_DIR "/bankbuilder/window/wavecrate.hlp"), 101));
+        window.load_topic(QStringLiteral(DH_SOURCE_DIR "/bankbuilder/window/wavecrate.hlp"), 101));
     EXPECT_EQ(window.current_context(), 101);
     EXPECT_TRUE(window.current_text().contains(QStringLiteral("GameCube")));
     ASSERT_TRUE(
-        window.open(QStringLiteral(DH_SOURCE_DIR "/bankbuilder/window/wavecrate.hlp"), 105));
+        window.load_topic(QStringLiteral(DH_SOURCE_DIR "/bankbuilder/window/wavecrate.hlp"), 105));
     EXPECT_EQ(window.current_context(), 105);
-    EXPECT_FALSE(window.open(QStringLiteral("/nonexistent/wavecrate.hlp"), 100));
+    EXPECT_FALSE(window.load_topic(QStringLiteral("/nonexistent/wavecrate.hlp"), 100));
 }
 
 TEST(HelpWindowTest, MissingHelpPathFallsBackBesideTheProgram) {

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     window.warnings_window()->hide();
 
     HelpWindow help(nullptr);
-    help.open(resolve_help_file(window.help_path()), 105);
+    help.load_topic(resolve_help_file(window.help_path()), 105);
     help.show();
     save(&help, folder + "/help.png");
     std::unique_ptr<QMessageBox> usage(make_message_box(nullptr, ICON_INFORMATION,

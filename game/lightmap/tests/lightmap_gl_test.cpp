@@ -83,6 +83,8 @@ class LightmapGl : public testing::Test {
         scene.surfaces.push_back(make_surface("lichtdecke", 0, 2.5f, 0, FACE_CEILING, 2, 1, 2));
     }
     void TearDown() override {
+        lightmap_cache_folder.clear();
+        lightmap_data_writable = true;
         fs::current_path(start_dir_);
         fs::remove_all(dir_);
         scene = Scene{};
@@ -320,6 +322,41 @@ TEST_F(LightmapGl, FifoInPlaceOfACacheFileIsNeitherReadNorWritten) {
     EXPECT_EQ(unwritable_lines(err), 1u) << err;
     EXPECT_TRUE(fs::is_fifo("data/lm_boden1.tga"));
     EXPECT_TRUE(fs::is_regular_file("data/lm_wand1.tga")) << "the other surfaces are cached";
+}
+
+// A link planted in the user's cache folder is replaced by the computed lightmap: the file it
+// points to keeps its bytes, and a dangling one makes no file where it points.
+TEST_F(LightmapGl, LinksInTheUserCacheAreReplacedNotWrittenThrough) {
+    lightmap_data_writable = false;
+    lightmap_cache_folder = dir_ + "/cache";
+    fs::create_directories(lightmap_cache_folder);
+    { std::ofstream(dir_ + "/victim") << "the player's own file"; }
+    fs::create_symlink(dir_ + "/victim", lightmap_cache_folder + "/lm_boden1.tga");
+    fs::create_symlink(dir_ + "/elsewhere", lightmap_cache_folder + "/lm_wand1.tga");
+    const std::string err = build_all();
+    EXPECT_EQ(unwritable_lines(err), 0u) << err;
+    const auto victim = file_bytes(dir_ + "/victim");
+    EXPECT_EQ(std::string(victim.begin(), victim.end()), "the player's own file");
+    EXPECT_FALSE(fs::exists(dir_ + "/elsewhere"));
+    for (const char* name : {"lm_boden1.tga", "lm_wand1.tga"}) {
+        const std::string path = lightmap_cache_folder + "/" + name;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << path;
+        const auto bytes = file_bytes(path);
+        EXPECT_NE(decode_lightmap_cache(bytes.data(), bytes.size(), 128), nullptr) << path;
+    }
+}
+
+// An installed game without a cache folder of the user's (no HOME, no absolute XDG_CACHE_HOME)
+// computes what is missing, writes nothing into its data folder and has no error to tell.
+TEST_F(LightmapGl, InstalledWithoutAUserCacheComputesAndKeepsNothing) {
+    lightmap_data_writable = false;
+    lightmap_cache_folder.clear();
+    const std::string err = build_all();
+    EXPECT_NE(err.find("\"boden1\" 100%\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Unable to load"), std::string::npos) << err;
+    EXPECT_EQ(unwritable_lines(err), 0u) << err;
+    EXPECT_TRUE(fs::is_empty("data"));
+    ASSERT_NE(scene.surfaces[0].lightmap_texture, 0u);
 }
 
 TEST_F(LightmapGl, AllLightsShadowedLeavesTheGlobalAmbientAsBytes) {

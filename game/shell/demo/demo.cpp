@@ -16,6 +16,9 @@
 #include "game/world/scene.h"
 #include "platform/clock.h"
 
+#include "files/reading.h"
+#include "files/writing.h"
+
 #include <GL/freeglut.h>
 
 #include <algorithm>
@@ -24,7 +27,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -49,32 +51,6 @@ Demo recorded;
 DemoClockKeeper clock_keeper{1, 0, 0};
 std::string record_path;
 int64_t display_count = 0;
-
-void write_all(int fd, const std::vector<uint8_t>& bytes, bool& ok) {
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<size_t>(n);
-    }
-}
-
-// A new file in path's folder, made exclusively under a short hidden name of its own (never an
-// existing file, nor where a link points; any name the folder takes leaves room for it): its
-// descriptor and name, or -1.
-int create_beside(const std::string& path, std::string& temporary) {
-    const std::string folder = path.substr(0, path.rfind('/') + 1); // "" when there is no '/'
-    const std::string pattern = folder + ".demo-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) return -1;
-    temporary = name.data();
-    fchmod(fd, 0644);
-    return fd;
-}
 
 double median_of(std::vector<double> v, double q) {
     if (v.empty()) return 0;
@@ -123,22 +99,16 @@ bool parse_demo_options(int argc, char** argv, DemoOptions& o, std::string& erro
 }
 
 bool load_demo(const std::string& path, Demo& demo, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "demo \"" + path + "\": cannot open it";
-        return false;
-    }
     // Demos are small; anything much larger is not one.
-    constexpr std::streamsize LIMIT = 256 << 20;
+    constexpr uint64_t LIMIT = 256 << 20;
     std::vector<uint8_t> bytes;
-    std::vector<char> chunk(1 << 16);
-    while (in) {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        bytes.insert(bytes.end(), chunk.data(), chunk.data() + in.gcount());
-        if (static_cast<std::streamsize>(bytes.size()) > LIMIT) {
-            error = "demo \"" + path + "\": too large to be a demo";
-            return false;
-        }
+    std::string reason;
+    bool opened = false;
+    if (!read_outside_file(path, LIMIT, bytes, reason, &opened)) {
+        error = "demo \"" + path + "\": " +
+                (opened ? "too large to be a demo (" + reason + ")"
+                        : "cannot open it (" + reason + ")");
+        return false;
     }
     std::string why;
     if (!decode_demo(bytes.data(), bytes.size(), demo, why)) {
@@ -234,35 +204,20 @@ void record_and_dispatch(const DemoEvent& e) {
 }
 
 bool check_record_path(const std::string& path, std::string& error) {
-    std::string temporary;
-    const int fd = create_beside(path, temporary);
-    if (fd < 0) {
-        error = "cannot write the demo \"" + path + "\": " + std::strerror(errno);
-        return false;
-    }
-    close(fd);
-    unlink(temporary.c_str());
-    return true;
+    std::string why;
+    if (kept_file_writable(path, why)) return true;
+    error = "cannot write the demo \"" + path + "\": " + why;
+    return false;
 }
 
 bool finish_recording(std::string& error) {
     if (!recording) return true;
     recording = false;
     const std::vector<uint8_t> bytes = encode_demo(recorded);
-    std::string temporary;
-    const int fd = create_beside(record_path, temporary);
-    bool ok = fd >= 0;
-    int why = ok ? 0 : errno;
-    write_all(fd, bytes, ok);
-    if (ok) ok = fsync(fd) == 0;
-    if (fd >= 0 && close(fd) != 0) ok = false;
-    if (ok) ok = std::rename(temporary.c_str(), record_path.c_str()) == 0;
-    if (!ok) {
-        if (why == 0) why = errno != 0 ? errno : EIO;
-        if (fd >= 0) unlink(temporary.c_str());
-        error = "cannot write the demo \"" + record_path + "\": " + std::strerror(why);
-    }
-    return ok;
+    std::string why;
+    if (write_kept_file(record_path, bytes.data(), bytes.size(), why)) return true;
+    error = "cannot write the demo \"" + record_path + "\": " + why;
+    return false;
 }
 
 std::string demo_summary() {

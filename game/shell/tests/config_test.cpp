@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -179,6 +181,37 @@ TEST_F(ConfigFile, TheShippedFileGivesTheDefaults) {
     }
     EXPECT_EQ(taken, 7u);
     EXPECT_TRUE(comfort == ComfortSettings{}) << comfort_lines(comfort);
+}
+
+// A line far past any of ours is refused without being kept or echoed whole (a 100 MB line once
+// gave 100 MB on standard error); a long refused value is echoed cut short. The lines after it
+// still count.
+TEST_F(ConfigFile, OverlongLinesAreRefusedAndEchoedCutShort) {
+    const std::string huge(8 << 20, 'x');
+    write("MusicVolume " + huge + "\nCrosshair 1\nMusicVolume " + std::string(500, '9') + "\n");
+    comfort = ComfortSettings{};
+    testing::internal::CaptureStderr();
+    read_config_file(path.string());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_LT(err.size(), 600u) << err.substr(0, 600);
+    EXPECT_EQ(err, "line refused, longer than 1024 bytes: MusicVolume " + std::string(68, 'x') +
+                       "...\nCrosshair: 1\nMusicVolume: needs a whole number from 0 to 100, line "
+                       "refused: MusicVolume " +
+                       std::string(68, '9') + "...\n");
+    EXPECT_TRUE(comfort.crosshair);
+    EXPECT_EQ(comfort.music_volume, ComfortSettings{}.music_volume);
+    comfort = ComfortSettings{};
+}
+
+TEST(ConfigMissing, ANamedPipeOrFolderIsRefusedAsWhatItIs) {
+    const std::string fifo = testing::TempDir() + "dnh_config_fifo_" + std::to_string(::getpid());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EXIT(read_config_file(fifo), testing::ExitedWithCode(1),
+                "^ERROR: cannot open configuration file \"" + fifo +
+                    "\": a named pipe, not a regular file\n$");
+    ::unlink(fifo.c_str());
+    EXPECT_EXIT(read_config_file("/tmp"), testing::ExitedWithCode(1),
+                "a folder, not a regular file\n$");
 }
 
 TEST(ConfigMissing, EndsWithMessageAndExitCode1) {

@@ -137,7 +137,7 @@ TEST_F(Demos, DamagedAndForeignDemosAreRefusedInOneLine) {
     }
     const ProcessResult missing = run({"-timedemo", "nowhere.dem"}, 60s);
     EXPECT_EQ(missing.exit_code, 1);
-    EXPECT_EQ(missing.err, "ERROR: demo \"nowhere.dem\": cannot open it\n");
+    EXPECT_EQ(missing.err, "ERROR: demo \"nowhere.dem\": cannot open it (no such file)\n");
 }
 
 TEST_F(Demos, ARecordingMadeWithTheKeysReplaysToItsState) {
@@ -166,7 +166,7 @@ TEST_F(Demos, ARecordingMadeWithTheKeysReplaysToItsState) {
     ASSERT_TRUE(replayed.exited && replayed.exit_code == 0) << replayed.err;
     EXPECT_EQ(demo_lines(replayed.out), state);
     for (const auto& e : fs::directory_iterator(dir.path()))
-        EXPECT_NE(e.path().filename().string().rfind(".demo-", 0), 0u) << e.path();
+        EXPECT_EQ(e.path().filename().string().find(".kept-"), std::string::npos) << e.path();
 }
 
 // Mouse look measures each pointer event from the window's centre. When the game mode begins the

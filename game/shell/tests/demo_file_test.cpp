@@ -197,7 +197,8 @@ TEST(DemoFile, TheRecordingGoesOnlyToItsFile) {
     begin_recording(lost, 0, 1750000000, 1000);
     fs::remove_all(dir / "gone");
     EXPECT_FALSE(finish_recording(error));
-    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"" + (dir / "gone").string() + "/\" does not exist"), std::string::npos)
+        << error;
     fs::remove_all(dir);
 }
 
