@@ -2,18 +2,15 @@
 #include "game/shell/config.h"
 
 #include "files/reading.h"
+#include "files/writing.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 std::string game_mode_string;
@@ -242,16 +239,6 @@ std::string key_of(const std::string& line, bool& commented) {
     return words[0];
 }
 
-// A file's text, or false when it cannot be read (at most 1 MiB: a configuration file is small).
-bool text_of(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return !in.bad() && text.size() <= (1u << 20);
-}
-
 } // namespace
 
 std::string config_with_settings(const std::string& text, const ComfortSettings& settings) {
@@ -295,40 +282,21 @@ std::string config_with_settings(const std::string& text, const ComfortSettings&
 
 bool save_comfort_settings(const std::string& base, const std::string& target,
                            const ComfortSettings& settings, std::string& error) {
-    namespace fs = std::filesystem;
     std::error_code ec;
-    std::string text;
-    const bool exists = fs::exists(target, ec);
-    if (!text_of(exists ? target : base, text)) {
-        error = "cannot read \"" + (exists ? target : base) + "\"";
+    const bool exists = std::filesystem::exists(target, ec);
+    const std::string& from = exists ? target : base;
+    std::string text, why;
+    // A configuration file is small; a larger one is not ours to rewrite.
+    if (!read_outside_text(from, 1u << 20, text, why)) {
+        error = "cannot read \"" + from + "\": " + why;
         return false;
     }
-    const fs::path folder = fs::path(target).parent_path();
-    if (!folder.empty()) fs::create_directories(folder, ec);
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
     const std::string bytes = config_with_settings(text, settings);
-    std::string pattern =
-        (folder.empty() ? std::string(".") : folder.string()) + "/.dnh_config-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        error = std::string("cannot write in \"") + folder.string() + "\": " + std::strerror(errno);
+    if (!write_kept_file(target, bytes.data(), bytes.size(), why)) {
+        error = "cannot write \"" + target + "\": " + why;
         return false;
     }
-    fchmod(fd, 0644);
-    bool ok = true;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    int why = ok ? 0 : errno;
-    if (ok && fsync(fd) != 0) ok = false, why = errno;
-    if (close(fd) != 0 && ok) ok = false, why = errno;
-    if (ok && std::rename(name.data(), target.c_str()) != 0) ok = false, why = errno;
-    if (!ok) {
-        unlink(name.data());
-        error = "cannot write \"" + target + "\": " + std::strerror(why ? why : EIO);
-    }
-    return ok;
+    return true;
 }
