@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # End to end: the real wavecrate with its window on a virtual X server (run under
 # scripts/with-xvfb.sh). Builds a bank from the Build button clicked with xdotool, leaves with
-# File > Exit from the keyboard, then runs command-line builds with the window shown and hidden.
+# File > Exit from the keyboard (which saves the settings), then runs command-line builds with the window shown and hidden.
 # Usage: e2e_window.sh <wavecrate> <folder for screenshots>
 set -u
 wavecrate=$(realpath "$1")
@@ -65,7 +65,11 @@ xdotool key x
 for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && { kill $pid; fail "File > Exit did not end the program"; }
 wait $pid || fail "interactive run exit code $?"
-cmp -s "$settings" "$work/settings.before" || fail "File > Exit saved the settings"
+# File > Exit keeps what the window holds, as the close box does.
+[ "$settings" -nt "$work/settings.before" ] || fail "File > Exit did not save the settings"
+grep -qx "srcdir=$work/src" "$settings" && grep -qx "destname=$work/out/bank.wvc" "$settings" ||
+  fail "File > Exit saved other settings: $(cat "$settings")"
+cp -p "$settings" "$work/settings.before"
 
 # Command lines over sources with a broken file: the warnings window holds each build until it
 # is answered, so the windows can be seen (and the program cannot end before they are).
