@@ -120,7 +120,8 @@ for PlayStation 2 (VAG), GameCube (DSP ADPCM), Xbox (IMA ADPCM) or any
 platform (PCM), from its window or its command line.
 .
 wvctool lists what a bank holds, checks that it and its C header are
-whole, and decodes its samples back to WAV files.")
+whole, and decodes its samples back to WAV files. A CMake package lets
+other projects build their banks with wavecrate_add_bank().")
 
 set(CPACK_DEBIAN_LIB_PACKAGE_NAME libzelvo3)
 # The library opens these when a song or the audio device first needs them, so dpkg-shlibdeps
@@ -144,7 +145,8 @@ Zelvo decodes samples, mixes voices, plays MOD, IT and MIDI songs and sends
 the mix to the audio device, a WAV file or nowhere, behind a small C
 interface (ZVOICE_ and ZTUNE_ functions).
 .
-This package holds the header zelvo.h, the pkg-config file and the CMake
-package zelvo::zelvo.")
+This package holds the header zelvo.h, the pkg-config file, the CMake
+package zelvo::zelvo, an HTML reference of the interface and two example
+programs.")
 
 include(CPack)
