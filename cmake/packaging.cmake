@@ -136,7 +136,8 @@ for PlayStation 2 (VAG), GameCube (DSP ADPCM), Xbox (IMA ADPCM) or any
 platform (PCM), from its window or its command line.
 .
 wvctool lists what a bank holds, checks that it and its C header are
-whole, and decodes its samples back to WAV files.")
+whole, and decodes its samples back to WAV files. A CMake package lets
+other projects build their banks with wavecrate_add_bank().")
 
 set(CPACK_DEBIAN_LIB_PACKAGE_NAME libzelvo3)
 # The library opens these when a song or the audio device first needs them, so dpkg-shlibdeps
@@ -160,7 +161,31 @@ Zelvo decodes samples, mixes voices, plays MOD, IT and MIDI songs and sends
 the mix to the audio device, a WAV file or nowhere, behind a small C
 interface (ZVOICE_ and ZTUNE_ functions).
 .
-This package holds the header zelvo.h, the pkg-config file and the CMake
-package zelvo::zelvo.")
+This package holds the header zelvo.h, the pkg-config file, the CMake
+package zelvo::zelvo, an HTML reference of the interface and two example
+programs.")
+
+# Two builds of one commit give the same packages, wherever and whenever they run: the
+# objects name no folder (the top CMakeLists.txt), and cpack dates every file and archive
+# member at SOURCE_DATE_EPOCH, which cmake/cpack_reproducible.cmake.in takes from the commit
+# (or the changelog) when the environment does not give it. scripts/reproducible-debs.sh checks.
+file(STRINGS ${DH_DIST}/changelog.in trailer REGEX "^ -- ")
+string(REGEX REPLACE "^.*  " "" changelog_date "${trailer}")
+execute_process(COMMAND date -u -d "${changelog_date}" +%s OUTPUT_VARIABLE DH_CHANGELOG_EPOCH
+    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/cpack_reproducible.cmake.in
+    ${CMAKE_BINARY_DIR}/cpack_reproducible.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/cpack_reproducible.cmake)
+
+# What the packages hold and nothing else: a build of only the packages (the reproducibility
+# check's second build) builds no test, tool or benchmark.
+add_custom_target(dh_packaged_files)
+foreach(target durnhold wavecrate wvctool encvag dsptool wavecrate_window wavecrate_settings zelvo
+               zelvo_reference dh_dist_files dh_sound_data dh_image_assets dh_icons wc_icons
+               dh_run_config dh_tour_demo dh_baked_lightmaps)
+    if(TARGET ${target})
+        add_dependencies(dh_packaged_files ${target})
+    endif()
+endforeach()
 
 include(CPack)

@@ -67,24 +67,30 @@ typedef uint32_t ZTUNE_SONG;
 /* Song master volume runs from 0 (silent) to ZTUNE_MAX_VOLUME, which is also the default. */
 #define ZTUNE_MAX_VOLUME 256
 
-/* The library's version; cannot fail. */
+/* The library's version (3.71 for this one). Cannot fail.
+ * Threads: any thread, at any time, before ZVOICE_Init too; takes no lock. */
 ZELVO_API float ZVOICE_GetVersion(void);
 /* Opens the output named by the environment variable ZELVO_OUTPUT: "device" (the default; falls
  * back to "null" with one line on standard error when no device opens), "null", or "wav:PATH".
  * Returns 1 on success (the error code becomes ZVOICE_ERR_NONE), 0 on failure:
  * ZVOICE_ERR_INIT when already started, ZVOICE_ERR_INVALID_PARAM for a mix rate outside
  * 8000..192000 or channels outside 1..4096, ZVOICE_ERR_MEMORY, ZVOICE_ERR_OUTPUT_INIT when the
- * output cannot be opened or its thread cannot start. A failed Init leaves nothing started. */
+ * output cannot be opened or its thread cannot start. A failed Init leaves nothing started.
+ * Threads: under the library's lock; starts the output's thread, which mixes from then on. */
 ZELVO_API int ZVOICE_Init(int mix_rate, int max_channels, unsigned int flags);
-/* The code of the last failure; cannot fail. */
+/* The code of the last failure (ZVOICE_ERR_NONE after a successful ZVOICE_Init). Cannot fail.
+ * Threads: any thread; the code is one for the whole process, so a failure on another thread
+ * replaces it. */
 ZELVO_API int ZVOICE_GetError(void);
 /* The last failure in words where a file was at fault ("\"x.wav\": a named pipe, not a regular
- * file"), else ""; the text stays until the next failure. The pointer is the calling thread's
- * and valid until its next call of this function. */
+ * file"), else ""; the text stays until the next failure. Cannot fail.
+ * Threads: any thread; the pointer is the calling thread's and valid until its next call of this
+ * function. */
 ZELVO_API const char* ZVOICE_GetErrorText(void);
 /* Stops every sound and frees every sample, stream and song; their handles become invalid.
- * Sets ZVOICE_ERR_UNINITIALIZED without ZVOICE_Init, ZVOICE_ERR_OUTPUT_INIT when the output's
- * thread cannot be stopped. */
+ * Returns nothing. On failure it sets ZVOICE_ERR_UNINITIALIZED without ZVOICE_Init,
+ * ZVOICE_ERR_OUTPUT_INIT when the output's thread cannot be stopped.
+ * Threads: under the library's lock; waits until the output's thread has ended. */
 ZELVO_API void ZVOICE_Close(void);
 
 /* Decodes WAV, AIFF, Ogg Vorbis and MP3 files. offset and length select a byte range of the file
@@ -95,49 +101,71 @@ ZELVO_API void ZVOICE_Close(void);
  * Returns the sample's handle, or 0: ZVOICE_ERR_INVALID_PARAM (no file name, a negative offset
  * or length, a slot outside -1..ZVOICE_MAX_SLOTS-1), ZVOICE_ERR_MEMORY (also: every slot taken),
  * ZVOICE_ERR_FILE_NOT_FOUND, ZVOICE_ERR_NOT_A_FILE, ZVOICE_ERR_FILE_FORMAT, ZVOICE_ERR_FILE_LOAD
- * (also: a decoder fault). */
+ * (also: a decoder fault).
+ * Threads: decodes on the calling thread outside the library's lock, so that loads on several
+ * threads run side by side; the sample is taken in under the lock (a slot asked for by number
+ * goes to the last load that finishes). */
 ZELVO_API ZVOICE_SAMPLE ZVOICE_Sample_Load(int slot, const char* file, unsigned int mode,
                                            int offset, int length);
-/* The sample in a slot, or 0 with ZVOICE_ERR_INVALID_PARAM for an empty or unknown slot. */
+/* The sample in a slot, or 0 with ZVOICE_ERR_INVALID_PARAM for an empty or unknown slot.
+ * Threads: under the library's lock. */
 ZELVO_API ZVOICE_SAMPLE ZVOICE_Sample_Get(int slot);
-/* Returns the channel the sample plays on, or -1: ZVOICE_ERR_UNINITIALIZED,
- * ZVOICE_ERR_INVALID_PARAM (unknown sample or channel), ZVOICE_ERR_CHANNEL_ALLOC (every channel
- * busy), ZVOICE_ERR_MEMORY, ZVOICE_ERR_PLAY (the mixer refused otherwise). */
+/* Starts the sample from its beginning on a channel (ZVOICE_FREE: any free one) at its default
+ * frequency, volume and pan. Returns the channel the sample plays on, or -1:
+ * ZVOICE_ERR_UNINITIALIZED, ZVOICE_ERR_INVALID_PARAM (unknown sample or channel),
+ * ZVOICE_ERR_CHANNEL_ALLOC (every channel busy), ZVOICE_ERR_MEMORY, ZVOICE_ERR_PLAY (the mixer
+ * refused otherwise).
+ * Threads: under the library's lock and the mixer's; the sound starts with the output thread's
+ * next mix. */
 ZELVO_API int ZVOICE_PlaySound(int channel, ZVOICE_SAMPLE sample);
-/* The mode word, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown sample. */
+/* The mode word, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown sample.
+ * Threads: under the library's lock. */
 ZELVO_API unsigned int ZVOICE_Sample_GetMode(ZVOICE_SAMPLE sample);
-/* Length in frames, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown sample. */
+/* Length in frames, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown sample.
+ * Threads: under the library's lock. */
 ZELVO_API unsigned int ZVOICE_Sample_GetLength(ZVOICE_SAMPLE sample);
-/* Any out pointer may be null. Returns 1, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown
- * sample. */
+/* The sample's defaults (see ZVOICE_DEFAULT_VOLUME). Any out pointer may be null. Returns 1, or
+ * 0 with ZVOICE_ERR_INVALID_PARAM for an unknown sample.
+ * Threads: under the library's lock. */
 ZELVO_API int ZVOICE_Sample_GetDefaults(ZVOICE_SAMPLE sample, int* frequency, int* volume, int* pan,
                                         int* priority);
 /* Loop start and end in frames, from the file's own loop (WAV "smpl", AIFF markers). loop_end is
  * exclusive: one past the loop's last frame. Without loop data: 0 and the length. Returns 1, or
- * 0 with ZVOICE_ERR_INVALID_PARAM for an unknown sample. */
+ * 0 with ZVOICE_ERR_INVALID_PARAM for an unknown sample.
+ * Threads: under the library's lock. */
 ZELVO_API int ZVOICE_Sample_GetLoopPoints(ZVOICE_SAMPLE sample, int* loop_start, int* loop_end);
 /* offset and length in bytes; ptr1 addresses the whole decoded sample as interleaved signed
  * frames (8 or 16 bits by the mode word); ptr2/len2 are always null/0 here. With offset > 0,
  * ptr1 points that many bytes in; length 0 means up to the end, and a length past the end is
  * cut to it (len1 tells). The data stays valid until the sample is freed. Returns 1, or 0 with
  * ZVOICE_ERR_INVALID_PARAM (unknown sample, null ptr1, negative offset or length, an offset at or
- * past the end). */
+ * past the end).
+ * Threads: under the library's lock; the data may be read on any thread while the sample
+ * lives. */
 ZELVO_API int ZVOICE_Sample_Lock(ZVOICE_SAMPLE sample, int offset, int length, void** ptr1,
                                  void** ptr2, unsigned int* len1, unsigned int* len2);
-/* Returns 1, or 0 with ZVOICE_ERR_INVALID_PARAM when ptr1 is not inside the sample's data. */
+/* Ends a ZVOICE_Sample_Lock. Returns 1, or 0 with ZVOICE_ERR_INVALID_PARAM when ptr1 is not
+ * inside the sample's data.
+ * Threads: under the library's lock. */
 ZELVO_API int ZVOICE_Sample_Unlock(ZVOICE_SAMPLE sample, void* ptr1, void* ptr2, unsigned int len1,
                                    unsigned int len2);
-/* Sets ZVOICE_ERR_INVALID_PARAM for an unknown sample or a stream's sample (it goes with its
- * stream). */
+/* Frees the sample and empties its slot; a channel playing it stops. Returns nothing. On
+ * failure it sets ZVOICE_ERR_INVALID_PARAM for an unknown sample or a stream's sample (it goes
+ * with its stream).
+ * Threads: under the library's lock. */
 ZELVO_API void ZVOICE_Sample_Free(ZVOICE_SAMPLE sample);
 
 /* A stream decodes its file like ZVOICE_Sample_Load, and fails as it does (returning 0); its
- * sample belongs to the stream and is freed by ZVOICE_Stream_Close. */
+ * sample belongs to the stream and is freed by ZVOICE_Stream_Close. Returns the stream's handle.
+ * Threads: decodes on the calling thread under the library's lock (other calls wait). */
 ZELVO_API ZVOICE_STREAM ZVOICE_Stream_Open(const char* file, unsigned int mode, int offset,
                                            int length);
-/* The stream's sample, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown stream. */
+/* The stream's sample, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown stream.
+ * Threads: under the library's lock. */
 ZELVO_API ZVOICE_SAMPLE ZVOICE_Stream_GetSample(ZVOICE_STREAM stream);
-/* Returns 1, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown stream. */
+/* Frees the stream and its sample. Returns 1, or 0 with ZVOICE_ERR_INVALID_PARAM for an
+ * unknown stream.
+ * Threads: under the library's lock. */
 ZELVO_API int ZVOICE_Stream_Close(ZVOICE_STREAM stream);
 
 /* Songs: MOD and IT modules, and standard MIDI files played with a General MIDI SoundFont (the
@@ -146,10 +174,15 @@ ZELVO_API int ZVOICE_Stream_Close(ZVOICE_STREAM stream);
 /* Returns the song's handle, or 0: ZVOICE_ERR_UNINITIALIZED, ZVOICE_ERR_INVALID_PARAM (no file
  * name), ZVOICE_ERR_FILE_NOT_FOUND, ZVOICE_ERR_NOT_A_FILE, ZVOICE_ERR_FILE_FORMAT,
  * ZVOICE_ERR_FILE_LOAD (also: a decoder fault, or a MIDI file the synthesiser cannot play within
- * bounded work), ZVOICE_ERR_MEMORY. */
+ * bounded work), ZVOICE_ERR_MEMORY. The song is stopped, at ZTUNE_MAX_VOLUME.
+ * Threads: loads on the calling thread under the library's lock (the first song of its kind
+ * opens libopenmpt or FluidSynth); the output thread mixes it once it plays. */
 ZELVO_API ZTUNE_SONG ZTUNE_LoadSong(const char* file);
-/* These three return 1, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown song (or a volume
- * outside 0..ZTUNE_MAX_VOLUME), ZVOICE_ERR_PLAY when the system refuses the mixer's lock. */
+/* The song's volume (a fade is a series of these), start from the beginning, and stop. These
+ * three return 1, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown song (or a volume outside
+ * 0..ZTUNE_MAX_VOLUME), ZVOICE_ERR_PLAY when the system refuses the mixer's lock.
+ * Threads: under the library's lock and the mixer's; the change is heard from the output
+ * thread's next mix. */
 ZELVO_API int ZTUNE_SetMasterVolume(ZTUNE_SONG song, int volume);
 ZELVO_API int ZTUNE_PlaySong(ZTUNE_SONG song);
 ZELVO_API int ZTUNE_StopSong(ZTUNE_SONG song);

@@ -203,6 +203,11 @@ void record_and_dispatch(const DemoEvent& e) {
     dispatch_demo_event(e);
 }
 
+void record_and_dispatch_headless(const DemoEvent& e) {
+    if (recording) recorded.events.push_back(e);
+    dispatch_to(headless_callback_set(game_mode), e);
+}
+
 bool check_record_path(const std::string& path, std::string& error) {
     std::string why;
     if (kept_file_writable(path, why)) return true;

@@ -42,6 +42,8 @@ bool check_record_path(const std::string& path, std::string& error);
 // too, once glut_front records them).
 void begin_recording(const std::string& path, int64_t counter, int64_t calendar, int64_t frequency);
 void record_and_dispatch(const DemoEvent& event);
+// The same to the modes' headless callbacks: a scripted play recorded with no window and no GL.
+void record_and_dispatch_headless(const DemoEvent& event);
 // The frame's clock event from the real readings: while recording, as the recording keeps them
 // (no gap longer than a demo holds; see DemoClockKeeper).
 DemoEvent frame_clock_reading(int64_t counter, int64_t calendar);
