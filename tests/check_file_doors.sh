@@ -5,8 +5,8 @@
 # written). The calls looked for: fopen, freopen, open, openat, creat, mkstemp and its kin,
 # rename and its kin, and the std::ifstream, std::ofstream and std::fstream types. Shipped code
 # is every source of the programs and libraries that are installed: tests, benchmarks, fuzz
-# targets, the shared test fixtures, the data generators and the tools for looking at the game
-# are not. A call on something that is not a path (a descriptor from the door) does not match
+# targets, the shared test fixtures, the data generators, the sound library's reference
+# generator (soundlib/doc, run by the build) and the tools for looking at the game are not. A call on something that is not a path (a descriptor from the door) does not match
 # these names; comments and string literals are not read.
 # Usage: check_file_doors.sh SOURCE_ROOT
 set -euo pipefail
@@ -16,7 +16,7 @@ cd "$root"
 shipped() {
     case $1 in
     files/*) return 1 ;; # the doors themselves
-    */tests/* | */bench/* | */fuzz/* | */testing/* | */generate/* | game/tools/*) return 1 ;;
+    */tests/* | */bench/* | */fuzz/* | */testing/* | */generate/* | soundlib/doc/* | game/tools/*) return 1 ;;
     tests/*) return 1 ;;
     *) return 0 ;;
     esac
