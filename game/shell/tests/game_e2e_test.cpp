@@ -58,6 +58,15 @@ class Durnhold : public testing::Test {
     std::vector<std::string> env() const {
         return {"DISPLAY=" + display.name(), "ZELVO_OUTPUT=null"};
     }
+
+    // Presses Escape until the game ends: two presses of one key in the same moment would pass
+    // for the key's own repeat, and one pressed before the window takes keys is lost.
+    void end_with_escape(Process& game) {
+        for (int presses = 0; presses < 20 && game.running(); ++presses) {
+            display.run("xdotool key Escape");
+            wait_until([&] { return !game.running(); }, 3s);
+        }
+    }
 };
 
 TEST_F(Durnhold, WithoutConfigurationFileSaysSoAndEndsBeforeAnyWindow) {
@@ -262,12 +271,8 @@ TEST_F(Durnhold, OptionsChangedWithTheKeysAreKeptForTheNextStart) {
             20s))
             << config_text();
         display.run("/usr/bin/import -window root " + shots + "options.png");
-        // Escape goes back to the main menu; there it ends the game. (Two presses of one key in
-        // the same moment would pass for one held key: one at a time, until the game ends.)
-        for (int presses = 0; presses < 10 && game.running(); ++presses) {
-            display.run("xdotool key Escape");
-            wait_until([&] { return !game.running(); }, 3s);
-        }
+        // Escape goes back to the main menu; there it ends the game.
+        end_with_escape(game);
         const ProcessResult r = game.wait(60s);
         ASSERT_TRUE(r.exited) << r.err;
         EXPECT_EQ(r.exit_code, 0);
@@ -283,7 +288,10 @@ TEST_F(Durnhold, OptionsChangedWithTheKeysAreKeptForTheNextStart) {
         },
         60s))
         << again.err_so_far();
-    display.run("xdotool key Escape");
+    // The settings are read before the window opens: the menu must be up before Escape.
+    EXPECT_TRUE(wait_until(
+        [&] { return !again.running() || brightness("options_again.png") > 0.05; }, 120s));
+    end_with_escape(again);
     EXPECT_TRUE(again.wait(60s).exited);
 }
 
