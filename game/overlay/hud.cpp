@@ -36,8 +36,10 @@ void draw_hud_with(const Font& font, bool show_frame_rate, int32_t frames_per_se
     draw_front_message(alert_queue, font, window_width, window_height);
 }
 
-void draw_view_marks(bool crosshair, float red_edge, int window_width, int window_height) {
-    const float w = static_cast<float>(window_width), h = static_cast<float>(window_height);
+namespace {
+
+// Window pixels with the origin at the top left, blending by alpha, no texture or light.
+void begin_flat_2d(int window_width, int window_height) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluOrtho2D(0.0, window_width, window_height, 0.0);
@@ -51,6 +53,13 @@ void draw_view_marks(bool crosshair, float red_edge, int window_width, int windo
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glShadeModel(GL_SMOOTH);
+}
+
+} // namespace
+
+void draw_view_marks(bool crosshair, float red_edge, int window_width, int window_height) {
+    const float w = static_cast<float>(window_width), h = static_cast<float>(window_height);
+    begin_flat_2d(window_width, window_height);
     if (red_edge > 0) {
         // A band an eighth of the shorter side wide, deep red at the edge and clear on its inner
         // side: strong enough to be seen against the lava's glow at a glance.
@@ -95,27 +104,6 @@ void draw_view_marks(bool crosshair, float red_edge, int window_width, int windo
     }
     glPopAttrib();
 }
-
-namespace {
-
-// Window pixels with the origin at the top left, blending by alpha, no texture or light.
-void begin_flat_2d(int window_width, int window_height) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, window_width, window_height, 0.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_LIGHTING_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glShadeModel(GL_SMOOTH);
-}
-
-} // namespace
 
 void draw_plate(float left, float top, float right, float bottom, int window_width,
                 int window_height) {
