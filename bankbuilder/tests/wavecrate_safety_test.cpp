@@ -293,7 +293,7 @@ pid_t start_build(const std::string& dir, const std::string& dest) {
                           "' && exec env -u DISPLAY QT_QPA_PLATFORM=offscreen ZELVO_OUTPUT=null "
                           "XDG_CONFIG_HOME=config XDG_CACHE_HOME=\"$PWD/cache\" '" DH_BUILD_DIR
                           "/bin/wavecrate' big -o " +
-                          dest + "/bank";
+                          dest + "/bank 2>" + dest + "-stderr.txt";
         execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -661,6 +661,69 @@ TEST_F(Safety, UnreadableFilesSayWhatIsWrong) {
     auto b = read_bytes(out + "/bank.wvc");
     EXPECT_EQ(le32(b, 4), 1u);
     EXPECT_EQ(le32(b, 24 + 52), 22050u);
+}
+
+// Ctrl+C or SIGTERM during a build: the first finishes the open bank with what was encoded, says
+// so and exits 1; a second ends the program at once, by that signal, and leaves every output the
+// previous one or the complete new one. The build is stopped while its bank is open, the signals
+// queued, and then let go, so each arrives in the middle of the build whatever the machine's pace.
+TEST_F(Safety, SignalsCancelTheBuildAndASecondEndsItAtOnce) {
+    auto previous = previous_bank();
+    for (int i = 0; i < 24; ++i)
+        wav("big/s" + std::to_string(100 + i) + ".wav", 40000, 2, 44100);
+    fs::create_directories(tmp / "ref");
+    ASSERT_EQ(wavecrate("big -o ref/bank").code, 0);
+    const auto complete = snapshot(tmp / "ref");
+    const std::string out_dir = fs::canonical(out).string();
+    const struct {
+        std::vector<int> signals;
+    } cases[] = {{{SIGTERM}}, {{SIGINT}}, {{SIGINT, SIGTERM}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("signals: " + std::to_string(c.signals.size()) + ", first " +
+                     std::to_string(c.signals[0]));
+        pid_t pid = start_build(tmp.path(), "out");
+        ASSERT_GT(pid, 0);
+        wait_for_open_output(pid, out_dir);
+        int status = 0;
+        ASSERT_EQ(kill(pid, SIGSTOP), 0);
+        ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
+        ASSERT_TRUE(WIFSTOPPED(status)) << "the build ended before it could be stopped";
+        for (int s : c.signals)
+            kill(pid, s);
+        kill(pid, SIGCONT);
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        auto now = snapshot(out);
+        if (c.signals.size() == 1) {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 1);
+            EXPECT_EQ(wc_test::run("'" DH_BUILD_DIR "/bin/wvctool' verify '" + out +
+                                   "/bank.wvc' '" + out + "/bank.h' >/dev/null"),
+                      0);
+            const uint32_t samples = le32(read_bytes(out + "/bank.wvc"), 4);
+            EXPECT_LE(samples, 24u);
+            EXPECT_EQ(listing(out), (std::vector<std::string>{"bank.h", "bank.wvc"}));
+            EXPECT_TRUE(contains(read_text(tmp / "out-stderr.txt"), "wavecrate: build cancelled"))
+                << read_text(tmp / "out-stderr.txt");
+        } else {
+            ASSERT_TRUE(WIFSIGNALED(status)) << "a second signal must end the program";
+            EXPECT_TRUE(WTERMSIG(status) == SIGINT || WTERMSIG(status) == SIGTERM);
+            for (const auto& [name, bytes] : now) {
+                // A temporary with no name is gone with the process; a named one is complete.
+                if (name[0] == '.') {
+                    EXPECT_TRUE(bytes == complete.at("bank.wvc") || bytes == complete.at("bank.h"))
+                        << "an unfinished temporary was left: " << name;
+                    continue;
+                }
+                ASSERT_TRUE(previous.count(name)) << "left behind: " << name;
+                EXPECT_TRUE(bytes == previous.at(name) || bytes == complete.at(name)) << name;
+            }
+        }
+        // Back to the previous files for the next case.
+        fs::remove_all(out);
+        fs::create_directories(out);
+        for (const auto& [name, bytes] : previous)
+            write_text(out + "/" + name, std::string(bytes.begin(), bytes.end()));
+    }
 }
 
 // A named pipe, a device or a folder where a source is expected is refused with what it is, and
