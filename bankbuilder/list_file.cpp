@@ -127,15 +127,6 @@ bool collect_from_list_file(Reporter& reporter, const std::string& list_path,
                             std::vector<std::string>& list) {
     struct stat st {};
     if (::stat(list_path.c_str(), &st) != 0) return false;
-    size_t size = size_t(st.st_size);
-    std::string text;
-    try {
-        text.resize(size + 1);
-    } catch (const std::bad_alloc&) {
-        reporter.warning_box(ERROR_CAPTION, "ERROR: Memory allocation failure (" +
-                                                std::to_string(size + 1) + " bytes)\n");
-        return false;
-    }
     std::string why;
     std::FILE* f = open_outside_stream(list_path, why);
     if (!f) {
@@ -143,13 +134,39 @@ bool collect_from_list_file(Reporter& reporter, const std::string& list_path,
                              "ERROR: Failed to open '" + list_path + "' (" + why + ")\n");
         return false;
     }
-    size_t got = std::fread(text.data(), 1, size, f);
-    bool failed = got != size || std::ferror(f);
-    std::fclose(f);
-    if (failed) {
-        reporter.warning_box(ERROR_CAPTION, "ERROR: Failed reading '" + list_path + "'\n");
+    // A list names files one per line: even a long one is far below this limit, and a larger
+    // file is no list (read whole, it would take as much memory). A sound file given instead
+    // is known by its first bytes, whatever its size.
+    constexpr size_t MAX_LIST_BYTES = 64u << 20;
+    std::string text;
+    bool too_large = false, failed = false;
+    try {
+        char chunk[65536];
+        size_t n;
+        while (!too_large && !is_sound_data(text.data(), text.size()) &&
+               (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+            text.append(chunk, n);
+            too_large = text.size() > MAX_LIST_BYTES;
+        }
+        failed = std::ferror(f) != 0;
+    } catch (const std::bad_alloc&) {
+        std::fclose(f);
+        reporter.warning_box(ERROR_CAPTION, "ERROR: Memory allocation failure (" +
+                                                std::to_string(uint64_t(st.st_size) + 1) +
+                                                " bytes)\n");
         return false;
     }
+    std::fclose(f);
+    if (failed || too_large) {
+        reporter.warning_box(ERROR_CAPTION, "ERROR: Failed reading '" + list_path + "'" +
+                                                (failed ? ""
+                                                        : " (larger than the limit of " +
+                                                              std::to_string(MAX_LIST_BYTES) +
+                                                              " bytes for a list)") +
+                                                "\n");
+        return false;
+    }
+    const size_t size = text.size();
     // A sound file given where a list was expected is the one source of the build.
     if (is_sound_data(text.data(), size)) {
         list.push_back(list_path);

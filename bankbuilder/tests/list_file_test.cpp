@@ -2,6 +2,7 @@
 // Collecting sources: list-file lines, directory trees, and the list file's errors.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "bankbuilder/list_file.h"
 #include "recording_reporter.h"
@@ -129,6 +130,25 @@ TEST_F(Collect, ListFileProblems) {
                                      "' (a named pipe, not a regular file)\n");
     wc_test::write_text(tmp / "nothing.lst", "readme.txt\n");
     EXPECT_FALSE(collect_from_list_file(reporter, tmp / "nothing.lst", list));
+}
+
+// A list is read whole, so its size is bounded (64 MiB, far over any list); a sound file given
+// in its place is known by its first bytes and taken whatever its size.
+TEST_F(Collect, AListOverTheLimitIsRefusedAndALargeSoundFileIsTaken) {
+    const off_t over = (off_t(64) << 20) + 1;
+    wc_test::write_text(tmp / "huge.lst", "a.wav\n");
+    ASSERT_EQ(::truncate((tmp / "huge.lst").c_str(), over), 0);
+    EXPECT_FALSE(collect_from_list_file(reporter, tmp / "huge.lst", list));
+    ASSERT_EQ(reporter.boxes.size(), 1u);
+    EXPECT_EQ(reporter.boxes[0], "Wavecrate - ERROR: ERROR: Failed reading '" + tmp / "huge.lst" +
+                                     "' (larger than the limit of 67108864 bytes for a list)\n");
+    EXPECT_TRUE(list.empty());
+
+    wc_test::write_text(tmp / "long.wav", std::string("RIFF\0\0\0\0WAVE", 12));
+    ASSERT_EQ(::truncate((tmp / "long.wav").c_str(), over), 0);
+    ASSERT_TRUE(collect_from_list_file(reporter, tmp / "long.wav", list));
+    EXPECT_EQ(list, std::vector<std::string>{tmp / "long.wav"});
+    EXPECT_EQ(reporter.boxes.size(), 1u);
 }
 
 } // namespace
