@@ -8,17 +8,28 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace zelvo_test {
 
+// One folder per test program, removed when the program ends.
 inline std::filesystem::path temp_dir() {
-    static std::filesystem::path dir = [] {
-        char pattern[] = "/tmp/zelvo_test_XXXXXX";
-        return std::filesystem::path(mkdtemp(pattern));
-    }();
-    return dir;
+    struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            char pattern[] = "/tmp/zelvo_test_XXXXXX";
+            if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+            path = pattern;
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static Folder folder;
+    return folder.path;
 }
 
 // A recognisable ramp-and-sine signal: frame f, channel c.

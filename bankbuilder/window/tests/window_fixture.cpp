@@ -17,10 +17,11 @@ namespace wc_test {
 void ensure_application() {
     static QApplication* app = nullptr;
     if (app) return;
-    static TempDir* config = new TempDir;
+    // Removed when the test program ends (the application itself is never torn down).
+    static TempDir config;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("XDG_CONFIG_HOME", config->path().c_str(), 1);
-    setenv("XDG_CACHE_HOME", (config->path() + "/cache").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    setenv("XDG_CACHE_HOME", (config.path() + "/cache").c_str(), 1);
     setenv("ZELVO_OUTPUT", "null", 1);
     static int argc = 1;
     static char name[] = "wc_window_tests";
