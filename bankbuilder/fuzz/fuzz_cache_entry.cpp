@@ -18,10 +18,15 @@
 #include "wvc/wvc_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The name outlives every other static: the folder goes when the fuzzer ends.
+    static char pattern[] = "/tmp/wc-cache-fuzz-XXXXXX";
     static const std::string folder = [] {
-        char pattern[] = "/tmp/wc-cache-fuzz-XXXXXX";
         const char* made = mkdtemp(pattern);
         if (!made) std::abort();
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(pattern, ec);
+        });
         return std::string(made);
     }();
     const ConversionCache cache(folder);

@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 static std::string temp_path() {
+    // The name outlives every other static: the file goes when the fuzzer ends.
+    static char name[] = "/tmp/zelvo_fuzz_XXXXXX";
     static std::string path = [] {
-        char name[] = "/tmp/zelvo_fuzz_XXXXXX";
         int fd = mkstemp(name);
         if (fd >= 0) close(fd);
+        std::atexit([] { std::remove(name); });
         return std::string(name);
     }();
     return path;

@@ -11,10 +11,12 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The name outlives every other static: the file goes when the fuzzer ends.
+    static char name[] = "/tmp/zelvo_song_fuzz_XXXXXX";
     static std::string path = [] {
-        char name[] = "/tmp/zelvo_song_fuzz_XXXXXX";
         int fd = mkstemp(name);
         if (fd >= 0) close(fd);
+        std::atexit([] { std::remove(name); });
         return std::string(name);
     }();
     FILE* f = std::fopen(path.c_str(), "wb");
