@@ -129,12 +129,13 @@ std::vector<uint8_t> make_bard_dance() {
             // Bass: root and fifth on the two beats of the bar.
             bass.note(t, 3 * EIGHTH - 30, BAS, chord[0] - 12, velocity(96, t));
             bass.note(t + 3 * EIGHTH, 3 * EIGHTH - 30, BAS, chord[2] - 12, velocity(84, t + 1));
-            // Drums: a frame drum on the beats, tambourine on the off-eighths.
+            // Drums: a frame drum on the beats, a shaker on the off-eighths. (A tambourine there
+            // rang on at 6, 10 and 12 kHz through the whole song, heard as a steady whine.)
             drums.note(t, 120, DRM, 36, velocity(92, t));
             drums.note(t + 3 * EIGHTH, 120, DRM, section.full_drums ? 36 : 64, velocity(76, t));
             if (section.full_drums) {
                 for (int i : {1, 2, 4, 5})
-                    drums.note(t + uint32_t(i * EIGHTH), 60, DRM, 54,
+                    drums.note(t + uint32_t(i * EIGHTH), 60, DRM, 69,
                                velocity(i == 2 || i == 5 ? 64 : 48, t + uint32_t(i)));
                 if (b % 2 == 1) drums.note(t + 5 * EIGHTH, 60, DRM, 60, velocity(70, t));
             } else {

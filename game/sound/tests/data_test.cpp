@@ -12,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -31,6 +33,25 @@ void collect_openmpt(const char* message, void*) {
 }
 void collect_fluid(int level, const char* message, void*) {
     if (level <= FLUID_WARN) messages.push_back(message);
+}
+
+// The strongest rise of the long-term spectrum between 5 and 14 kHz over the median of the bins
+// within 1.5 kHz of it, in dB, and where it is: a steady narrow tone stands out, music's
+// transients and notes that come and go do not.
+std::pair<double, double> strongest_high_rise(const cues::Sound& s) {
+    const std::vector<double> p = cues::power_spectrum(s);
+    double worst = -100, at = 0;
+    for (size_t k = 0; k < p.size(); ++k) {
+        const double f = cues::bin_hz(s, k);
+        if (f < 5000 || f > 14000) continue;
+        std::vector<double> around;
+        for (size_t j = 0; j < p.size(); ++j)
+            if (std::fabs(cues::bin_hz(s, j) - f) <= 1500) around.push_back(p[j]);
+        std::nth_element(around.begin(), around.begin() + long(around.size() / 2), around.end());
+        const double rise = 10 * std::log10(p[k] / around[around.size() / 2]);
+        if (rise > worst) worst = rise, at = f;
+    }
+    return {worst, at};
 }
 
 double rms(const float* v, size_t n) {
@@ -105,7 +126,9 @@ TEST(SongData, MenuSongIsEquallyLoudOnBothSides) {
     EXPECT_LT(std::fabs(10 * std::log10(sum_right / sum_left)), 1.0);
 }
 
-TEST(SongData, MidiPlaysInFluidSynthWithoutWarningsForOverAMinute) {
+// The game's song plays through, without warnings and with no steady high tone (a tambourine on
+// every off-eighth once rang on at 6, 10 and 12 kHz, 22 dB over its surroundings).
+TEST(SongData, MidiPlaysInFluidSynthWithoutWarningsOrASteadyHighTone) {
     messages.clear();
     for (int level = FLUID_PANIC; level <= FLUID_WARN; ++level)
         fluid_set_log_function(level, collect_fluid, nullptr);
@@ -119,11 +142,17 @@ TEST(SongData, MidiPlaysInFluidSynthWithoutWarningsForOverAMinute) {
     fluid_player_play(player);
     std::vector<float> left(3200), right(3200);
     int blocks = 0, loud_blocks = 0;
+    cues::Sound mix;
+    mix.rate = 32000;
     while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && blocks < 32000) {
         fluid_synth_write_float(synth, 3200, left.data(), 0, 1, right.data(), 0, 1);
         if (rms(left.data(), left.size()) > 0.01) ++loud_blocks;
+        for (size_t i = 0; i < left.size(); ++i)
+            mix.pcm.push_back(0.5f * (left[i] + right[i]));
         ++blocks;
     }
+    const auto [rise, hz] = strongest_high_rise(mix);
+    EXPECT_LT(rise, 15.0) << "a steady tone at " << hz << " Hz";
     const double seconds = blocks * 0.1;
     EXPECT_GE(seconds, 60.0);
     EXPECT_LE(seconds, 120.0);
