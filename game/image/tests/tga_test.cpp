@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -232,8 +235,35 @@ TEST(WriteTga, FailsWithoutTouchingTheBufferWhenTheFileCannotBeCreated) {
     EXPECT_EQ(buffer, sample_rgb());
 }
 
-TEST(WriteTga, ReportsAFullDisk) {
+// A file-size limit makes the writes fail as on a full disk: the write is refused, the picture
+// that was there stays, and no temporary is left. A device is no picture and is refused too.
+TEST(WriteTga, AFullDiskKeepsThePreviousPictureAndADeviceIsRefused) {
+    const std::string dir = testing::TempDir() + "tga-full";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/shot.tga";
+    std::vector<uint8_t> small = sample_rgb();
+    ASSERT_TRUE(write_tga(path, TgaPicture{5, 3, small.data()}));
+    const auto before = std::filesystem::file_size(path);
+
     std::vector<uint8_t> buffer(64 * 64 * 3, 7);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const bool written = write_tga(path, TgaPicture{64, 64, buffer.data()});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(std::filesystem::file_size(path), before);
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
+        ++entries;
+    EXPECT_EQ(entries, 1u) << "a temporary was left";
+    std::filesystem::remove_all(dir);
+
     EXPECT_FALSE(write_tga("/dev/full", TgaPicture{64, 64, buffer.data()}));
 }
 
