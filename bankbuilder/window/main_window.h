@@ -92,6 +92,9 @@ class MainWindow : public QDialog {
     void busy_tick();
     // A command of the window or its menu, as if the control or the item had been used.
     void command(int id);
+    // Ends the window as File > Exit does, without asking (a build under way is cancelled):
+    // the way out for SIGINT, SIGTERM and SIGHUP.
+    void end_now() { exit_window(); }
 
     // The directory the program started in + "/wavecrate.hlp".
     QString help_path() const { return help_path_; }

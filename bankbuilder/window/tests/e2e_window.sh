@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # End to end: the real wavecrate with its window on a virtual X server (run under
 # scripts/with-xvfb.sh). Builds a bank from the Build button clicked with xdotool, leaves with
-# File > Exit from the keyboard (which saves the settings), then runs command-line builds with the window shown and hidden.
+# File > Exit from the keyboard (which saves the settings), ends the window by SIGTERM and SIGINT
+# (which save them too), then runs command-line builds with the window shown and hidden.
 # Usage: e2e_window.sh <wavecrate> <folder for screenshots>
 set -u
 wavecrate=$(realpath "$1")
@@ -70,6 +71,21 @@ wait $pid || fail "interactive run exit code $?"
 grep -qx "srcdir=$work/src" "$settings" && grep -qx "destname=$work/out/bank.wvc" "$settings" ||
   fail "File > Exit saved other settings: $(cat "$settings")"
 cp -p "$settings" "$work/settings.before"
+
+# SIGTERM (a logout, a kill) and Ctrl+C in the terminal leave as File > Exit does, the settings
+# saved; a second signal ends the program at once.
+for sig in TERM INT; do
+  (cd "$work" && exec "$wavecrate" 2>"$work/stderr.$sig") &
+  pid=$!
+  [ -n "$(find_window)" ] || fail "the window did not appear ($sig)"
+  kill -s "$sig" $pid
+  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  kill -0 $pid 2>/dev/null && { kill -9 $pid; fail "SIG$sig did not end the window"; }
+  wait $pid || fail "SIG$sig: exit code $?"
+  [ "$settings" -nt "$work/settings.before" ] || fail "SIG$sig did not save the settings"
+  grep -qx "srcdir=$work/src" "$settings" || fail "SIG$sig saved other settings: $(cat "$settings")"
+  cp -p "$settings" "$work/settings.before"
+done
 
 # Command lines over sources with a broken file: the warnings window holds each build until it
 # is answered, so the windows can be seen (and the program cannot end before they are).
