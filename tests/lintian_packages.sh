@@ -16,7 +16,10 @@ for deb in "${debs[@]}"; do
     dpkg-deb -c "$deb" | grep "./usr/share/doc/$package/copyright$" >/dev/null ||
         { echo "FAIL: $deb has no copyright file"; exit 1; }
 done
-lintian --fail-on error,warning --tag-display-limit 0 "${debs[@]}"
+# lintian leaves scratch files of its own behind: give it a folder that goes with the test.
+scratch=$(mktemp -d)
+TMPDIR=$scratch lintian --fail-on error,warning --tag-display-limit 0 "${debs[@]}"
 code=$?
+rm -rf "$scratch"
 echo "lintian on ${debs[*]}: exit code $code"
 exit $code
