@@ -26,10 +26,10 @@ namespace {
 constexpr int UNITS = 2;
 
 struct Shadow {
-    std::map<GLenum, bool> enabled;          // capabilities other than texturing
-    std::array<bool, UNITS> texture_2d{};    // GL_TEXTURE_2D per unit
-    std::array<GLuint, UNITS> bound{};       // GL_TEXTURE_2D binding per unit
-    int unit = 0;                            // the active texture unit
+    std::map<GLenum, bool> enabled;       // capabilities other than texturing
+    std::array<bool, UNITS> texture_2d{}; // GL_TEXTURE_2D per unit
+    std::array<GLuint, UNITS> bound{};    // GL_TEXTURE_2D binding per unit
+    int unit = 0;                         // the active texture unit
     GLenum blend_source = GL_ONE, blend_destination = GL_ZERO;
     GLboolean depth_mask = GL_TRUE;
     GLenum cull_face = GL_BACK;
@@ -112,7 +112,8 @@ std::vector<GLuint> triangle_edges(GLsizei count, const GLuint* indices) {
     std::vector<GLuint> edges;
     edges.reserve(size_t(count) * 2);
     for (GLsizei t = 0; t + 2 < count; t += 3) {
-        const GLuint a = indices ? indices[t] : GLuint(t), b = indices ? indices[t + 1] : GLuint(t + 1),
+        const GLuint a = indices ? indices[t] : GLuint(t),
+                     b = indices ? indices[t + 1] : GLuint(t + 1),
                      c = indices ? indices[t + 2] : GLuint(t + 2);
         for (GLuint e : {a, b, b, c, c, a})
             edges.push_back(e);
@@ -400,8 +401,8 @@ void web_glLightf(GLenum light, GLenum pname, GLfloat param) {
 // The values as they were given (a position is not carried into eye space here).
 void web_glGetLightfv(GLenum light, GLenum pname, GLfloat* params) {
     auto found = light_values.find({light, pname});
-    const std::array<GLfloat, 4> v = found != light_values.end() ? found->second
-                                                                 : std::array<GLfloat, 4>{};
+    const std::array<GLfloat, 4> v =
+        found != light_values.end() ? found->second : std::array<GLfloat, 4>{};
     const bool single = pname == GL_CONSTANT_ATTENUATION || pname == GL_LINEAR_ATTENUATION ||
                         pname == GL_QUADRATIC_ATTENUATION;
     for (int i = 0; i < (single ? 1 : 4); ++i)
