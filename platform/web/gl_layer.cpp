@@ -12,12 +12,23 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <emscripten.h>
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
+
+// The emulation puts its texture-environment hooks on these functions when the context is made,
+// after the module's imports were bound: called by name at each call, they reach the hooks
+// (which unit is active, which units texture, how each combines) and not the bare WebGL calls.
+EM_JS(void, emulated_active_texture, (GLenum unit), { _glActiveTexture(unit); });
+EM_JS(void, emulated_enable, (GLenum cap), { _glEnable(cap); });
+EM_JS(void, emulated_disable, (GLenum cap), { _glDisable(cap); });
+EM_JS(void, emulated_tex_envi, (GLenum target, GLenum pname, GLint param),
+      { _glTexEnvi(target, pname, param); });
 
 namespace {
 
@@ -170,9 +181,9 @@ void set_cap(GLenum cap, bool on) {
     else
         state.enabled[cap] = on;
     if (on)
-        glEnable(cap);
+        emulated_enable(cap);
     else
-        glDisable(cap);
+        emulated_disable(cap);
 }
 
 void restore(const Pushed& p) {
@@ -292,7 +303,7 @@ void web_glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
 void web_glActiveTexture(GLenum unit) {
     issue([=] {
         state.unit = unit == GL_TEXTURE1 ? 1 : 0;
-        glActiveTexture(unit);
+        emulated_active_texture(unit);
     });
 }
 
@@ -359,7 +370,7 @@ void web_glTexEnvf(GLenum target, GLenum pname, GLfloat param) {
 }
 
 void web_glTexEnvi(GLenum target, GLenum pname, GLint param) {
-    issue([=] { glTexEnvi(target, pname, param); });
+    issue([=] { emulated_tex_envi(target, pname, param); });
 }
 
 void web_glMaterialfv(GLenum face, GLenum pname, const GLfloat* params) {
