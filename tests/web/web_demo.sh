@@ -31,8 +31,10 @@ native_line=${NATIVE_LINE:-$(cd "$native/run" && "$native/bin/durnhold" -timedem
 # A server on 127.0.0.1 at a port the system chooses; it says which on its first line.
 python3 -u -c '
 import functools, http.server, sys
-handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
-handler.log_message = lambda *args: None
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+handler = functools.partial(Quiet, directory=sys.argv[1])
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
 print(server.server_address[1], flush=True)
 server.serve_forever()
@@ -50,9 +52,9 @@ browser=$!
 web_line=""
 deadline=$((SECONDS + budget))
 while [ $SECONDS -lt $deadline ] && kill -0 "$browser" 2> /dev/null; do
-  web_line=$(grep -o '"demo: [^"]*"' "$work/browser.log" | head -1 | tr -d '"' || true)
+  web_line=$(grep -so '"demo: [^"]*"' "$work/browser.log" | head -1 | tr -d '"' || true)
   [ -n "$web_line" ] && break
-  if grep -q 'Uncaught\|The game stopped' "$work/browser.log"; then break; fi
+  if grep -qs 'Uncaught\|The game stopped' "$work/browser.log"; then break; fi
   sleep 1
 done
 echo "native: $native_line"
