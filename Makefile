@@ -2,11 +2,12 @@
 # The two commands that matter: `make play` and `make test`. See README.md.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD  ?= build-web
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all install build package play tour display-check level-map contact-sheet test test-unit test-sanitize fuzz bench format clean
+.PHONY: all install build package play tour display-check level-map contact-sheet test test-unit test-sanitize fuzz bench format clean web serve-web
 
 all: build
 
@@ -77,8 +78,28 @@ contact-sheet: build
 	cmake --build $(BUILD) --target dh_contact_views dh_image_assets
 	bash game/tools/contact_sheet.sh $(BUILD) $(CONTACT_OUT)
 
+# The game for a web page in $(WEB_BUILD)/: durnhold.html, durnhold.js, durnhold.wasm and
+# durnhold.data (the game's data). The native build makes the data (its generators, demos and
+# baked lightmaps); emscripten compiles the game. Debian's emscripten runs on Debian's node
+# modules, which NODE_PATH names for any node.
+WEB_NATIVE_TARGETS = dh_world dh_image_assets dh_sound_data dh_run_config dh_tour_demo dh_baked_lightmaps
+web: install $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target $(WEB_NATIVE_TARGETS)
+	bash scripts/web-stage.sh $(BUILD) $(WEB_BUILD)/stage
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_BUILD)/cmake -G Ninja \
+	  -DDH_NATIVE_BUILD=$(abspath $(BUILD)) -DDH_WEB_DATA=$(abspath $(WEB_BUILD))/stage
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
+	cp $(WEB_BUILD)/cmake/durnhold.js $(WEB_BUILD)/cmake/durnhold.wasm $(WEB_BUILD)/cmake/durnhold.data web/page/durnhold.html $(WEB_BUILD)/
+	@echo "web: $(WEB_BUILD)/durnhold.html ($$(du -ch $(WEB_BUILD)/durnhold.* | tail -1 | cut -f1) with its data)"
+
+# Serves $(WEB_BUILD) on 127.0.0.1 only.
+WEB_PORT ?= 8039
+serve-web: web
+	@echo "serve-web: http://127.0.0.1:$(WEB_PORT)/durnhold.html (Ctrl+C ends it)"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(WEB_PORT)
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
