@@ -181,6 +181,7 @@ void build_level_scene() {
 
 void build_level_with(bool lightmaps) {
     build_level_scene();
+    build_level_cells();
     const GLenum lights[5] = {GL_LIGHT0, GL_LIGHT1, GL_LIGHT2, GL_LIGHT3, GL_LIGHT4};
     scene_build_gl(lights, lightmaps ? 5 : -1);
 }

@@ -2,6 +2,7 @@
 #include "game/render/draw_objects.h"
 
 #include "game/image/textures.h"
+#include "game/render/cells.h"
 #include "game/render/draw_paths.h"
 #include "game/render/frustum.h"
 #include "game/render/render_state.h"
@@ -19,9 +20,10 @@ namespace {
 
 bool culled_by_sphere(const WorldObject& object) {
     return frustum_culling == 1 &&
-           !sphere_visible(object.position.x + object.bound_center.x,
-                           object.position.y + object.bound_center.y,
-                           object.position.z + object.bound_center.z, object.bound_radius);
+           (!sphere_visible(object.position.x + object.bound_center.x,
+                            object.position.y + object.bound_center.y,
+                            object.position.z + object.bound_center.z, object.bound_radius) ||
+            !object_seen(object));
 }
 
 void rotate_yxz(const Vec3& rotation) {
@@ -119,7 +121,8 @@ void draw_item(const Item& item) {
 }
 
 void draw_surface(const Surface& surface) {
-    if (frustum_culling == 1 && !quad_visible(surface)) return;
+    if (frustum_culling == 1 && (!quad_visible(surface) || !surface_seen(surface))) return;
+    ++surfaces_drawn;
     glPushMatrix();
     draw_with_path(surface);
     glPopMatrix();

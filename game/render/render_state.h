@@ -26,6 +26,9 @@ extern int32_t frustum_culling;
 extern int32_t transparency_off;
 extern int32_t lightmap_mode;
 
+// Surfaces sent to the GL since the counter was last cleared (the timedemo's figures).
+extern int64_t surfaces_drawn;
+
 // lightmap_mode values
 constexpr int32_t LIGHTMAPS_ON = 0;
 constexpr int32_t LIGHTMAPS_PURE = 1;
