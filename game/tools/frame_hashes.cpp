@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The pictures of a demo as hashes: replays it as -timedemo does (the render path and culling
-// chosen as on the game's command line, mipmaps on or off) and prints, for every Nth frame, a
-// hash of the back buffer read just after the swap, the cell the eye is in and the surfaces sent
-// to the GL. Two runs that differ only in culling must print the same hashes. Run from the
-// game's working directory:
-//   dh_frame_hashes DEMO EVERY [-renderpath PATH] [-culling off|frustum|cells] [-mipmaps]
+// The pictures of a demo drawn with and without the cells: replays it as -timedemo does, with
+// frustum culling and the cells on (the render path chosen as on the game's command line,
+// mipmaps on or off), and every Nth frame draws the game view again with the cells and then with
+// the frustum test alone, hashing the back buffer after each. One line a frame: both hashes, the
+// surfaces each sent to the GL, the cell the eye is in. Run from the game's working directory:
+//   dh_frame_hashes DEMO EVERY [-renderpath PATH] [-mipmaps]
 #include "game/level/level.h"
+#include "game/overlay/menu.h"
 #include "game/overlay/screens.h"
 #include "game/render/buffers.h"
 #include "game/render/cells.h"
 #include "game/render/render_state.h"
 #include "game/shell/config.h"
+#include "game/render/frame.h"
 #include "game/shell/demo/demo.h"
+#include "game/shell/frames.h"
 #include "game/shell/glut_front.h"
 #include "game/shell/modes.h"
 #include "game/shell/startup.h"
@@ -33,11 +36,9 @@
 namespace {
 
 const char* const USAGE =
-    "usage: dh_frame_hashes DEMO EVERY [-renderpath PATH] [-culling off|frustum|cells] "
-    "[-mipmaps]\n";
+    "usage: dh_frame_hashes DEMO EVERY [-renderpath PATH] [-mipmaps]\n";
 
 int64_t every = 10;
-int64_t surfaces_before = 0;
 
 const char* eye_cell() {
     const Vec3 eye{hero.position.x, hero.position.y + hero.eye_height_now, hero.position.z};
@@ -48,18 +49,43 @@ const char* eye_cell() {
     return "none";
 }
 
-void frame_shown(int64_t frame) {
-    const int64_t surfaces = surfaces_drawn - surfaces_before;
-    surfaces_before = surfaces_drawn;
-    if (frame % every != 0) return;
+uint64_t hash_of_back_buffer() {
     const int w = glutGet(GLUT_WINDOW_WIDTH), h = glutGet(GLUT_WINDOW_HEIGHT);
     glReadBuffer(GL_BACK);
-    const std::vector<uint8_t> rgb = read_frame(w, h);
     uint64_t hash = 1469598103934665603ull;
-    for (uint8_t byte : rgb)
+    for (uint8_t byte : read_frame(w, h))
         hash = (hash ^ byte) * 1099511628211ull;
-    std::printf("frame %lld hash %016llx surfaces %lld cell %s\n", (long long)frame,
-                (unsigned long long)hash, (long long)surfaces, eye_cell());
+    return hash;
+}
+
+// The game view drawn again into the back buffer, with or without the cells; its hash and the
+// surfaces it sent.
+uint64_t draw_again(int32_t cells, int64_t& surfaces) {
+    cell_culling = cells;
+    const int64_t before = surfaces_drawn;
+    render_clear();
+    draw_game_view();
+    surfaces = surfaces_drawn - before;
+    cell_culling = 1;
+    return hash_of_back_buffer();
+}
+
+void frame_shown(int64_t frame) {
+    if (frame % every != 0) return;
+    uint64_t with_cells = 0, frustum_only = 0;
+    int64_t surfaces = 0, frustum_surfaces = 0;
+    // A game frame is drawn twice more, as it was drawn and without the cells (the back buffer
+    // after a swap need not hold the frame); menu frames draw no world.
+    if (game_mode == MODE_GAME) {
+        with_cells = draw_again(1, surfaces);
+        frustum_only = draw_again(0, frustum_surfaces);
+    } else {
+        with_cells = frustum_only = hash_of_back_buffer();
+    }
+    std::printf("frame %lld cells %016llx frustum %016llx surfaces %lld %lld cell %s\n",
+                (long long)frame, (unsigned long long)with_cells,
+                (unsigned long long)frustum_only, (long long)surfaces,
+                (long long)frustum_surfaces, eye_cell());
 }
 
 } // namespace
@@ -94,10 +120,8 @@ int main(int argc, char** argv) {
         use_display_lists = options.display_lists;
         if (render_path == DRAW_BUFFERS) scene_create_buffers(scene);
     }
-    if (options.culling >= 0) {
-        frustum_culling = options.culling > 0 ? 1 : 0;
-        cell_culling = options.culling == 2 ? 1 : 0;
-    }
+    frustum_culling = 1;
+    cell_culling = 1;
     mipmapping = mipmaps ? 1 : 0;
     show_screen(SCREEN_MAIN);
     set_game_mode(MODE_MENU);
