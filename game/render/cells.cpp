@@ -70,8 +70,7 @@ bool cover_of(const Surface& surface, Cover& cover) {
 }
 
 bool overlap(const Rect& a, const Rect& b, Rect& out) {
-    out = {std::max(a.u0, b.u0), std::min(a.u1, b.u1), std::max(a.v0, b.v0),
-           std::min(a.v1, b.v1)};
+    out = {std::max(a.u0, b.u0), std::min(a.u1, b.u1), std::max(a.v0, b.v0), std::min(a.v1, b.v1)};
     return out.u0 < out.u1 && out.v0 < out.v1;
 }
 
@@ -153,8 +152,8 @@ void walk(Walk& w, int cell, const Rect& screen, uint32_t path) {
             q[u] = i & 1 ? p.u1 : p.u0;
             q[v] = i & 2 ? p.v1 : p.v0;
             for (int row = 0; row < 4; ++row)
-                corner[i][row] = w.clip[row] * q.x + w.clip[4 + row] * q.y +
-                                 w.clip[8 + row] * q.z + w.clip[12 + row];
+                corner[i][row] = w.clip[row] * q.x + w.clip[4 + row] * q.y + w.clip[8 + row] * q.z +
+                                 w.clip[12 + row];
         }
         // Wholly outside one side of the view volume (behind the eye included): not in sight.
         bool outside = false;
@@ -229,8 +228,8 @@ CellMap build_cell_map(const std::vector<CellBox>& cells, const std::vector<Surf
                     if (!outside || !overlap(side_rect(box, axis), side_rect(other, axis), shared))
                         continue;
                     if (open_part(shared, here, open))
-                        map.portals.push_back({a, b, axis, plane, open.u0, open.u1, open.v0,
-                                               open.v1});
+                        map.portals.push_back(
+                            {a, b, axis, plane, open.u0, open.u1, open.v0, open.v1});
                 }
             }
     }
@@ -289,8 +288,7 @@ bool object_seen(const WorldObject& object) {
     // of twice its half size around the box's centre, the centre wherever a turn puts it, and
     // half a unit more hold the object in any of them.
     const Vec3& c = object.bound_center;
-    const float reach =
-        std::sqrt(dot(c, c)) + 2.0f * object.bound_radius + 0.5f;
+    const float reach = std::sqrt(dot(c, c)) + 2.0f * object.bound_radius + 0.5f;
     const Vec3 r{reach, reach, reach};
     return box_seen(level_cell_map, frame_cell_view, object.position - r, object.position + r);
 }

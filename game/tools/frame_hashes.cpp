@@ -10,9 +10,9 @@
 #include "game/overlay/screens.h"
 #include "game/render/buffers.h"
 #include "game/render/cells.h"
+#include "game/render/frame.h"
 #include "game/render/render_state.h"
 #include "game/shell/config.h"
-#include "game/render/frame.h"
 #include "game/shell/demo/demo.h"
 #include "game/shell/frames.h"
 #include "game/shell/glut_front.h"
@@ -35,8 +35,7 @@
 
 namespace {
 
-const char* const USAGE =
-    "usage: dh_frame_hashes DEMO EVERY [-renderpath PATH] [-mipmaps]\n";
+const char* const USAGE = "usage: dh_frame_hashes DEMO EVERY [-renderpath PATH] [-mipmaps]\n";
 
 int64_t every = 10;
 
@@ -83,9 +82,8 @@ void frame_shown(int64_t frame) {
         with_cells = frustum_only = hash_of_back_buffer();
     }
     std::printf("frame %lld cells %016llx frustum %016llx surfaces %lld %lld cell %s\n",
-                (long long)frame, (unsigned long long)with_cells,
-                (unsigned long long)frustum_only, (long long)surfaces,
-                (long long)frustum_surfaces, eye_cell());
+                (long long)frame, (unsigned long long)with_cells, (unsigned long long)frustum_only,
+                (long long)surfaces, (long long)frustum_surfaces, eye_cell());
 }
 
 } // namespace

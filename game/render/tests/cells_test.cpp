@@ -12,9 +12,8 @@
 namespace {
 
 // Three rooms in a row along x, 10 wide and 4 high: a, b, c.
-const std::vector<CellBox> ROOMS = {{"a", {0, 0, 0}, {10, 4, 10}},
-                                    {"b", {10, 0, 0}, {20, 4, 10}},
-                                    {"c", {20, 0, 0}, {30, 4, 10}}};
+const std::vector<CellBox> ROOMS = {
+    {"a", {0, 0, 0}, {10, 4, 10}}, {"b", {10, 0, 0}, {20, 4, 10}}, {"c", {20, 0, 0}, {30, 4, 10}}};
 
 Surface face(const std::string& name, float x, float y, float z, uint32_t face_index, float sx,
              float sy, float sz) {

@@ -64,9 +64,8 @@ double median_of(std::vector<double> v, double q) {
 bool parse_demo_options(int argc, char** argv, DemoOptions& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takes_value =
-            arg == "-record" || arg == "-playdemo" || arg == "-timedemo" || arg == "-renderpath" ||
-            arg == "-culling";
+        const bool takes_value = arg == "-record" || arg == "-playdemo" || arg == "-timedemo" ||
+                                 arg == "-renderpath" || arg == "-culling";
         // Whatever GLUT left and is not ours is ignored, as the game always did.
         if (!takes_value) continue;
         if (i + 1 >= argc) {
@@ -309,9 +308,9 @@ void play_demo(const Demo& demo, bool timed) {
              << (seconds > 0 ? static_cast<double>(frame_ms.size()) / seconds : 0.0)
              << " frames per second, median " << median_of(frame_ms, 0.5) << " ms, 99th percentile "
              << median_of(frame_ms, 0.99) << " ms, "
-             << (frame_ms.empty() ? 0.0
-                                  : static_cast<double>(surfaces_drawn) /
-                                        static_cast<double>(frame_ms.size()))
+             << (frame_ms.empty()
+                     ? 0.0
+                     : static_cast<double>(surfaces_drawn) / static_cast<double>(frame_ms.size()))
              << " surfaces per frame";
         std::cout << line.str() << '\n';
     }
