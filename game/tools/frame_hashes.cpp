@@ -3,8 +3,11 @@
 // frustum culling and the cells on (the render path chosen as on the game's command line,
 // mipmaps on or off), and every Nth frame draws the game view again with the cells and then with
 // the frustum test alone, hashing the back buffer after each. One line a frame: both hashes, the
-// surfaces each sent to the GL, the cell the eye is in. Run from the game's working directory:
+// surfaces each sent to the GL and the fragments that passed the depth test in each, the cell
+// the eye is in. Run from the game's working directory:
 //   dh_frame_hashes DEMO EVERY [-renderpath PATH] [-mipmaps]
+// The occlusion query that counts fragments is a GL 1.5 entry point.
+#define GL_GLEXT_PROTOTYPES 1
 #include "game/level/level.h"
 #include "game/overlay/menu.h"
 #include "game/overlay/screens.h"
@@ -57,33 +60,46 @@ uint64_t hash_of_back_buffer() {
     return hash;
 }
 
-// The game view drawn again into the back buffer, with or without the cells; its hash and the
-// surfaces it sent.
-uint64_t draw_again(int32_t cells, int64_t& surfaces) {
+struct Drawn {
+    uint64_t hash = 0;
+    int64_t surfaces = 0;
+    GLuint fragments = 0; // that passed the depth test
+};
+
+// The game view drawn again into the back buffer, with or without the cells.
+Drawn draw_again(int32_t cells) {
+    static GLuint query = 0;
+    if (query == 0) glGenQueries(1, &query);
     cell_culling = cells;
+    Drawn drawn;
     const int64_t before = surfaces_drawn;
     render_clear();
+    glBeginQuery(GL_SAMPLES_PASSED, query);
     draw_game_view();
-    surfaces = surfaces_drawn - before;
+    glEndQuery(GL_SAMPLES_PASSED);
+    drawn.surfaces = surfaces_drawn - before;
     cell_culling = 1;
-    return hash_of_back_buffer();
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &drawn.fragments);
+    drawn.hash = hash_of_back_buffer();
+    return drawn;
 }
 
 void frame_shown(int64_t frame) {
     if (frame % every != 0) return;
-    uint64_t with_cells = 0, frustum_only = 0;
-    int64_t surfaces = 0, frustum_surfaces = 0;
+    Drawn cells, frustum;
     // A game frame is drawn twice more, as it was drawn and without the cells (the back buffer
     // after a swap need not hold the frame); menu frames draw no world.
     if (game_mode == MODE_GAME) {
-        with_cells = draw_again(1, surfaces);
-        frustum_only = draw_again(0, frustum_surfaces);
+        cells = draw_again(1);
+        frustum = draw_again(0);
     } else {
-        with_cells = frustum_only = hash_of_back_buffer();
+        cells.hash = frustum.hash = hash_of_back_buffer();
     }
-    std::printf("frame %lld cells %016llx frustum %016llx surfaces %lld %lld cell %s\n",
-                (long long)frame, (unsigned long long)with_cells, (unsigned long long)frustum_only,
-                (long long)surfaces, (long long)frustum_surfaces, eye_cell());
+    std::printf("frame %lld cells %016llx frustum %016llx surfaces %lld %lld fragments %u %u "
+                "cell %s\n",
+                (long long)frame, (unsigned long long)cells.hash, (unsigned long long)frustum.hash,
+                (long long)cells.surfaces, (long long)frustum.surfaces, cells.fragments,
+                frustum.fragments, eye_cell());
 }
 
 } // namespace
