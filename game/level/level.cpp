@@ -7,6 +7,7 @@
 #include "game/play/monsters.h"
 #include "game/play/movement.h"
 #include "game/play/weapons.h"
+#include "game/render/cells.h"
 #include "game/world/models.h"
 #include "game/world/scene.h"
 
@@ -196,5 +197,7 @@ void reset_level() {
     scene.items = {};
     scene.props = {};
     scene.retired = {};
+    // The cells belong to the level: until the next build everything is drawn.
+    level_cell_map = {};
     release_inventories();
 }

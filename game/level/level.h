@@ -38,7 +38,8 @@ void build_level_with(bool lightmaps);
 // in the scene, with no display list, buffer or lightmap.
 void build_level_scene();
 
-// Moves every weapon of weapon_list back to the origin and empties the scene's lists. The GL
+// Moves every weapon of weapon_list back to the origin, empties the scene's lists and forgets the
+// level's cells. The GL
 // objects of the removed objects are not touched (scene_release_gl deletes them first); object
 // ids keep counting.
 void reset_level();
