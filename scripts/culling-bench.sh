@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The tour's timedemo at 1024x768 in each render path, culling off against culling with the
-# cells (and, with a third argument, an earlier build's timedemo as it ships, culling off), run
-# in turn path by path and round by round under one private virtual X server, so that the
-# machine's drift falls on all alike. Prints each run, then per path the median over the rounds
+# The tour's timedemo at 1024x768 in each render path, culling off (or, given its folder, an
+# earlier build's timedemo as it ships, culling off) against culling with the cells, run in turn
+# path by path and round by round under one private virtual X server, so that the machine's
+# drift falls on both alike. Prints each run, then per path the median over the rounds
 # of frames per second, median and 99th-percentile frame time and surfaces per frame, and the
 # ratios against the first column.
 #   scripts/culling-bench.sh BUILD [ROUNDS [EARLIER_BUILD]]
@@ -29,8 +29,11 @@ timedemo() { # label build args...
 }
 for round in \$(seq $rounds); do
   for path in arrays immediate buffers lists; do
-    if [ -n "$earlier" ]; then timedemo "\$path earlier" "$earlier" -renderpath \$path; fi
-    timedemo "\$path off" "$build" -renderpath \$path -culling off
+    if [ -n "$earlier" ]; then
+      timedemo "\$path earlier" "$earlier" -renderpath \$path
+    else
+      timedemo "\$path off" "$build" -renderpath \$path -culling off
+    fi
     timedemo "\$path cells" "$build" -renderpath \$path -culling cells
   done
 done

@@ -5,9 +5,8 @@
 // the frustum test alone, hashing the back buffer after each. One line a frame: both hashes, the
 // surfaces each sent to the GL and the fragments that passed the depth test in each, the cell
 // the eye is in. Run from the game's working directory:
-//   dh_frame_hashes DEMO EVERY [-renderpath PATH] [-mipmaps]
-// The occlusion query that counts fragments is a GL 1.5 entry point.
-#define GL_GLEXT_PROTOTYPES 1
+//   dh_frame_hashes DEMO EVERY [-renderpath PATH] [-mipmaps] [-pictures DIR]
+// With -pictures, both pictures of a frame that differs are written to DIR as PPM.
 #include "game/level/level.h"
 #include "game/overlay/menu.h"
 #include "game/overlay/screens.h"
@@ -41,6 +40,7 @@ namespace {
 const char* const USAGE = "usage: dh_frame_hashes DEMO EVERY [-renderpath PATH] [-mipmaps]\n";
 
 int64_t every = 10;
+std::string pictures; // where the two pictures of a frame that differs are written
 
 const char* eye_cell() {
     const Vec3 eye{hero.position.x, hero.position.y + hero.eye_height_now, hero.position.z};
@@ -63,23 +63,21 @@ uint64_t hash_of_back_buffer() {
 struct Drawn {
     uint64_t hash = 0;
     int64_t surfaces = 0;
-    GLuint fragments = 0; // that passed the depth test
+    int64_t fragments = 0; // of the world, that passed the depth test
 };
 
 // The game view drawn again into the back buffer, with or without the cells.
 Drawn draw_again(int32_t cells) {
-    static GLuint query = 0;
-    if (query == 0) glGenQueries(1, &query);
     cell_culling = cells;
     Drawn drawn;
-    const int64_t before = surfaces_drawn;
+    const int64_t surfaces = surfaces_drawn, fragments = fragments_drawn;
+    count_fragments = 1;
     render_clear();
-    glBeginQuery(GL_SAMPLES_PASSED, query);
     draw_game_view();
-    glEndQuery(GL_SAMPLES_PASSED);
-    drawn.surfaces = surfaces_drawn - before;
+    count_fragments = 0;
+    drawn.surfaces = surfaces_drawn - surfaces;
+    drawn.fragments = fragments_drawn - fragments;
     cell_culling = 1;
-    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &drawn.fragments);
     drawn.hash = hash_of_back_buffer();
     return drawn;
 }
@@ -92,14 +90,21 @@ void frame_shown(int64_t frame) {
     if (game_mode == MODE_GAME) {
         cells = draw_again(1);
         frustum = draw_again(0);
+        if (cells.hash != frustum.hash && !pictures.empty()) {
+            const int w = glutGet(GLUT_WINDOW_WIDTH), h = glutGet(GLUT_WINDOW_HEIGHT);
+            const std::string name = pictures + "/frame_" + std::to_string(frame);
+            save_frame(name + "_frustum.ppm", w, h);
+            draw_again(1);
+            save_frame(name + "_cells.ppm", w, h);
+        }
     } else {
         cells.hash = frustum.hash = hash_of_back_buffer();
     }
-    std::printf("frame %lld cells %016llx frustum %016llx surfaces %lld %lld fragments %u %u "
+    std::printf("frame %lld cells %016llx frustum %016llx surfaces %lld %lld fragments %lld %lld "
                 "cell %s\n",
                 (long long)frame, (unsigned long long)cells.hash, (unsigned long long)frustum.hash,
-                (long long)cells.surfaces, (long long)frustum.surfaces, cells.fragments,
-                frustum.fragments, eye_cell());
+                (long long)cells.surfaces, (long long)frustum.surfaces, (long long)cells.fragments,
+                (long long)frustum.fragments, eye_cell());
 }
 
 } // namespace
@@ -115,8 +120,10 @@ int main(int argc, char** argv) {
     }
     every = std::max(1LL, std::atoll(argv[2]));
     bool mipmaps = false;
-    for (int i = 3; i < argc; ++i)
+    for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "-mipmaps") == 0) mipmaps = true;
+        if (std::strcmp(argv[i], "-pictures") == 0 && i + 1 < argc) pictures = argv[++i];
+    }
     Demo demo;
     if (!load_demo(argv[1], demo, error)) {
         std::fprintf(stderr, "ERROR: %s\n", error.c_str());
