@@ -295,7 +295,9 @@ void draw_scene(const Scene& scene) {
     // With the cells, what lies in the cells seen hides everything else, but for pixels it leaves
     // uncovered: the hairline gaps where faces of different sizes meet, or a view out of the
     // level. Only when some are left is the rest drawn, in the same order, and the display case's
-    // glass then blends over the same pixels as without the cells.
+    // glass then blends over the same pixels as without the cells. Over the tour about one frame
+    // in fifteen has such pixels (one to six); the surfaces sent fall from 34.8 a frame with the
+    // frustum test alone to 20.4.
     const bool by_cells = frustum_culling == 1 && !frame_cell_view.everything;
     cell_pass = by_cells ? CellPass::SEEN : CellPass::ALL;
     begin_counting();
