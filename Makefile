@@ -56,10 +56,13 @@ fuzz: install
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# BENCH_EARLIER: an earlier build's folder, whose timedemo runs in turn with this one's.
+BENCH_ROUNDS ?= 2
+BENCH_EARLIER ?=
 bench: build
 	@cd $(BUILD) && for b in bench/*; do [ -x "$$b" ] && echo "== $$b" && bash $(CURDIR)/scripts/with-xvfb.sh "./$$b"; done; true
-	@echo "== timedemo of the tour, 1024x768"
-	@bash scripts/timedemo-table.sh $(BUILD)
+	@echo "== timedemo of the tour, 1024x768: culling off and with the cells, alternated"
+	@bash scripts/culling-bench.sh $(BUILD) $(BENCH_ROUNDS) $(BENCH_EARLIER)
 	@echo "== light of the tour, every 10th frame at 1024x768"
 	@bash scripts/tour-light.sh $(BUILD) 10
 

@@ -101,6 +101,11 @@ const Requirement requirements[] = {
     {"glDeleteBuffersARB", 1, 5, "glDeleteBuffers", "GL_ARB_vertex_buffer_object",
      "glDeleteBuffersARB"},
     {"glBlendColor", 1, 4, "glBlendColor", "GL_EXT_blend_color", "glBlendColorEXT"},
+    {"glGenQueriesARB", 1, 5, "glGenQueries", "GL_ARB_occlusion_query", "glGenQueriesARB"},
+    {"glBeginQueryARB", 1, 5, "glBeginQuery", "GL_ARB_occlusion_query", "glBeginQueryARB"},
+    {"glEndQueryARB", 1, 5, "glEndQuery", "GL_ARB_occlusion_query", "glEndQueryARB"},
+    {"glGetQueryObjectuivARB", 1, 5, "glGetQueryObjectuiv", "GL_ARB_occlusion_query",
+     "glGetQueryObjectuivARB"},
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/play/monsters.h"
 #include "game/play/movement.h"
 #include "game/play/weapons.h"
+#include "game/render/cells.h"
 #include "game/world/models.h"
 #include "game/world/scene.h"
 
@@ -181,6 +182,7 @@ void build_level_scene() {
 
 void build_level_with(bool lightmaps) {
     build_level_scene();
+    build_level_cells();
     const GLenum lights[5] = {GL_LIGHT0, GL_LIGHT1, GL_LIGHT2, GL_LIGHT3, GL_LIGHT4};
     scene_build_gl(lights, lightmaps ? 5 : -1);
 }
@@ -195,5 +197,7 @@ void reset_level() {
     scene.items = {};
     scene.props = {};
     scene.retired = {};
+    // The cells belong to the level: until the next build everything is drawn.
+    level_cell_map = {};
     release_inventories();
 }

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+struct CellBox;
 
 // One row of the surface table: the arguments of surface_init (always the room cube, rotation 0).
 struct SurfaceRow {
@@ -17,6 +20,12 @@ struct SurfaceRow {
 constexpr int LEVEL_SURFACE_COUNT = 200;
 extern const SurfaceRow LEVEL_SURFACES[LEVEL_SURFACE_COUNT];
 
+// The boxes of open space the level is divided into, for the visibility of its rooms.
+extern const std::vector<CellBox> LEVEL_CELLS;
+
+// The level's cells and their openings, from the surfaces in the scene, into level_cell_map.
+void build_level_cells();
+
 // Builds the hero and every object of the level into the global scene, computing or loading each
 // surface's lightmap before its display lists. Needs a current GL context and the texture names.
 void build_level();
@@ -29,7 +38,8 @@ void build_level_with(bool lightmaps);
 // in the scene, with no display list, buffer or lightmap.
 void build_level_scene();
 
-// Moves every weapon of weapon_list back to the origin and empties the scene's lists. The GL
+// Moves every weapon of weapon_list back to the origin, empties the scene's lists and forgets the
+// level's cells. The GL
 // objects of the removed objects are not touched (scene_release_gl deletes them first); object
 // ids keep counting.
 void reset_level();

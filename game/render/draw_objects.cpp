@@ -2,8 +2,10 @@
 #include "game/render/draw_objects.h"
 
 #include "game/image/textures.h"
+#include "game/render/cells.h"
 #include "game/render/draw_paths.h"
 #include "game/render/frustum.h"
+#include "game/render/gl_entry_points.h"
 #include "game/render/render_state.h"
 #include "game/render/transparency.h"
 #include "game/world/weapon.h"
@@ -17,11 +19,21 @@
 
 namespace {
 
+// Which objects the cells let through while the scene is drawn: those in the cells seen, those in
+// the others (drawn only where the first left pixels uncovered), or all.
+enum class CellPass { SEEN, HIDDEN, ALL };
+CellPass cell_pass = CellPass::ALL;
+
+bool cells_keep(bool seen) {
+    return cell_pass == CellPass::ALL || seen == (cell_pass == CellPass::SEEN);
+}
+
 bool culled_by_sphere(const WorldObject& object) {
     return frustum_culling == 1 &&
-           !sphere_visible(object.position.x + object.bound_center.x,
-                           object.position.y + object.bound_center.y,
-                           object.position.z + object.bound_center.z, object.bound_radius);
+           (!sphere_visible(object.position.x + object.bound_center.x,
+                            object.position.y + object.bound_center.y,
+                            object.position.z + object.bound_center.z, object.bound_radius) ||
+            !cells_keep(object_seen(object)));
 }
 
 void rotate_yxz(const Vec3& rotation) {
@@ -95,8 +107,8 @@ bool culling_back_faces() {
 // Surfaces are opaque and do not overlap one another, so their order does not change the picture;
 // nearest first lets the depth test reject what lies behind before it is textured. Those the
 // GL would cull as back faces are not sent at all.
-void draw_surfaces_nearest_first(const std::vector<Surface>& surfaces) {
-    static std::vector<std::pair<float, uint32_t>> order;
+void order_surfaces_nearest_first(const std::vector<Surface>& surfaces,
+                                  std::vector<std::pair<float, uint32_t>>& order) {
     order.clear();
     const Vec3 eye = eye_position();
     const bool skip_back_faces = culling_back_faces();
@@ -104,8 +116,67 @@ void draw_surfaces_nearest_first(const std::vector<Surface>& surfaces) {
         if (!skip_back_faces || !faces_away(surfaces[i], eye))
             order.push_back({squared_distance(surfaces[i], eye), i});
     std::sort(order.begin(), order.end());
-    for (const auto& [distance, i] : order)
-        draw_surface(surfaces[i]);
+}
+
+// With count_fragments on, the fragments that pass the depth test between the two calls are
+// added to fragments_drawn (an occlusion query, waited for).
+GLuint fragment_query() {
+    static GLuint query = 0;
+    if (query == 0) gl_entry_points.glGenQueriesARB(1, &query);
+    return query;
+}
+
+void begin_counting() {
+    if (count_fragments == 1 && fragment_query() != 0)
+        gl_entry_points.glBeginQueryARB(GL_SAMPLES_PASSED_ARB, fragment_query());
+}
+
+void end_counting() {
+    if (count_fragments != 1 || fragment_query() == 0) return;
+    gl_entry_points.glEndQueryARB(GL_SAMPLES_PASSED_ARB);
+    GLuint samples = 0;
+    gl_entry_points.glGetQueryObjectuivARB(fragment_query(), GL_QUERY_RESULT_ARB, &samples);
+    fragments_drawn += samples;
+}
+
+// Has the depth buffer kept its cleared value anywhere? A screen-filling quad at the far end of the
+// depth range, tested but not written, counted by an occlusion query. Without queries: yes.
+bool depth_left_clear() {
+    static GLuint query = 0;
+    if (query == 0) gl_entry_points.glGenQueriesARB(1, &query);
+    if (query == 0) return true;
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT |
+                 GL_VIEWPORT_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthRange(1.0, 1.0);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    gl_entry_points.glBeginQueryARB(GL_SAMPLES_PASSED_ARB, query);
+    glBegin(GL_QUADS);
+    glVertex2f(-1.0f, -1.0f);
+    glVertex2f(1.0f, -1.0f);
+    glVertex2f(1.0f, 1.0f);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+    gl_entry_points.glEndQueryARB(GL_SAMPLES_PASSED_ARB);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+    GLuint samples = 1;
+    gl_entry_points.glGetQueryObjectuivARB(query, GL_QUERY_RESULT_ARB, &samples);
+    return samples > 0;
 }
 
 } // namespace
@@ -119,7 +190,9 @@ void draw_item(const Item& item) {
 }
 
 void draw_surface(const Surface& surface) {
-    if (frustum_culling == 1 && !quad_visible(surface)) return;
+    if (frustum_culling == 1 && (!quad_visible(surface) || !cells_keep(surface_seen(surface))))
+        return;
+    ++surfaces_drawn;
     glPushMatrix();
     draw_with_path(surface);
     glPopMatrix();
@@ -209,15 +282,40 @@ void draw_figure_parts(const Figure& figure, int mode) {
 }
 
 void draw_scene(const Scene& scene) {
-    for (const Item& item : scene.items)
-        draw_item(item);
-    for (const Monster& figure : scene.figures)
-        draw_figure(figure);
-    draw_surfaces_nearest_first(scene.surfaces);
+    static std::vector<std::pair<float, uint32_t>> order;
+    order_surfaces_nearest_first(scene.surfaces, order);
+    auto draw_opaque = [&] {
+        for (const Item& item : scene.items)
+            draw_item(item);
+        for (const Monster& figure : scene.figures)
+            draw_figure(figure);
+        for (const auto& [distance, i] : order)
+            draw_surface(scene.surfaces[i]);
+    };
+    // With the cells, what lies in the cells seen hides everything else, but for pixels it leaves
+    // uncovered: the hairline gaps where faces of different sizes meet, or a view out of the
+    // level. Only when some are left is the rest drawn, in the same order, and the display case's
+    // glass then blends over the same pixels as without the cells. Over the tour about one frame
+    // in fifteen has such pixels (one to six); the surfaces sent fall from 34.8 a frame with the
+    // frustum test alone to 20.4.
+    const bool by_cells = frustum_culling == 1 && !frame_cell_view.everything;
+    cell_pass = by_cells ? CellPass::SEEN : CellPass::ALL;
+    begin_counting();
+    draw_opaque();
+    end_counting();
+    const bool left_clear = by_cells && depth_left_clear();
+    begin_counting();
+    if (left_clear) {
+        cell_pass = CellPass::HIDDEN;
+        draw_opaque();
+        cell_pass = CellPass::ALL;
+    }
     for (const Weapon* weapon : weapon_list) {
         if (!weapon) break;
         if (weapon->visible == 1 && carry_state(*weapon) == 0) draw_item(*weapon);
     }
     for (const Prop& prop : scene.props)
         draw_prop(prop);
+    end_counting();
+    cell_pass = CellPass::ALL;
 }

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "game/render/frustum.h"
 
+#include "game/render/cells.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
 
 float frustum_planes[6][4] = {};
 
-void frustum_from_matrices(const float projection[16], const float modelview[16],
-                           float planes[6][4]) {
-    float clip[16];
+namespace {
+
+void clip_matrix(const float projection[16], const float modelview[16], float clip[16]) {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) {
             float sum = 0.0f;
@@ -17,6 +19,14 @@ void frustum_from_matrices(const float projection[16], const float modelview[16]
                 sum += modelview[4 * c + k] * projection[4 * k + r];
             clip[4 * c + r] = sum;
         }
+}
+
+} // namespace
+
+void frustum_from_matrices(const float projection[16], const float modelview[16],
+                           float planes[6][4]) {
+    float clip[16];
+    clip_matrix(projection, modelview, clip);
     auto row = [&](int i, int column) { return clip[4 * column + i]; };
     // Each plane is row 3 plus or minus one of rows 0 (x), 1 (y), 2 (z).
     const int source_row[6] = {0, 0, 1, 1, 2, 2};
@@ -36,6 +46,16 @@ void extract_frustum() {
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     frustum_from_matrices(projection, modelview, frustum_planes);
+    frame_cell_view = {};
+    if (cell_culling != 1 || level_cell_map.cells.empty()) return;
+    float clip[16];
+    clip_matrix(projection, modelview, clip);
+    // The eye of a rotation and a translation: minus the translation turned back.
+    const float* m = modelview;
+    const Vec3 eye{-(m[0] * m[12] + m[1] * m[13] + m[2] * m[14]),
+                   -(m[4] * m[12] + m[5] * m[13] + m[6] * m[14]),
+                   -(m[8] * m[12] + m[9] * m[13] + m[10] * m[14])};
+    frame_cell_view = view_cells(level_cell_map, eye, clip);
 }
 
 bool sphere_visible(float x, float y, float z, float radius) {

@@ -18,6 +18,10 @@ struct GlEntryPoints {
     void (*glBufferDataARB)(GLenum target, std::ptrdiff_t size, const void* data, GLenum usage);
     void (*glDeleteBuffersARB)(GLsizei n, const GLuint* buffers);
     void (*glBlendColor)(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);
+    void (*glGenQueriesARB)(GLsizei n, GLuint* ids);
+    void (*glBeginQueryARB)(GLenum target, GLuint id);
+    void (*glEndQueryARB)(GLenum target);
+    void (*glGetQueryObjectuivARB)(GLuint id, GLenum pname, GLuint* params);
     int (*wglGetSwapIntervalEXT)();
     int (*wglSwapIntervalEXT)(int interval);
 };

@@ -9,6 +9,9 @@ int32_t mipmapping = 0;
 int32_t render_path = 0;
 int32_t use_display_lists = 0;
 int32_t frustum_culling = 0;
+int64_t surfaces_drawn = 0;
+int32_t count_fragments = 0;
+int64_t fragments_drawn = 0;
 int32_t transparency_off = 0;
 int32_t lightmap_mode = 0;
 

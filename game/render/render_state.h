@@ -26,6 +26,13 @@ extern int32_t frustum_culling;
 extern int32_t transparency_off;
 extern int32_t lightmap_mode;
 
+// Surfaces sent to the GL since the counter was last cleared (the timedemo's figures), and, while
+// count_fragments is 1, the fragments of the world that passed the depth test (counting waits for
+// the GL twice a frame: for measuring runs only).
+extern int64_t surfaces_drawn;
+extern int32_t count_fragments;
+extern int64_t fragments_drawn;
+
 // lightmap_mode values
 constexpr int32_t LIGHTMAPS_ON = 0;
 constexpr int32_t LIGHTMAPS_PURE = 1;

@@ -5,6 +5,7 @@
 #include "game/overlay/menu.h"
 #include "game/overlay/screens.h"
 #include "game/render/buffers.h"
+#include "game/render/cells.h"
 #include "game/render/render_state.h"
 #include "game/shell/comfort.h"
 #include "game/shell/config.h"
@@ -66,6 +67,11 @@ int main(int argc, char** argv) {
         render_path = demo_options.render_path;
         use_display_lists = demo_options.display_lists;
         if (render_path == DRAW_BUFFERS) scene_create_buffers(scene);
+    }
+    // Culling chosen on the command line: F8's frustum test, with or without the cells.
+    if (demo_options.culling >= 0) {
+        frustum_culling = demo_options.culling > 0 ? 1 : 0;
+        cell_culling = demo_options.culling == 2 ? 1 : 0;
     }
     show_screen(SCREEN_MAIN);
     set_game_mode(MODE_MENU);

@@ -18,6 +18,7 @@ bool answer_help_or_version(int argc, char** argv) {
             std::printf(
                 "usage: durnhold [-record FILE | -playdemo FILE | -timedemo FILE]\n"
                 "                [-renderpath arrays|immediate|buffers|lists]\n"
+                "                [-culling off|frustum|cells]\n"
                 "       durnhold --help | --version\n"
                 "\n"
                 "A first-person dungeon game: walk the labyrinth, fight its monsters and rescue\n"
@@ -28,6 +29,8 @@ bool answer_help_or_version(int argc, char** argv) {
                 "  -playdemo FILE    replay FILE at its pace, print one summary line, exit\n"
                 "  -timedemo FILE    replay FILE as fast as possible and print frame times\n"
                 "  -renderpath PATH  the render path to start with (F6 and F7 change it)\n"
+                "  -culling KIND     start with culling off, by the view frustum, or by the\n"
+                "                    frustum and the rooms in sight (F8 switches it)\n"
                 "\n"
                 "The configuration is dnh_config.cfg in the working directory, else\n"
                 "$XDG_CONFIG_HOME/durnhold/dnh_config.cfg, else the installed default.\n"

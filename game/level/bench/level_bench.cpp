@@ -7,6 +7,7 @@
 #include "game/level/level.h"
 #include "game/play/movement.h"
 #include "game/play/tick.h"
+#include "game/render/cells.h"
 #include "game/world/scene.h"
 #include "platform/help_option.h"
 
@@ -41,6 +42,15 @@ int main(int argc, char** argv) {
     }
     std::printf("build_level without lightmaps: %.2f ms per build (%d builds)\n",
                 seconds_since(t0) * 1000 / BUILDS, BUILDS);
+
+    // The cells' openings, worked out from the surfaces at every build.
+    constexpr int CELL_MAPS = 200;
+    t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < CELL_MAPS; ++i)
+        build_level_cells();
+    std::printf("build_level_cells: %.3f ms per build (%zu cells, %zu openings, %d builds)\n",
+                seconds_since(t0) * 1000 / CELL_MAPS, level_cell_map.cells.size(),
+                level_cell_map.portals.size(), CELL_MAPS);
 
     for (int run = 1; run <= 2; ++run) {
         reset_level();

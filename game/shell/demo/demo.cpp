@@ -64,8 +64,8 @@ double median_of(std::vector<double> v, double q) {
 bool parse_demo_options(int argc, char** argv, DemoOptions& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool takes_value =
-            arg == "-record" || arg == "-playdemo" || arg == "-timedemo" || arg == "-renderpath";
+        const bool takes_value = arg == "-record" || arg == "-playdemo" || arg == "-timedemo" ||
+                                 arg == "-renderpath" || arg == "-culling";
         // Whatever GLUT left and is not ours is ignored, as the game always did.
         if (!takes_value) continue;
         if (i + 1 >= argc) {
@@ -86,6 +86,14 @@ bool parse_demo_options(int argc, char** argv, DemoOptions& o, std::string& erro
             const int index = static_cast<int>(at - std::begin(paths));
             o.render_path = index == 3 ? DRAW_VERTEX_ARRAYS : index;
             o.display_lists = index == 3 ? 1 : 0;
+        } else if (arg == "-culling") {
+            const char* kinds[] = {"off", "frustum", "cells"};
+            const auto at = std::find(std::begin(kinds), std::end(kinds), value);
+            if (at == std::end(kinds)) {
+                error = "unknown culling \"" + value + "\" (off, frustum or cells)";
+                return false;
+            }
+            o.culling = static_cast<int>(at - std::begin(kinds));
         } else {
             o.play = value;
             o.timed = arg == "-timedemo";
@@ -256,6 +264,7 @@ void play_demo(const Demo& demo, bool timed) {
     const Clock::time_point started = Clock::now();
     Clock::time_point last_frame = started;
     std::vector<double> frame_ms;
+    surfaces_drawn = 0;
     for (DemoEvent e : demo.events) {
         if (e.type == DEMO_KEY && e.a == KEY_ESCAPE && e.b == 1 && escape_ends_the_game())
             break; // the recording ended
@@ -298,7 +307,11 @@ void play_demo(const Demo& demo, bool timed) {
         line << "timedemo: " << frame_ms.size() << " frames in " << seconds << " seconds, "
              << (seconds > 0 ? static_cast<double>(frame_ms.size()) / seconds : 0.0)
              << " frames per second, median " << median_of(frame_ms, 0.5) << " ms, 99th percentile "
-             << median_of(frame_ms, 0.99) << " ms";
+             << median_of(frame_ms, 0.99) << " ms, "
+             << (frame_ms.empty()
+                     ? 0.0
+                     : static_cast<double>(surfaces_drawn) / static_cast<double>(frame_ms.size()))
+             << " surfaces per frame";
         std::cout << line.str() << '\n';
     }
     std::cout.flush();

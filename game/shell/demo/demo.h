@@ -16,9 +16,11 @@ struct DemoOptions {
     bool timed = false;     // -timedemo
     int render_path = -1;   // -renderpath arrays|immediate|buffers|lists
     int display_lists = -1; // 1 for "lists"
+    int culling = -1;       // -culling off|frustum|cells: 0, 1, 2
 };
 
-// False with a one-line message for an option without its value or an unknown render path;
+// False with a one-line message for an option without its value, an unknown render path or
+// culling;
 // arguments that are not these options are ignored.
 bool parse_demo_options(int argc, char** argv, DemoOptions& options, std::string& error);
 
