@@ -178,9 +178,10 @@ uint32_t add_sample(int slot, SampleData&& data, unsigned mode, bool stream_owne
     sample->mode = (mode & ~layout) | (sample->data.bits == 8 ? ZVOICE_8BITS : ZVOICE_16BITS) |
                    (sample->data.channels == 1 ? ZVOICE_MONO : ZVOICE_STEREO);
     sample->stream_owned = stream_owned;
-    // Short samples loaded after Init (the game's effects) are converted to the mix rate now, so
-    // their first play costs the caller nothing; long ones wait until they are played, if ever.
-    if (s.initialised && !stream_owned &&
+    // Short samples that the caller means to play (the game's effects, loaded after Init) are
+    // converted to the mix rate now, so their first play costs nothing; the rest wait until they
+    // are played, if ever: a builder that only reads its samples converts none.
+    if (s.initialised && !stream_owned && (mode & ZVOICE_PREPARE) &&
         uint64_t(sample->data.frames) <=
             uint64_t(EAGER_CONVERT_SECONDS) * uint64_t(sample->data.rate))
         make_mix_source(*sample, s.mixer->rate());
@@ -418,6 +419,13 @@ int ZVOICE_Sample_Unlock(ZVOICE_SAMPLE handle, void* ptr1, void* ptr2, unsigned 
         const uint8_t* begin = sample->data.bytes.data();
         if (p < begin || p >= begin + sample->data.bytes.size())
             return fail(ZVOICE_ERR_INVALID_PARAM, 0);
+        // The caller may have changed the data (the game scales its effects' volume so): a copy
+        // made for the mixer is made again from it. Voices that play the old copy keep it to
+        // their end; when memory runs out the copy is made on the next play instead.
+        if (sample->mix) {
+            sample->mix.reset();
+            if (state().initialised) make_mix_source(*sample, state().mixer->rate());
+        }
         return 1;
     });
 }

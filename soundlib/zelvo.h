@@ -27,6 +27,7 @@ typedef uint32_t ZVOICE_STREAM;
 typedef uint32_t ZTUNE_SONG;
 
 /* Mode word bits of a sample. Other bits are passed through untouched. */
+#define ZVOICE_PREPARE 0x01 /* at load: made ready for the mixer now (see ZVOICE_Sample_Load) */
 #define ZVOICE_8BITS 0x08
 #define ZVOICE_16BITS 0x10
 #define ZVOICE_MONO 0x20
@@ -97,6 +98,10 @@ ZELVO_API void ZVOICE_Close(void);
  * holding a complete sound file (0, 0 = the whole file). 8-bit sources keep 8 bits, all others
  * decode to 16 bits; files with more than two channels are folded into stereo. The mode word
  * keeps the caller's bits other than the width and channel bits. Works before ZVOICE_Init too.
+ * A sample is converted to the mixer's rate when it is first played; with ZVOICE_PREPARE in mode,
+ * a sample of up to ten seconds loaded after ZVOICE_Init is converted at once instead, so that
+ * its first play costs the caller nothing. A program that only reads samples (a bank builder)
+ * leaves the bit out and pays for no conversion.
  * A slot that already holds a sample gets the new one and the old one is freed.
  * Returns the sample's handle, or 0: ZVOICE_ERR_INVALID_PARAM (no file name, a negative offset
  * or length, a slot outside -1..ZVOICE_MAX_SLOTS-1), ZVOICE_ERR_MEMORY (also: every slot taken),
@@ -144,8 +149,9 @@ ZELVO_API int ZVOICE_Sample_GetLoopPoints(ZVOICE_SAMPLE sample, int* loop_start,
  * lives. */
 ZELVO_API int ZVOICE_Sample_Lock(ZVOICE_SAMPLE sample, int offset, int length, void** ptr1,
                                  void** ptr2, unsigned int* len1, unsigned int* len2);
-/* Ends a ZVOICE_Sample_Lock. Returns 1, or 0 with ZVOICE_ERR_INVALID_PARAM when ptr1 is not
- * inside the sample's data.
+/* Ends a ZVOICE_Sample_Lock: what the caller wrote into the data is what later plays of the
+ * sample sound (voices already playing keep the sound they started with). Returns 1, or 0 with
+ * ZVOICE_ERR_INVALID_PARAM when ptr1 is not inside the sample's data.
  * Threads: under the library's lock. */
 ZELVO_API int ZVOICE_Sample_Unlock(ZVOICE_SAMPLE sample, void* ptr1, void* ptr2, unsigned int len1,
                                    unsigned int len2);
