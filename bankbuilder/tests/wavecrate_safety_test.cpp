@@ -354,11 +354,16 @@ TEST_F(Safety, KilledBuildNeverLeavesABankThatLooksCompleteButIsNot) {
 
         // Each output is the previous one or the complete new one. A kill in the instant
         // between naming a finished output and renaming it may leave that complete file under
-        // its hidden temporary name; nothing else may be there.
+        // its hidden temporary name; besides it only the set's lock file may be there (the next
+        // build takes it).
         auto now = snapshot(out);
         for (auto it = now.begin(); it != now.end();) {
             if (it->first[0] != '.') {
                 ++it;
+                continue;
+            }
+            if (it->first == ".bank.wvc.lock") {
+                it = now.erase(it);
                 continue;
             }
             bool finished =
