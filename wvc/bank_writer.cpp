@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -848,16 +847,9 @@ bool put_outputs_in_place(BankFiles& files) {
     }
     for (const Output& o : outputs)
         close_quietly(*o.file);
-    // A test may end the process here, before rename N (from 1) or after the last (N past it).
-    static const int kill_before = [] {
-        const char* at = std::getenv("WAVECRATE_TEST_KILL_AT_RENAME");
-        return at ? std::atoi(at) : 0;
-    }();
     if (files.replaced_pages.joinable()) files.replaced_pages.join();
-    int renames = 0;
     for (const Output& o : outputs) {
         if (!files.failed_path.empty()) break;
-        if (++renames == kill_before) ::raise(SIGKILL);
         if (!put_in_place(*o.temp, *o.path)) {
             files.failed_path = *o.path;
             files.failed_errno = errno;
@@ -865,7 +857,6 @@ bool put_outputs_in_place(BankFiles& files) {
             o.temp->clear();
         }
     }
-    if (files.failed_path.empty() && renames + 1 == kill_before) ::raise(SIGKILL);
     return files.failed_path.empty();
 }
 
