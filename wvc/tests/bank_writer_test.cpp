@@ -154,9 +154,9 @@ WvcFileHeader file_header(int samples, int headers, int data, uint32_t flags = 0
     return h;
 }
 
-// A file's CRC-32 is taken through a mapping: across its stretches, of a part, never past the
-// file's end, and a mapping cut short fails the read instead of ending the program.
-TEST(BankLayout, FileCrcThroughAMapping) {
+// A file's CRC-32 is taken across its stretches, of a part, never past the file's end, and a file
+// cut short fails the read.
+TEST(BankLayout, FileCrcAcrossStretchesAndOfAFileCutShort) {
     wc_test::TempDir tmp;
     const std::string path = tmp / "data";
     std::vector<uint8_t> bytes((5 << 20) + 123);
@@ -175,21 +175,11 @@ TEST(BankLayout, FileCrcThroughAMapping) {
     uint32_t crc = 0;
     EXPECT_FALSE(wvc_file_crc32(fd, bytes.size() + 1, crc));
 
-    // Mapped past the end, as a file cut short after it was mapped is.
-    const long page = ::sysconf(_SC_PAGESIZE);
-    ASSERT_EQ(::truncate(path.c_str(), page), 0);
-    auto* map = static_cast<const uint8_t*>(
-        ::mmap(nullptr, size_t(3 * page), PROT_READ, MAP_SHARED, fd, 0));
-    ASSERT_NE(map, MAP_FAILED);
-    crc = 77;
-    EXPECT_FALSE(wvc_mapped_crc32(map, size_t(3 * page), crc));
-    EXPECT_EQ(crc, 77u);
-    EXPECT_TRUE(wvc_mapped_crc32(map, size_t(page), crc));
-    EXPECT_EQ(crc, wvc_crc32(bytes.data(), size_t(page), 77));
-    // A fault outside a guarded read still ends the program (by the signal, or as a sanitizer
-    // that handled it before ends it).
-    EXPECT_DEATH(std::printf("%d", map[2 * page]), "");
-    ::munmap(const_cast<uint8_t*>(map), size_t(3 * page));
+    // Cut short, as a cache entry another process truncates: no CRC is claimed for it.
+    ASSERT_EQ(::truncate(path.c_str(), 1000), 0);
+    EXPECT_FALSE(wvc_file_crc32(fd, 4 << 20, crc));
+    EXPECT_TRUE(wvc_file_crc32(fd, 1000, crc));
+    EXPECT_EQ(crc, wvc_crc32(bytes.data(), 1000));
     ::close(fd);
 }
 
