@@ -20,7 +20,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <shared_mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -79,18 +78,10 @@ class LoadedSample {
   public:
     explicit LoadedSample(const std::string& path)
         : sample_(ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0)) {}
-    // Loads path; on failure sets failure to the reason. Loads run side by side, but the
-    // library's error code is one for the whole process: a load that failed is made again
-    // alone, and its code read before any other load can set it.
-    LoadedSample(const std::string& path, std::string& failure) : sample_(0) {
-        static std::shared_mutex loading;
-        {
-            std::shared_lock side_by_side(loading);
-            sample_ = ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0);
-        }
-        if (sample_) return;
-        std::lock_guard alone(loading);
-        sample_ = ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0);
+    // Loads path; on failure sets failure to the reason (the library's error code is the
+    // thread's own: the loads on other workers leave it alone).
+    LoadedSample(const std::string& path, std::string& failure)
+        : sample_(ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0)) {
         if (!sample_) failure = load_failure_text(path);
     }
     ~LoadedSample() {
@@ -111,6 +102,7 @@ class LoadedSample {
 struct EarlyDecode {
     std::string path;
     std::unique_ptr<LoadedSample> sample;
+    std::string failure; // why it did not load
     std::thread thread;
     std::mutex taking;
 
@@ -121,18 +113,23 @@ struct EarlyDecode {
         try {
             // On another core than the digest's from the start.
             thread = start_thread_beside([this, source] {
-                std::string failure; // a failed load is made again by its worker
-                sample = std::make_unique<LoadedSample>(source, failure);
+                try {
+                    sample = std::make_unique<LoadedSample>(source, failure);
+                } catch (...) { // no memory for it: its worker loads it
+                    sample.reset();
+                }
             });
             path = source;
-        } catch (const std::system_error&) {
+        } catch (...) { // no thread to be had: the worker loads it
         }
     }
-    // The sample decoded from source, once; null when there is none.
-    std::unique_ptr<LoadedSample> take(const std::string& source) {
+    // The sample decoded from source, once, with why it did not load in why_not; null when
+    // there is none.
+    std::unique_ptr<LoadedSample> take(const std::string& source, std::string& why_not) {
         if (source != path) return nullptr;
         std::lock_guard lock(taking);
         if (thread.joinable()) thread.join();
+        why_not = failure;
         return std::move(sample);
     }
 };
@@ -559,8 +556,12 @@ Prepared prepare(const Conversion& c, const std::string& path,
         }
         p = Prepared{};
     }
-    std::unique_ptr<LoadedSample> sample = c.early ? c.early->take(path) : nullptr;
-    if (!sample || !*sample) sample = std::make_unique<LoadedSample>(path, p.load_failure);
+    std::string early_failure;
+    std::unique_ptr<LoadedSample> sample = c.early ? c.early->take(path, early_failure) : nullptr;
+    if (!sample)
+        sample = std::make_unique<LoadedSample>(path, p.load_failure);
+    else if (!*sample)
+        p.load_failure = early_failure;
     if (!*sample) return p;
     // A source that changed since its digest was taken was decoded from other bytes: what is
     // made of it is neither kept under that digest nor recorded with it.

@@ -2,8 +2,8 @@
 /* The sound library's C interface, shared by the game and the bank builder.
  * Handles are opaque 32-bit values; 0 means failure, and every failing call sets the code
  * that ZVOICE_GetError returns. Calls may come from several threads: each is made whole under
- * the library's lock, except that ZVOICE_Sample_Load decodes its file outside it, so that loads
- * run side by side. The error code is one for the whole process. No call lets a C++
+ * the library's lock, except that samples, streams and songs decode their files outside it, so
+ * that loads run side by side. The error code is the calling thread's own. No call lets a C++
  * exception out: a call that runs out of memory fails with ZVOICE_ERR_MEMORY, and one that the
  * system refuses something else (a thread, a lock) or whose decoder faults fails with the code
  * its comment names for that. */
@@ -80,13 +80,13 @@ ZELVO_API float ZVOICE_GetVersion(void);
  * Threads: under the library's lock; starts the output's thread, which mixes from then on. */
 ZELVO_API int ZVOICE_Init(int mix_rate, int max_channels, unsigned int flags);
 /* The code of the last failure (ZVOICE_ERR_NONE after a successful ZVOICE_Init). Cannot fail.
- * Threads: any thread; the code is one for the whole process, so a failure on another thread
- * replaces it. */
+ * Threads: any thread; the code is the calling thread's: a failure on another thread leaves it
+ * as it was. */
 ZELVO_API int ZVOICE_GetError(void);
 /* The last failure in words where a file was at fault ("\"x.wav\": a named pipe, not a regular
  * file"), else ""; the text stays until the next failure. Cannot fail.
- * Threads: any thread; the pointer is the calling thread's and valid until its next call of this
- * function. */
+ * Threads: any thread; the text is the calling thread's, and the pointer valid until that
+ * thread's next failing call. */
 ZELVO_API const char* ZVOICE_GetErrorText(void);
 /* Stops every sound and frees every sample, stream and song; their handles become invalid.
  * Returns nothing. On failure it sets ZVOICE_ERR_UNINITIALIZED without ZVOICE_Init,
@@ -163,7 +163,8 @@ ZELVO_API void ZVOICE_Sample_Free(ZVOICE_SAMPLE sample);
 
 /* A stream decodes its file like ZVOICE_Sample_Load, and fails as it does (returning 0); its
  * sample belongs to the stream and is freed by ZVOICE_Stream_Close. Returns the stream's handle.
- * Threads: decodes on the calling thread under the library's lock (other calls wait). */
+ * Threads: decodes on the calling thread outside the library's lock, as ZVOICE_Sample_Load does;
+ * the stream is taken in under the lock. */
 ZELVO_API ZVOICE_STREAM ZVOICE_Stream_Open(const char* file, unsigned int mode, int offset,
                                            int length);
 /* The stream's sample, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown stream.
@@ -181,8 +182,10 @@ ZELVO_API int ZVOICE_Stream_Close(ZVOICE_STREAM stream);
  * name), ZVOICE_ERR_FILE_NOT_FOUND, ZVOICE_ERR_NOT_A_FILE, ZVOICE_ERR_FILE_FORMAT,
  * ZVOICE_ERR_FILE_LOAD (also: a decoder fault, or a MIDI file the synthesiser cannot play within
  * bounded work), ZVOICE_ERR_MEMORY. The song is stopped, at ZTUNE_MAX_VOLUME.
- * Threads: loads on the calling thread under the library's lock (the first song of its kind
- * opens libopenmpt or FluidSynth); the output thread mixes it once it plays. */
+ * ZVOICE_ERR_UNINITIALIZED too when ZVOICE_Close came while the file was decoded.
+ * Threads: decodes on the calling thread outside the library's lock (the first song of its kind
+ * opens libopenmpt or FluidSynth), and takes the song in under it; the output thread mixes it
+ * once it plays. */
 ZELVO_API ZTUNE_SONG ZTUNE_LoadSong(const char* file);
 /* The song's volume (a fade is a series of these), start from the beginning, and stop. These
  * three return 1, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown song (or a volume outside

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <latch>
+#include <thread>
 
 using namespace zelvo_test;
 
@@ -380,6 +382,36 @@ TEST(SampleErrors, CodeStaysUntilTheNextFailure) {
     ASSERT_NE(s, 0u);
     EXPECT_EQ(ZVOICE_GetError(), ZVOICE_ERR_FILE_NOT_FOUND);
     ZVOICE_Sample_Free(s);
+}
+
+// The code and the words are each thread's own: two threads whose loads fail for different
+// reasons both read their own failure, whichever failed last.
+TEST(SampleErrors, EachThreadReadsItsOwnFailure) {
+    const std::string folder = temp_dir().string();
+    const std::string not_sound = write_bytes("words.wav", std::vector<uint8_t>(64, 'x'));
+    const struct {
+        std::string file;
+        int code;
+    } loads[] = {{"/nonexistent/a.wav", ZVOICE_ERR_FILE_NOT_FOUND},
+                 {folder, ZVOICE_ERR_NOT_A_FILE},
+                 {not_sound, ZVOICE_ERR_FILE_FORMAT}};
+    std::latch all_failed(3);
+    int seen[3] = {};
+    std::string words[3];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 3; ++i)
+        threads.emplace_back([&, i] {
+            EXPECT_EQ(ZVOICE_Sample_Load(ZVOICE_FREE, loads[i].file.c_str(), 0, 0, 0), 0u);
+            all_failed.arrive_and_wait(); // every load has failed before any code is read
+            seen[i] = ZVOICE_GetError();
+            words[i] = ZVOICE_GetErrorText();
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(seen[i], loads[i].code) << loads[i].file;
+    EXPECT_NE(words[1].find("a folder"), std::string::npos) << words[1];
+    EXPECT_EQ(words[0].find("a folder"), std::string::npos) << words[0];
 }
 
 } // namespace
