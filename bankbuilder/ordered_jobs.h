@@ -16,12 +16,12 @@
 #include <utility>
 #include <vector>
 
+#include "bankbuilder/cores.h"
 #include "bankbuilder/threads.h"
 
-// The worker count for a requested one: 0 means every core the machine has.
+// The worker count for a requested one: 0 means every core the process may run on.
 inline int worker_count(int requested) {
-    if (requested > 0) return requested;
-    return std::max(1, int(std::thread::hardware_concurrency()));
+    return requested > 0 ? requested : usable_cores();
 }
 
 // Runs make(i) for i in [0, count) and hands each result to consume(i, result) in order of i,
@@ -29,7 +29,8 @@ inline int worker_count(int requested) {
 // nothing runs on another thread: waiting(i), make(i) and consume(i) come before
 // waiting(i + 1). consume returns false to stop. cancel is read before every consume: once it
 // is seen, no further result is consumed (results made since are dropped). Returns the number
-// of results consumed. An exception from make reaches the caller at that job's turn.
+// of results consumed. An exception from make reaches the caller at that job's turn. Workers
+// the system cannot start leave the pool smaller; never the process ended.
 // While the consumer waits for result i, ahead(i, j, result) is offered the later results j that
 // are ready, in order, until one is not or ahead answers other than go_on. It runs on the calling
 // thread whenever a result comes in, and after a few milliseconds where it answered ask_soon: it
@@ -92,9 +93,17 @@ int run_ordered(int count, int workers, int window, const std::atomic<bool>& can
     };
     std::vector<std::thread> threads;
     threads.reserve(size_t(workers));
-    // Each on a core of its own from the start, the caller's core last.
-    for (int k = 0; k < workers; ++k)
-        threads.push_back(start_thread_beside(worker, k));
+    // Each on a core of its own from the start, the caller's core last. A thread the system
+    // refuses leaves the pool smaller; with none at all the jobs run here, one after the other.
+    for (int k = 0; k < workers; ++k) {
+        try {
+            threads.push_back(start_thread_beside(worker, k));
+        } catch (...) { // std::system_error, or no memory for the thread's start
+            break;
+        }
+    }
+    if (threads.empty())
+        return run_ordered<Result>(count, 1, window, cancel, waiting, make, consume, ahead);
 
     int done = 0;
     std::exception_ptr error;

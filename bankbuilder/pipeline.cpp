@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <dlfcn.h>
 #include <elf.h>
+#include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <link.h>
@@ -17,7 +20,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <shared_mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -25,6 +27,7 @@
 
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/conversion_cache.h"
+#include "bankbuilder/cores.h"
 #include "bankbuilder/depfile.h"
 #include "bankbuilder/encode/encoder_libraries.h"
 #include "bankbuilder/encode/piece_writer.h"
@@ -75,18 +78,10 @@ class LoadedSample {
   public:
     explicit LoadedSample(const std::string& path)
         : sample_(ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0)) {}
-    // Loads path; on failure sets failure to the reason. Loads run side by side, but the
-    // library's error code is one for the whole process: a load that failed is made again
-    // alone, and its code read before any other load can set it.
-    LoadedSample(const std::string& path, std::string& failure) : sample_(0) {
-        static std::shared_mutex loading;
-        {
-            std::shared_lock side_by_side(loading);
-            sample_ = ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0);
-        }
-        if (sample_) return;
-        std::lock_guard alone(loading);
-        sample_ = ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0);
+    // Loads path; on failure sets failure to the reason (the library's error code is the
+    // thread's own: the loads on other workers leave it alone).
+    LoadedSample(const std::string& path, std::string& failure)
+        : sample_(ZVOICE_Sample_Load(-1, path.c_str(), 0, 0, 0)) {
         if (!sample_) failure = load_failure_text(path);
     }
     ~LoadedSample() {
@@ -107,6 +102,7 @@ class LoadedSample {
 struct EarlyDecode {
     std::string path;
     std::unique_ptr<LoadedSample> sample;
+    std::string failure; // why it did not load
     std::thread thread;
     std::mutex taking;
 
@@ -117,18 +113,23 @@ struct EarlyDecode {
         try {
             // On another core than the digest's from the start.
             thread = start_thread_beside([this, source] {
-                std::string failure; // a failed load is made again by its worker
-                sample = std::make_unique<LoadedSample>(source, failure);
+                try {
+                    sample = std::make_unique<LoadedSample>(source, failure);
+                } catch (...) { // no memory for it: its worker loads it
+                    sample.reset();
+                }
             });
             path = source;
-        } catch (const std::system_error&) {
+        } catch (...) { // no thread to be had: the worker loads it
         }
     }
-    // The sample decoded from source, once; null when there is none.
-    std::unique_ptr<LoadedSample> take(const std::string& source) {
+    // The sample decoded from source, once, with why it did not load in why_not; null when
+    // there is none.
+    std::unique_ptr<LoadedSample> take(const std::string& source, std::string& why_not) {
         if (source != path) return nullptr;
         std::lock_guard lock(taking);
         if (thread.joinable()) thread.join();
+        why_not = failure;
         return std::move(sample);
     }
 };
@@ -252,11 +253,15 @@ struct BuildJob {
 };
 
 // Cache entries written behind the bank: a worker hands the bank its coded sample as soon as
-// its CRC-32 is taken, and the copy into the cache runs on a thread of its own meanwhile (a
-// rebuild's changed file then reaches the bank without waiting for it). Finished before the
-// cache is trimmed, and when the build goes.
+// its CRC-32 is taken, and one store thread copies it into the cache meanwhile (a rebuild's
+// changed file then reaches the bank without waiting for it). At most STORES_WAITING entries wait
+// for that thread, each holding its scratch file open: a worker that finds the queue full waits
+// for room. Finished before the cache is trimmed, and when the build goes. Where no thread can
+// be started the entries are stored on the worker, at once.
 class BackgroundStores {
   public:
+    static constexpr size_t STORES_WAITING = 16;
+
     ~BackgroundStores() { finish(); }
 
     // Stores data_size bytes of the file data (a descriptor of its own is kept until then).
@@ -264,47 +269,67 @@ class BackgroundStores {
              std::vector<uint8_t> record, uint32_t data_crc) {
         const int own = ::fcntl(data, F_DUPFD_CLOEXEC, 0);
         if (own < 0) return;
-        auto next =
-            std::make_unique<Store>(cache, key, own, data_size, std::move(record), data_crc);
-        std::lock_guard<std::mutex> lock(mutex_);
-        // The stores that have ended are joined here: an ended thread that is not joined keeps
-        // its stack, and a build of many files would hold one for every file.
-        std::erase_if(stores_, [](const std::unique_ptr<Store>& s) { return bool(s->ended); });
-        try {
-            next->thread = std::jthread([s = next.get()] { s->run(); });
-        } catch (const std::system_error&) {
-            next->run(); // no thread to be had: here and now
-            return;
+        Store next{&cache, key, own, data_size, std::move(record), data_crc};
+        std::unique_lock lock(mutex_);
+        if (!thread_.joinable()) {
+            try {
+                thread_ = std::thread([this] { run(); });
+            } catch (...) { // no thread to be had: here and now
+                lock.unlock();
+                next.run();
+                return;
+            }
         }
-        stores_.push_back(std::move(next));
+        room_.wait(lock, [&] { return waiting_.size() < STORES_WAITING; });
+        waiting_.push_back(std::move(next));
+        work_.notify_one();
     }
 
+    // Waits until every entry handed in is stored, and ends the thread.
     void finish() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stores_.clear(); // each joined
+        std::unique_lock lock(mutex_);
+        if (!thread_.joinable()) return;
+        ending_ = true;
+        work_.notify_one();
+        lock.unlock();
+        thread_.join();
+        lock.lock();
+        ending_ = false;
     }
 
   private:
     struct Store {
-        Store(const ConversionCache& c, const CacheKey& k, int fd, uint64_t size,
-              std::vector<uint8_t> r, uint32_t crc)
-            : cache(c), key(k), data(fd), data_size(size), record(std::move(r)), data_crc(crc) {}
+        const ConversionCache* cache;
+        CacheKey key;
+        int data;
+        uint64_t data_size;
+        std::vector<uint8_t> record;
+        uint32_t data_crc;
         void run() {
-            cache.store(key, data, data_size, record, data_crc);
+            cache->store(key, data, data_size, record, data_crc);
             ::close(data);
-            ended = true;
         }
-        const ConversionCache& cache;
-        const CacheKey key;
-        const int data;
-        const uint64_t data_size;
-        const std::vector<uint8_t> record;
-        const uint32_t data_crc;
-        std::atomic<bool> ended{false};
-        std::jthread thread; // last: joined before the rest goes
     };
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [&] { return ending_ || !waiting_.empty(); });
+            if (waiting_.empty()) return; // ending, and nothing left
+            Store next = std::move(waiting_.front());
+            waiting_.pop_front();
+            room_.notify_all();
+            lock.unlock();
+            next.run();
+            lock.lock();
+        }
+    }
+
     std::mutex mutex_;
-    std::vector<std::unique_ptr<Store>> stores_;
+    std::condition_variable work_, room_;
+    std::deque<Store> waiting_;
+    bool ending_ = false;
+    std::thread thread_;
 };
 
 // How the workers turn a source into encoded data: set for builds whose codec encodes each
@@ -531,8 +556,12 @@ Prepared prepare(const Conversion& c, const std::string& path,
         }
         p = Prepared{};
     }
-    std::unique_ptr<LoadedSample> sample = c.early ? c.early->take(path) : nullptr;
-    if (!sample || !*sample) sample = std::make_unique<LoadedSample>(path, p.load_failure);
+    std::string early_failure;
+    std::unique_ptr<LoadedSample> sample = c.early ? c.early->take(path, early_failure) : nullptr;
+    if (!sample)
+        sample = std::make_unique<LoadedSample>(path, p.load_failure);
+    else if (!*sample)
+        p.load_failure = early_failure;
     if (!*sample) return p;
     // A source that changed since its digest was taken was decoded from other bytes: what is
     // made of it is neither kept under that digest nor recorded with it.
@@ -1141,6 +1170,14 @@ class BuildRun {
         if (!relative.empty()) make_directory(dest_ + "/" + relative);
         BankFiles files;
         if (!begin_bank(base, dsp_, files, message)) return fail_bank(message);
+        // A failure thrown past this bank abandons it: its temporaries go, its lock is let go.
+        struct Abandon {
+            BankFiles& files;
+            const int pending = std::uncaught_exceptions();
+            ~Abandon() {
+                if (std::uncaught_exceptions() > pending) discard_bank(files);
+            }
+        } abandon{files};
 
         WvcFileHeader header{};
         std::copy_n("WVC3", 4, header.id);
@@ -1172,8 +1209,10 @@ class BuildRun {
             return fail_bank(message);
         }
         ++written_;
+        // The record is kept while the set is still held: no other build can come between.
         if (!multiple_ && bank_warnings.empty() && !job_.cancelled())
-            record_build(bank.source_digests());
+            record_build(files, bank.source_digests());
+        release_output_set(files);
         targets_.push_back(replace_extension(base, ".wvc"));
         targets_.push_back(replace_extension(base, ".h"));
         if (dsp_) targets_.push_back(replace_extension(base, ".txt"));
@@ -1324,22 +1363,19 @@ class BuildRun {
         return ok && data_size >= 0;
     }
 
-    // Keeps the record of a clean build of the one bank just written from sources whose bytes
-    // are known (digests, in list order), unless another build is writing the set by now.
-    void record_build(const std::vector<std::pair<bool, CacheKey>>& sources) {
+    // Keeps the record of a clean build of the one bank just written (its set still held in
+    // files) from sources whose bytes are known (digests, in list order).
+    void record_build(const BankFiles& files,
+                      const std::vector<std::pair<bool, CacheKey>>& sources) {
         if (!recorded_builds() || sources.size() != list_.size()) return;
         std::vector<CacheKey> digests;
         for (const auto& [known, digest] : sources) {
             if (!known) return;
             digests.push_back(digest);
         }
-        BankFiles files;
-        std::string message;
         CacheKey state{};
-        if (!hold_output_set(dest_, files, message)) return;
         if (output_state(files, input_state(digests), state))
             cache_.remember(record_key(files), state);
-        release_output_set(files);
     }
 
     // The dependency file: the outputs written, from every source that exists and the list
@@ -1448,7 +1484,8 @@ class BuildRun {
     int written_ = 0;
     const ConversionCache cache_;
     BackgroundStores stores_; // after the cache, which its threads use
-    CoreShare cores_{worker_count(settings_.jobs)};
+    // Never more than the cores the process may run on, whatever -j asked for.
+    CoreShare cores_{std::min(worker_count(settings_.jobs), usable_cores())};
     // The sources' digests standing() took, for the workers.
     std::map<std::string, std::pair<CacheKey, CacheKey>> known_;
     EarlyDecode early_;
@@ -1462,10 +1499,19 @@ int run_build(const BuildSettings& settings, Reporter& reporter, const EncoderTa
     reporter.set_building(true);
     reporter.clear_file_list();
     const BuildJob job{settings, reporter, encoders, cancel, memory_budget(settings)};
-    BuildRun run(job);
     int result = 1;
-    if (run.collect()) {
-        if (run.standing() || run.banks() != BuildRun::Next::fail) result = run.report();
+    // A failure no step foresaw (memory that ran out in a worker, a thread or lock the system
+    // refused) ends the build with a message, never the program: the bank under way is
+    // abandoned and the previous one stays.
+    try {
+        BuildRun run(job);
+        if (run.collect()) {
+            if (run.standing() || run.banks() != BuildRun::Next::fail) result = run.report();
+        }
+    } catch (const std::bad_alloc&) {
+        reporter.warning_box(ERROR_CAPTION, "The build stopped: it ran out of memory.");
+    } catch (const std::exception& e) {
+        reporter.warning_box(ERROR_CAPTION, std::string("The build stopped: ") + e.what());
     }
     reporter.set_build_button_text("Build");
     reporter.set_building(false);

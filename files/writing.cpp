@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -220,6 +221,46 @@ std::FILE* open_recording(const std::string& target, std::string& why) {
         ::close(fd);
     }
     return f;
+}
+
+int take_lock_file(const std::string& path, bool& held, std::string& why) {
+    held = false;
+    // A lock taken on a file that its holder removed just before letting go locks nothing: the
+    // file at path must still be the one locked, else the taking starts again.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        const int fd =
+            ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+        if (fd < 0) {
+            why = errno == ELOOP ? "its lock file is a link" : std::strerror(errno);
+            return -1;
+        }
+        struct stat mine {};
+        if (::fstat(fd, &mine) != 0 || !S_ISREG(mine.st_mode)) {
+            why = "its lock file is not a regular file";
+            ::close(fd);
+            return -1;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            held = error == EWOULDBLOCK;
+            why = held ? "held by another writer" : std::strerror(error);
+            return -1;
+        }
+        struct stat there {};
+        if (::stat(path.c_str(), &there) == 0 && there.st_dev == mine.st_dev &&
+            there.st_ino == mine.st_ino)
+            return fd;
+        ::close(fd);
+    }
+    why = "its lock file keeps being replaced";
+    return -1;
+}
+
+void drop_lock_file(const std::string& path, int fd) {
+    if (fd < 0) return;
+    ::unlink(path.c_str());
+    ::close(fd);
 }
 
 bool kept_file_writable(const std::string& target, std::string& why) {

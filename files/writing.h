@@ -76,6 +76,16 @@ void sync_folder_of(const std::string& path);
 // Whether a file can be written at target now (a new file is made there and removed).
 bool kept_file_writable(const std::string& target, std::string& why);
 
+// An exclusive lock for writers that must never work on one set of files at once, also from
+// other containers or network namespaces that share the folder: a lock on the file at path, made
+// there when missing (a regular file, never through a link). The descriptor that holds it, or -1
+// with why in words; held tells that another writer holds it now. A killed holder's lock ends
+// with it (its file stays, for the next writer to take).
+int take_lock_file(const std::string& path, bool& held, std::string& why);
+// Removes the file of a lock that take_lock_file gave, while still holding it (a writer that
+// opened it meanwhile finds it gone and makes a new one), and lets the lock go.
+void drop_lock_file(const std::string& path, int fd);
+
 // Whether rest, what follows a temporary's prefix, is what create_unnamed or name_unnamed put
 // there: a killed writer's leftover, for the writer that owns the prefix to remove.
 bool is_temporary_suffix(const std::string& rest);

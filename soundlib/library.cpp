@@ -39,10 +39,12 @@ struct Sample {
     std::shared_ptr<const MixSource> mix; // at the mix rate: made at load or on first play
 };
 
+// The code and the words of the calling thread's last failure (the words where a file was at
+// fault): a failure on one thread never replaces what another thread is about to read.
+thread_local int error_code = 0;
+thread_local std::string error_text;
+
 struct State {
-    std::atomic<int> error{0};
-    std::mutex error_text_lock;
-    std::string error_text; // the words of the last failure where a file was at fault
     bool initialised = false;
     std::unique_ptr<Mixer> mixer;
     std::unique_ptr<Output> output;
@@ -62,10 +64,12 @@ State& state() {
 }
 
 template <typename T> T fail(int code, T value, const std::string& text = "") {
-    State& s = state();
-    s.error = code;
-    std::lock_guard guard(s.error_text_lock);
-    s.error_text = text;
+    error_code = code;
+    try {
+        error_text = text;
+    } catch (...) {
+        error_text.clear();
+    }
     return value;
 }
 
@@ -178,9 +182,10 @@ uint32_t add_sample(int slot, SampleData&& data, unsigned mode, bool stream_owne
     sample->mode = (mode & ~layout) | (sample->data.bits == 8 ? ZVOICE_8BITS : ZVOICE_16BITS) |
                    (sample->data.channels == 1 ? ZVOICE_MONO : ZVOICE_STEREO);
     sample->stream_owned = stream_owned;
-    // Short samples loaded after Init (the game's effects) are converted to the mix rate now, so
-    // their first play costs the caller nothing; long ones wait until they are played, if ever.
-    if (s.initialised && !stream_owned &&
+    // Short samples that the caller means to play (the game's effects, loaded after Init) are
+    // converted to the mix rate now, so their first play costs nothing; the rest wait until they
+    // are played, if ever: a builder that only reads its samples converts none.
+    if (s.initialised && !stream_owned && (mode & ZVOICE_PREPARE) &&
         uint64_t(sample->data.frames) <=
             uint64_t(EAGER_CONVERT_SECONDS) * uint64_t(sample->data.rate))
         make_mix_source(*sample, s.mixer->rate());
@@ -192,18 +197,6 @@ uint32_t add_sample(int slot, SampleData&& data, unsigned mode, bool stream_owne
     }
     s.samples[handle] = std::move(sample);
     return handle;
-}
-
-// A load made whole under the lock (the caller holds it).
-uint32_t load_into(int slot, const char* file, unsigned mode, int offset, int length,
-                   bool stream_owned) {
-    if (const int refusal = load_refusal(slot, file, offset, length, stream_owned))
-        return fail(refusal, 0u);
-    SampleData data;
-    std::string why;
-    const int code = decode_sample_file(file, offset, length, data, &why);
-    if (code != 0) return fail(code, 0u, why);
-    return add_sample(slot, std::move(data), mode, stream_owned);
 }
 
 // Changes a loaded song under the library's lock and the mixer's: 1, or 0 with the
@@ -228,19 +221,11 @@ float ZVOICE_GetVersion(void) {
 }
 
 int ZVOICE_GetError(void) {
-    return state().error;
+    return error_code;
 }
 
 const char* ZVOICE_GetErrorText(void) {
-    thread_local std::string copy;
-    State& s = state();
-    try {
-        std::lock_guard guard(s.error_text_lock);
-        copy = s.error_text;
-    } catch (...) {
-        copy.clear();
-    }
-    return copy.c_str();
+    return error_text.c_str();
 }
 
 int ZVOICE_Init(int mix_rate, int max_channels, unsigned int flags) {
@@ -274,7 +259,7 @@ int ZVOICE_Init(int mix_rate, int max_channels, unsigned int flags) {
             s.exit_hook = true;
         }
         s.initialised = true;
-        s.error = ZVOICE_ERR_NONE;
+        error_code = ZVOICE_ERR_NONE;
         return 1;
     });
 }
@@ -284,7 +269,7 @@ void ZVOICE_Close(void) {
         State& s = state();
         std::lock_guard guard(s.api);
         if (!s.initialised) {
-            s.error = ZVOICE_ERR_UNINITIALIZED;
+            error_code = ZVOICE_ERR_UNINITIALIZED;
             return;
         }
         shutdown_output();
@@ -418,6 +403,13 @@ int ZVOICE_Sample_Unlock(ZVOICE_SAMPLE handle, void* ptr1, void* ptr2, unsigned 
         const uint8_t* begin = sample->data.bytes.data();
         if (p < begin || p >= begin + sample->data.bytes.size())
             return fail(ZVOICE_ERR_INVALID_PARAM, 0);
+        // The caller may have changed the data (the game scales its effects' volume so): a copy
+        // made for the mixer is made again from it. Voices that play the old copy keep it to
+        // their end; when memory runs out the copy is made on the next play instead.
+        if (sample->mix) {
+            sample->mix.reset();
+            if (state().initialised) make_mix_source(*sample, state().mixer->rate());
+        }
         return 1;
     });
 }
@@ -428,7 +420,7 @@ void ZVOICE_Sample_Free(ZVOICE_SAMPLE handle) {
         Sample* sample = find_sample(handle);
         // A stream's sample goes with its stream.
         if (!sample || sample->stream_owned) {
-            state().error = ZVOICE_ERR_INVALID_PARAM;
+            error_code = ZVOICE_ERR_INVALID_PARAM;
             return;
         }
         release_sample(handle);
@@ -438,8 +430,14 @@ void ZVOICE_Sample_Free(ZVOICE_SAMPLE handle) {
 ZVOICE_STREAM ZVOICE_Stream_Open(const char* file, unsigned int mode, int offset, int length) {
     return guarded(0u, ZVOICE_ERR_FILE_LOAD, [&] {
         State& s = state();
+        if (!file || offset < 0 || length < 0) return fail(ZVOICE_ERR_INVALID_PARAM, 0u);
+        // Decoded outside the lock, as a sample is.
+        SampleData data;
+        std::string why;
+        const int code = decode_sample_file(file, offset, length, data, &why);
         std::lock_guard guard(s.api);
-        uint32_t sample = load_into(-1, file, mode, offset, length, true);
+        if (code != 0) return fail(code, 0u, why);
+        uint32_t sample = add_sample(-1, std::move(data), mode, true);
         if (sample == 0) return 0u;
         uint32_t handle = new_handle(KIND_STREAM);
         s.streams[handle] = sample;
@@ -472,13 +470,22 @@ int ZVOICE_Stream_Close(ZVOICE_STREAM stream) {
 ZTUNE_SONG ZTUNE_LoadSong(const char* file) {
     return guarded(0u, ZVOICE_ERR_FILE_LOAD, [&] {
         State& s = state();
-        std::lock_guard guard(s.api);
-        if (!s.initialised) return fail(ZVOICE_ERR_UNINITIALIZED, 0u);
-        if (!file) return fail(ZVOICE_ERR_INVALID_PARAM, 0u);
+        int rate = 0;
+        {
+            std::lock_guard guard(s.api);
+            if (!s.initialised) return fail(ZVOICE_ERR_UNINITIALIZED, 0u);
+            if (!file) return fail(ZVOICE_ERR_INVALID_PARAM, 0u);
+            rate = s.mixer->rate();
+        }
+        // Decoded (a MIDI song rendered to its first notes) outside the lock: the game's other
+        // calls, and a second load, go on meanwhile.
         int code = 0;
         std::string why;
-        std::unique_ptr<Song> song = load_song(file, s.mixer->rate(), code, &why);
+        std::unique_ptr<Song> song = load_song(file, rate, code, &why);
         if (!song) return fail(code, 0u, why);
+        std::lock_guard guard(s.api);
+        // Closed (and perhaps started again at another rate) while the song was decoded.
+        if (!s.initialised || s.mixer->rate() != rate) return fail(ZVOICE_ERR_UNINITIALIZED, 0u);
         uint32_t handle = new_handle(KIND_SONG);
         s.mixer->add_song(song.get());
         s.songs[handle] = std::move(song);

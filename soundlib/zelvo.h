@@ -2,8 +2,8 @@
 /* The sound library's C interface, shared by the game and the bank builder.
  * Handles are opaque 32-bit values; 0 means failure, and every failing call sets the code
  * that ZVOICE_GetError returns. Calls may come from several threads: each is made whole under
- * the library's lock, except that ZVOICE_Sample_Load decodes its file outside it, so that loads
- * run side by side. The error code is one for the whole process. No call lets a C++
+ * the library's lock, except that samples, streams and songs decode their files outside it, so
+ * that loads run side by side. The error code is the calling thread's own. No call lets a C++
  * exception out: a call that runs out of memory fails with ZVOICE_ERR_MEMORY, and one that the
  * system refuses something else (a thread, a lock) or whose decoder faults fails with the code
  * its comment names for that. */
@@ -27,6 +27,7 @@ typedef uint32_t ZVOICE_STREAM;
 typedef uint32_t ZTUNE_SONG;
 
 /* Mode word bits of a sample. Other bits are passed through untouched. */
+#define ZVOICE_PREPARE 0x01 /* at load: made ready for the mixer now (see ZVOICE_Sample_Load) */
 #define ZVOICE_8BITS 0x08
 #define ZVOICE_16BITS 0x10
 #define ZVOICE_MONO 0x20
@@ -79,13 +80,13 @@ ZELVO_API float ZVOICE_GetVersion(void);
  * Threads: under the library's lock; starts the output's thread, which mixes from then on. */
 ZELVO_API int ZVOICE_Init(int mix_rate, int max_channels, unsigned int flags);
 /* The code of the last failure (ZVOICE_ERR_NONE after a successful ZVOICE_Init). Cannot fail.
- * Threads: any thread; the code is one for the whole process, so a failure on another thread
- * replaces it. */
+ * Threads: any thread; the code is the calling thread's: a failure on another thread leaves it
+ * as it was. */
 ZELVO_API int ZVOICE_GetError(void);
 /* The last failure in words where a file was at fault ("\"x.wav\": a named pipe, not a regular
  * file"), else ""; the text stays until the next failure. Cannot fail.
- * Threads: any thread; the pointer is the calling thread's and valid until its next call of this
- * function. */
+ * Threads: any thread; the text is the calling thread's, and the pointer valid until that
+ * thread's next failing call. */
 ZELVO_API const char* ZVOICE_GetErrorText(void);
 /* Stops every sound and frees every sample, stream and song; their handles become invalid.
  * Returns nothing. On failure it sets ZVOICE_ERR_UNINITIALIZED without ZVOICE_Init,
@@ -97,6 +98,10 @@ ZELVO_API void ZVOICE_Close(void);
  * holding a complete sound file (0, 0 = the whole file). 8-bit sources keep 8 bits, all others
  * decode to 16 bits; files with more than two channels are folded into stereo. The mode word
  * keeps the caller's bits other than the width and channel bits. Works before ZVOICE_Init too.
+ * A sample is converted to the mixer's rate when it is first played; with ZVOICE_PREPARE in mode,
+ * a sample of up to ten seconds loaded after ZVOICE_Init is converted at once instead, so that
+ * its first play costs the caller nothing. A program that only reads samples (a bank builder)
+ * leaves the bit out and pays for no conversion.
  * A slot that already holds a sample gets the new one and the old one is freed.
  * Returns the sample's handle, or 0: ZVOICE_ERR_INVALID_PARAM (no file name, a negative offset
  * or length, a slot outside -1..ZVOICE_MAX_SLOTS-1), ZVOICE_ERR_MEMORY (also: every slot taken),
@@ -144,8 +149,9 @@ ZELVO_API int ZVOICE_Sample_GetLoopPoints(ZVOICE_SAMPLE sample, int* loop_start,
  * lives. */
 ZELVO_API int ZVOICE_Sample_Lock(ZVOICE_SAMPLE sample, int offset, int length, void** ptr1,
                                  void** ptr2, unsigned int* len1, unsigned int* len2);
-/* Ends a ZVOICE_Sample_Lock. Returns 1, or 0 with ZVOICE_ERR_INVALID_PARAM when ptr1 is not
- * inside the sample's data.
+/* Ends a ZVOICE_Sample_Lock: what the caller wrote into the data is what later plays of the
+ * sample sound (voices already playing keep the sound they started with). Returns 1, or 0 with
+ * ZVOICE_ERR_INVALID_PARAM when ptr1 is not inside the sample's data.
  * Threads: under the library's lock. */
 ZELVO_API int ZVOICE_Sample_Unlock(ZVOICE_SAMPLE sample, void* ptr1, void* ptr2, unsigned int len1,
                                    unsigned int len2);
@@ -157,7 +163,8 @@ ZELVO_API void ZVOICE_Sample_Free(ZVOICE_SAMPLE sample);
 
 /* A stream decodes its file like ZVOICE_Sample_Load, and fails as it does (returning 0); its
  * sample belongs to the stream and is freed by ZVOICE_Stream_Close. Returns the stream's handle.
- * Threads: decodes on the calling thread under the library's lock (other calls wait). */
+ * Threads: decodes on the calling thread outside the library's lock, as ZVOICE_Sample_Load does;
+ * the stream is taken in under the lock. */
 ZELVO_API ZVOICE_STREAM ZVOICE_Stream_Open(const char* file, unsigned int mode, int offset,
                                            int length);
 /* The stream's sample, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown stream.
@@ -175,8 +182,10 @@ ZELVO_API int ZVOICE_Stream_Close(ZVOICE_STREAM stream);
  * name), ZVOICE_ERR_FILE_NOT_FOUND, ZVOICE_ERR_NOT_A_FILE, ZVOICE_ERR_FILE_FORMAT,
  * ZVOICE_ERR_FILE_LOAD (also: a decoder fault, or a MIDI file the synthesiser cannot play within
  * bounded work), ZVOICE_ERR_MEMORY. The song is stopped, at ZTUNE_MAX_VOLUME.
- * Threads: loads on the calling thread under the library's lock (the first song of its kind
- * opens libopenmpt or FluidSynth); the output thread mixes it once it plays. */
+ * ZVOICE_ERR_UNINITIALIZED too when ZVOICE_Close came while the file was decoded.
+ * Threads: decodes on the calling thread outside the library's lock (the first song of its kind
+ * opens libopenmpt or FluidSynth), and takes the song in under it; the output thread mixes it
+ * once it plays. */
 ZELVO_API ZTUNE_SONG ZTUNE_LoadSong(const char* file);
 /* The song's volume (a fade is a series of these), start from the beginning, and stop. These
  * three return 1, or 0 with ZVOICE_ERR_INVALID_PARAM for an unknown song (or a volume outside

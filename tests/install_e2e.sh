@@ -165,8 +165,13 @@ while IFS= read -r -d '' file; do
         fail "$file names the build or source tree: $(readelf -d "$file" | grep -F -e "$build" -e "$source")"
     fi
 done < <(find "$stage" -type f -print0)
-extra=$(nm -D --defined-only "$libdir"/libzelvo.so.* | awk '{print $3}' | grep -Ev '^(ZVOICE_|ZTUNE_)')
+# Besides the calls, only the names of the version nodes (ZELVO_3); every call carries one.
+extra=$(nm -D --defined-only "$libdir"/libzelvo.so.* | awk '{print $3}' |
+    grep -Ev '^(ZVOICE_|ZTUNE_)' | grep -Ev '^ZELVO_[0-9]+$')
 [ -z "$extra" ] || fail "libzelvo exports more than its interface: $(echo $extra | head -c 300)"
+unversioned=$(nm -D --defined-only --with-symbol-versions "$libdir"/libzelvo.so.* | awk '{print $3}' |
+    grep -E '^(ZVOICE_|ZTUNE_)' | grep -Ev '@@ZELVO_[0-9]+$')
+[ -z "$unversioned" ] || fail "libzelvo exports calls without a version node: $(echo $unversioned | head -c 300)"
 
 # Man pages, desktop entries and AppStream metainfo as installed.
 for page in "$usr"/share/man/man*/*.gz; do

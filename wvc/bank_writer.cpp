@@ -8,16 +8,13 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -372,10 +369,26 @@ std::string replace_failure(const std::string& path) {
     return "\"" + path + "\" is read only";
 }
 
-// Takes the output set's lock: an abstract local socket named after the bank's folder and file
-// name, bound for as long as the set is written, so that a second build of the same set stops
-// instead of mixing its outputs with this one's. It is not a file: a killed build's lock ends
-// with it and leaves nothing behind. False when another build holds it.
+// The lock file of the set whose bank is at bank_path: hidden beside it. A name too long to
+// take the suffix is cut, with a digest of the whole name in place of the rest.
+std::string lock_file_of(const std::string& bank_path) {
+    std::string name = path_file_name(bank_path);
+    if (name.size() > 200) {
+        uint64_t hash = 0xcbf29ce484222325ull; // FNV-1a
+        for (unsigned char c : name)
+            hash = (hash ^ c) * 0x100000001b3ull;
+        char digest[24];
+        std::snprintf(digest, sizeof digest, "-%016llx", (unsigned long long)hash);
+        name = name.substr(0, 200) + digest;
+    }
+    return folder_of(bank_path) + "." + name + ".lock";
+}
+
+// Takes the output set's lock: a lock on a hidden file beside the bank, held for as long as the
+// set is written, so that a second build of the same set stops instead of mixing its outputs
+// with this one's, whatever container or network namespace it runs in. The file goes when the
+// lock is released; a killed build's lock ends with it and its file is taken by the next build.
+// False when another build holds it.
 bool lock_output_set(BankFiles& files, std::string& why) {
     const std::string dir = folder_of(files.bank_path);
     struct stat st {};
@@ -383,32 +396,25 @@ bool lock_output_set(BankFiles& files, std::string& why) {
         why = creation_failure(files.bank_path, ENOENT);
         return false;
     }
-    uint64_t hash = 0xcbf29ce484222325ull; // FNV-1a of the file name
-    for (unsigned char c : path_file_name(files.bank_path))
-        hash = (hash ^ c) * 0x100000001b3ull;
-    char key[96];
-    const int length = std::snprintf(key, sizeof key, "wavecrate-set/%llx/%llx/%016llx",
-                                     (unsigned long long)st.st_dev, (unsigned long long)st.st_ino,
-                                     (unsigned long long)hash);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path + 1, key, size_t(length)); // sun_path[0] = 0: abstract
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address),
-                          socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(length))) == 0) {
+    const std::string path = lock_file_of(files.bank_path);
+    bool held = false;
+    std::string reason;
+    const int fd = take_lock_file(path, held, reason);
+    if (fd >= 0) {
         files.lock_fd = fd;
+        files.lock_path = path;
         return true;
     }
-    why = errno == EADDRINUSE ? "another build is writing \"" + files.bank_path + "\" now"
-                              : std::string("cannot lock it (") + std::strerror(errno) + ")";
-    if (fd >= 0) ::close(fd);
+    why = held ? "another build is writing \"" + files.bank_path + "\" now"
+               : "cannot lock it (" + reason + ")";
     return false;
 }
 
 void unlock_output_set(BankFiles& files) {
     if (files.lock_fd < 0) return;
-    ::close(files.lock_fd);
+    drop_lock_file(files.lock_path, files.lock_fd);
     files.lock_fd = -1;
+    files.lock_path.clear();
 }
 
 // Removes the temporaries a killed build of this set left beside its outputs (no other build of
@@ -841,16 +847,9 @@ bool put_outputs_in_place(BankFiles& files) {
     }
     for (const Output& o : outputs)
         close_quietly(*o.file);
-    // A test may end the process here, before rename N (from 1) or after the last (N past it).
-    static const int kill_before = [] {
-        const char* at = std::getenv("WAVECRATE_TEST_KILL_AT_RENAME");
-        return at ? std::atoi(at) : 0;
-    }();
     if (files.replaced_pages.joinable()) files.replaced_pages.join();
-    int renames = 0;
     for (const Output& o : outputs) {
         if (!files.failed_path.empty()) break;
-        if (++renames == kill_before) ::raise(SIGKILL);
         if (!put_in_place(*o.temp, *o.path)) {
             files.failed_path = *o.path;
             files.failed_errno = errno;
@@ -858,7 +857,6 @@ bool put_outputs_in_place(BankFiles& files) {
             o.temp->clear();
         }
     }
-    if (files.failed_path.empty() && renames + 1 == kill_before) ::raise(SIGKILL);
     return files.failed_path.empty();
 }
 
@@ -881,7 +879,6 @@ bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
         if (path_directory(files.header_path) != path_directory(files.bank_path))
             sync_folder_of(files.header_path);
     }
-    unlock_output_set(files);
     return true;
 }
 

@@ -35,8 +35,10 @@ struct BankFiles {
     // 0 when not known).
     std::string failed_path;
     int failed_errno = 0;
-    // The output set's lock, held from begin_bank to finish_bank or discard_bank.
+    // The output set's lock, held from begin_bank to release_output_set or discard_bank, and the
+    // hidden file beside the bank that it is taken on.
     int lock_fd = -1;
+    std::string lock_path;
     // Macro names the C header defines so far, its guard included.
     DefineNames macro_names;
     // Where the sample headers written so far end in the bank.
@@ -74,7 +76,8 @@ struct BankFiles {
 // points) and takes the set's lock, as begin_bank does, without making anything: for a build
 // that finds the set standing as it would make it. False with the message begin_bank gives.
 bool hold_output_set(const std::string& base_path, BankFiles& files, std::string& message);
-// Releases the lock hold_output_set took.
+// Releases the lock that hold_output_set or begin_bank took (after finish_bank: once whatever
+// the caller keeps about the finished set is written, so that no other build comes between).
 void release_output_set(BankFiles& files);
 
 // Takes the output set's lock (refused while another build holds it), removes the temporaries a
@@ -142,10 +145,11 @@ std::FILE* open_scratch_file(const std::string& beside);
 // Completes the bank: appends data_size bytes of the working file (zeros past its end), pads
 // GameCube banks to a multiple of 32 bytes and writes the file header last, then ends the C
 // header with the bank's size and CRC-32. Each output is flushed to disk, then renamed into place
-// (C header, debug text, bank), and the lock is released. On a write failure anywhere in this
-// bank returns false with a message naming the file; nothing replaces the previous outputs and
-// every temporary is removed. Outputs that would come out byte for byte as the files at their
-// names already are stay as they are, with their modification times renewed.
+// (C header, debug text, bank); the lock stays held for release_output_set. On a write failure
+// anywhere in this bank returns false with a message naming the file; nothing replaces the
+// previous outputs, every temporary is removed and the lock is released. Outputs that would come
+// out byte for byte as the files at their names already are stay as they are, with their
+// modification times renewed.
 bool finish_bank(BankFiles& files, const WvcFileHeader& header, bool pad_to_32,
                  std::string& message);
 

@@ -7,12 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cinttypes>
-#include <csetjmp>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -162,75 +158,13 @@ uint32_t wvc_crc32(const uint8_t* data, size_t size, uint32_t crc) {
     return libdeflate_crc32(crc, data, size);
 }
 
-namespace {
-// A mapped file faults with SIGBUS where it was cut short after it was mapped, or where its
-// pages cannot be read: while a guard is set, the fault ends the guarded read instead of the
-// program.
-thread_local sigjmp_buf* bus_guard = nullptr;
-struct sigaction earlier_bus_action {};
-
-void on_bus(int signal, siginfo_t* info, void* context) {
-    if (bus_guard) siglongjmp(*bus_guard, 1);
-    // Not a guarded read: whatever handled it before does.
-    if (earlier_bus_action.sa_flags & SA_SIGINFO) {
-        earlier_bus_action.sa_sigaction(signal, info, context);
-    } else if (earlier_bus_action.sa_handler != SIG_DFL &&
-               earlier_bus_action.sa_handler != SIG_IGN) {
-        earlier_bus_action.sa_handler(signal);
-    } else {
-        // The faulting access runs again, and the default action ends the program.
-        struct sigaction fallback {};
-        fallback.sa_handler = SIG_DFL;
-        ::sigaction(SIGBUS, &fallback, nullptr);
-    }
-}
-
-void guard_mapped_reads() {
-    static const bool installed = [] {
-        struct sigaction action {};
-        action.sa_sigaction = on_bus;
-        action.sa_flags = SA_SIGINFO;
-        sigemptyset(&action.sa_mask);
-        return ::sigaction(SIGBUS, &action, &earlier_bus_action) == 0;
-    }();
-    (void)installed;
-}
-} // namespace
-
-[[gnu::noinline]] bool wvc_mapped_crc32(const uint8_t* data, size_t size, uint32_t& crc) {
-    guard_mapped_reads();
-    sigjmp_buf here;
-    if (sigsetjmp(here, 1) != 0) {
-        bus_guard = nullptr;
-        return false;
-    }
-    bus_guard = &here;
-    const uint32_t next = wvc_crc32(data, size, crc);
-    bus_guard = nullptr;
-    crc = next;
-    return true;
-}
-
 bool wvc_file_crc32(int fd, uint64_t bytes, uint32_t& crc) {
-    // Read through a mapping a stretch at a time: no copy of the data, where pread makes one
-    // (the checks of a rebuild's cached samples read them all).
-    constexpr uint64_t STRETCH = 4 << 20;
+    // Read with pread, a stretch at a time: reading through a mapping saved no more than 3 % of
+    // the processor time of a rebuild from the cache, and would need a guard against SIGBUS for
+    // a file cut short while it is read.
     crc = 0;
     uint64_t at = 0;
-    struct stat st {};
-    const bool mappable = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (mappable && uint64_t(st.st_size) < bytes) return false;
-    while (mappable && at < bytes) {
-        const size_t n = size_t(std::min(bytes - at, STRETCH));
-        void* map = ::mmap(nullptr, n, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, off_t(at));
-        if (map == MAP_FAILED) break;
-        const bool read = wvc_mapped_crc32(static_cast<const uint8_t*>(map), n, crc);
-        ::munmap(map, n);
-        if (!read) return false;
-        at += n;
-    }
-    // What cannot be mapped (a pipe, a file system without mappings) is read.
-    std::vector<uint8_t> buffer(size_t(std::min<uint64_t>(bytes - at, 256 << 10)));
+    std::vector<uint8_t> buffer(size_t(std::min<uint64_t>(bytes, 256 << 10)));
     while (at < bytes) {
         const ssize_t n = ::pread(fd, buffer.data(),
                                   size_t(std::min<uint64_t>(buffer.size(), bytes - at)), off_t(at));

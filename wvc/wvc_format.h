@@ -112,13 +112,10 @@ DspAdpcmInfo parse_dsp_info(std::span<const uint8_t, WVC_DSP_INFO_SIZE> bytes);
 
 // CRC-32 (the common reflected polynomial 0xEDB88320), continued from crc over more bytes.
 uint32_t wvc_crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
-// The CRC-32 of the first `bytes` bytes of the file fd, read through a mapping where it can be
-// mapped, else with pread (its position does not matter either way); false when it holds fewer
-// or cannot be read, also when it is cut short while it is read.
+// The CRC-32 of the first `bytes` bytes of the file fd, read with pread (its position does not
+// matter); false when it holds fewer or cannot be read, also when it is cut short while it is
+// read.
 bool wvc_file_crc32(int fd, uint64_t bytes, uint32_t& crc);
-// The CRC-32 of bytes mapped from a file, continued from crc; false (crc as it was) when reading
-// them faulted: the file was cut short after it was mapped, or its pages could not be read.
-bool wvc_mapped_crc32(const uint8_t* data, size_t size, uint32_t& crc);
 // The CRC-32 of two runs of bytes one after the other, from the CRC-32 of each and the length of
 // the second.
 uint32_t wvc_crc32_combine(uint32_t first, uint32_t second, uint64_t second_size);

@@ -16,8 +16,9 @@
 
 namespace wc_bench {
 
-// A 16-bit stereo 44.1 kHz WAV of `frames` frames of noise from rng; returns its size.
-inline uint64_t write_wav(const std::string& path, uint32_t frames, std::mt19937& rng) {
+// A 16-bit stereo WAV of `frames` frames of noise from rng at `rate`; returns its size.
+inline uint64_t write_wav(const std::string& path, uint32_t frames, std::mt19937& rng,
+                          uint32_t rate = 44100) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         std::perror(path.c_str());
@@ -27,7 +28,7 @@ inline uint64_t write_wav(const std::string& path, uint32_t frames, std::mt19937
         for (int i = 0; i < bytes; ++i)
             std::fputc(int(v >> (8 * i)) & 0xFF, f);
     };
-    const uint32_t rate = 44100, data = frames * 4;
+    const uint32_t data = frames * 4;
     std::fputs("RIFF", f);
     put(36 + data, 4);
     std::fputs("WAVEfmt ", f);

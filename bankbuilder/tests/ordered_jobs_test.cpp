@@ -131,9 +131,29 @@ TEST(OrderedJobs, AnErrorReachesTheCallerAtItsTurn) {
     }
 }
 
-TEST(OrderedJobs, WorkerCount) {
+// The default counts the cores the process may run on, not the machine's: bound to one core, one
+// worker. A control group's quota grants its share rounded up to whole cores.
+TEST(OrderedJobs, WorkerCountIsTheCoresTheProcessMayUse) {
     EXPECT_EQ(worker_count(3), 3);
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
     EXPECT_GE(worker_count(0), 1);
+    EXPECT_LE(worker_count(0), CPU_COUNT(&all));
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(::sched_getcpu(), &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    const int bound = worker_count(0);
+    ::sched_setaffinity(0, sizeof all, &all);
+    EXPECT_EQ(bound, 1);
+
+    const struct {
+        long long quota, period;
+        int cores;
+    } quotas[] = {{-1, 100000, 0},     {0, 100000, 0},      {100000, 0, 0},      {50000, 100000, 1},
+                  {100000, 100000, 1}, {150000, 100000, 2}, {400000, 100000, 4}, {1, 1000000, 1}};
+    for (const auto& q : quotas)
+        EXPECT_EQ(cores_of_quota(q.quota, q.period), q.cores) << q.quota << "/" << q.period;
 }
 
 // A thread started beside its caller runs its function, afterwards free to use every core the

@@ -387,6 +387,42 @@ TEST_F(Pipeline, BuildLevelErrors) {
               V{"Wavecrate - ERROR: No file could be added to a bank; nothing was written."});
 }
 
+// An encoder that runs out of memory on the file named "b.wav", and codes the others as the
+// stand-in GameCube codec does.
+bool throws_on_b(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample, uint32_t& bytes,
+                 uint32_t& frames, std::vector<std::string>& warnings) {
+    if (path.size() >= 5 && path.compare(path.size() - 5, 5, "b.wav") == 0) throw std::bad_alloc();
+    return stand_in_dsp(bank, path, sample, bytes, frames, warnings);
+}
+
+// A job that throws on a worker (or on the caller, with one) ends the build with a message,
+// not the program: the previous bank stays, and neither a temporary nor the set's lock is left.
+TEST_F(Pipeline, AJobThatThrowsFailsTheBuildWithAMessage) {
+    encoder_libraries.dsp_loaded = true;
+    settings.platform = PLATFORM_GAMECUBE;
+    settings.format = FORMAT_GCADPCM;
+    encoders.dsp_adpcm = stand_in_dsp;
+    int frames = 10; // each file of other bytes: none is found in the cache as another's twin
+    for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"})
+        wc_test::make_wav(src + "/" + name, frames++, 1);
+    ASSERT_EQ(build(encoders), 0);
+    const auto previous = wc_test::listing(out);
+    const auto previous_bank = bank();
+    for (int jobs : {1, 2, 4}) {
+        SCOPED_TRACE(jobs);
+        settings.jobs = jobs;
+        reporter.boxes.clear();
+        EncoderTable failing = encoders;
+        failing.dsp_adpcm = throws_on_b;
+        std::filesystem::remove_all(tmp / "cache"); // every file coded, none found
+        EXPECT_EQ(build(failing), 1);
+        EXPECT_EQ(reporter.boxes, V{"Wavecrate - ERROR: The build stopped: it ran out of memory."});
+        EXPECT_EQ(wc_test::listing(out), previous);
+        EXPECT_EQ(bank(), previous_bank);
+        EXPECT_EQ(build(encoders), 0) << "the set was let go";
+    }
+}
+
 TEST_F(Pipeline, ListFileBuild) {
     wc_test::make_wav(tmp / "lib/Kick.wav", 10);
     wc_test::make_wav(tmp / "lib/Snare.wav", 14);

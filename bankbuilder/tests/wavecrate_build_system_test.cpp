@@ -28,6 +28,16 @@ class BuildSystem : public wc_test::Cli {
         fs::create_directories(tmp / "runs");
     }
 
+    // Waits until the file system's clock has stepped past t: a file written now gets a later
+    // time (its clock moves in steps of a few milliseconds).
+    void wait_past(fs::file_time_type t) {
+        const fs::path probe = tmp / "clock-probe";
+        do
+            wc_test::write_text(probe.string(), "x");
+        while (fs::last_write_time(probe) <= t);
+        fs::remove(probe);
+    }
+
     // Keeps what folder holds as runs/name: the outputs' names (and the texts naming them)
     // stay the same from build to build.
     void keep(const std::string& folder, const std::string& name) {
@@ -223,7 +233,7 @@ TEST_F(BuildSystem, ARebuildWithNothingChangedLeavesTheSetStanding) {
     for (const std::string& e : entries())
         fs::remove(e);
     const auto made = fs::last_write_time(out + "/bank.wvc");
-    wc_test::run("sleep 0.05");
+    wait_past(made);
     const Result again = rebuild(cross);
     EXPECT_TRUE(entries().empty());
     EXPECT_EQ(set_text(out), expected);
@@ -283,7 +293,7 @@ TEST_F(BuildSystem, DependencyFileThroughNinja) {
     EXPECT_EQ(ninja(), "ninja: no work to do.\n");
     for (const char* touched : {"src/a b$c.wav", "src/d.wav"}) {
         // Past the file system's clock step, so that the source is newer than the bank.
-        wc_test::run("sleep 0.05");
+        wait_past(fs::last_write_time(out + "/bank.wvc"));
         fs::last_write_time(tmp / touched, fs::file_time_type::clock::now());
         EXPECT_NE(ninja().find("[1/1]"), std::string::npos) << touched;
         EXPECT_EQ(ninja(), "ninja: no work to do.\n") << touched;

@@ -354,11 +354,16 @@ TEST_F(Safety, KilledBuildNeverLeavesABankThatLooksCompleteButIsNot) {
 
         // Each output is the previous one or the complete new one. A kill in the instant
         // between naming a finished output and renaming it may leave that complete file under
-        // its hidden temporary name; nothing else may be there.
+        // its hidden temporary name; besides it only the set's lock file may be there (the next
+        // build takes it).
         auto now = snapshot(out);
         for (auto it = now.begin(); it != now.end();) {
             if (it->first[0] != '.') {
                 ++it;
+                continue;
+            }
+            if (it->first == ".bank.wvc.lock") {
+                it = now.erase(it);
                 continue;
             }
             bool finished =
@@ -467,19 +472,27 @@ TEST_F(Safety, AKillBetweenTheRenamesLeavesNoSetThatPassesForWhole) {
         return wc_test::run("'" DH_BUILD_DIR "/bin/wvctool' verify '" + out + "/bank.wvc' '" + out +
                             "/bank.h' >/dev/null");
     };
-    // Renames: header, debug text, bank. 1 dies before the first, 4 after the last.
+    // Renames: header, debug text, bank. The build is killed as it enters one of them, or once
+    // the last is made, by a preloaded stand-in for rename (the program has no hook for it).
     const struct {
-        int kill_at;
+        const char* kill;
         const char* left;
-    } cases[] = {{1, "old"}, {2, "refused"}, {3, "refused"}, {4, "new"}};
+    } cases[] = {{"WAVECRATE_KILL_BEFORE_RENAME=1", "old"},
+                 {"WAVECRATE_KILL_BEFORE_RENAME=2", "refused"},
+                 {"WAVECRATE_KILL_BEFORE_RENAME=3", "refused"},
+                 {"WAVECRATE_KILL_AFTER_RENAME=3", "new"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.kill_at);
+        SCOPED_TRACE(c.kill);
         fs::remove_all(out);
         fs::create_directories(out);
         ASSERT_EQ(wavecrate("old -o out/bank -p gc -f gcadpcm").code, 0);
         const auto previous = snapshot(out);
+        // A sanitizer build lets the stand-in be preloaded ahead of its runtime.
         const Result killed =
-            wavecrate(args, "", "WAVECRATE_TEST_KILL_AT_RENAME=" + std::to_string(c.kill_at));
+            wavecrate(args, "",
+                      "LD_PRELOAD='" WC_KILL_AT_RENAME "' WAVECRATE_KILL_TARGETS=out/bank. " +
+                          std::string(c.kill) +
+                          " ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:verify_asan_link_order=0\"");
         EXPECT_EQ(killed.code, 128 + SIGKILL) << killed.err;
         auto now = snapshot(out);
         for (auto it = now.begin(); it != now.end();)

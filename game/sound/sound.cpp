@@ -82,9 +82,10 @@ bool sound_start_up(std::string& failure, std::string& failed_file_name) {
     game_song = ZTUNE_LoadSong("Bard_Dance.mid");
     ZTUNE_SetMasterVolume(game_song, GAME_SONG_VOLUME);
     // The game can do without its song and the last two samples, but not without the rest.
+    // Mode 1 (ZVOICE_PREPARE): each is made ready for the mixer now, not on its first play.
     for (int slot = 0; slot < SND_SAMPLE_COUNT; ++slot)
-        check(ZVOICE_Sample_Load(slot, sample_files[slot], 1, 0, 0) != 0, sample_files[slot],
-              slot <= SND_MESSAGE);
+        check(ZVOICE_Sample_Load(slot, sample_files[slot], ZVOICE_PREPARE, 0, 0) != 0,
+              sample_files[slot], slot <= SND_MESSAGE);
     if (failed_file) {
         failure = std::string(sound_error_text(failed_code)) + "\n";
         failed_file_name = failed_file;

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <latch>
+#include <thread>
 
 using namespace zelvo_test;
 
@@ -382,4 +384,97 @@ TEST(SampleErrors, CodeStaysUntilTheNextFailure) {
     ZVOICE_Sample_Free(s);
 }
 
+// The code and the words are each thread's own: two threads whose loads fail for different
+// reasons both read their own failure, whichever failed last.
+TEST(SampleErrors, EachThreadReadsItsOwnFailure) {
+    const std::string folder = temp_dir().string();
+    const std::string not_sound = write_bytes("words.wav", std::vector<uint8_t>(64, 'x'));
+    const struct {
+        std::string file;
+        int code;
+    } loads[] = {{"/nonexistent/a.wav", ZVOICE_ERR_FILE_NOT_FOUND},
+                 {folder, ZVOICE_ERR_NOT_A_FILE},
+                 {not_sound, ZVOICE_ERR_FILE_FORMAT}};
+    std::latch all_failed(3);
+    int seen[3] = {};
+    std::string words[3];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 3; ++i)
+        threads.emplace_back([&, i] {
+            EXPECT_EQ(ZVOICE_Sample_Load(ZVOICE_FREE, loads[i].file.c_str(), 0, 0, 0), 0u);
+            all_failed.arrive_and_wait(); // every load has failed before any code is read
+            seen[i] = ZVOICE_GetError();
+            words[i] = ZVOICE_GetErrorText();
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(seen[i], loads[i].code) << loads[i].file;
+    EXPECT_NE(words[1].find("a folder"), std::string::npos) << words[1];
+    EXPECT_EQ(words[0].find("a folder"), std::string::npos) << words[0];
+}
+
 } // namespace
+
+namespace {
+// The 16-bit stereo frames the WAV output at `path` holds after its 44-byte header.
+std::vector<int16_t> wav_frames(const std::string& path) {
+    const std::vector<uint8_t> bytes = read_bytes(path);
+    std::vector<int16_t> v(bytes.size() > 44 ? (bytes.size() - 44) / 2 : 0);
+    if (!v.empty()) std::memcpy(v.data(), bytes.data() + 44, v.size() * 2);
+    return v;
+}
+} // namespace
+
+// What plays is the sample's data as the caller last left it through Lock and Unlock, whether
+// the sample was made ready for the mixer at load (ZVOICE_PREPARE) or waits for its first play.
+TEST(SampleLock, WhatTheCallerWroteIsWhatPlays) {
+    const struct {
+        const char* name;
+        unsigned mode;
+        bool zeroed;
+        bool audible;
+    } cases[] = {{"made ready at load, then zeroed", ZVOICE_PREPARE, true, false},
+                 {"converted on first play, zeroed before it", 0, true, false},
+                 {"made ready at load, left as it was", ZVOICE_PREPARE, false, true}};
+    const int frames = 2205; // 0.1 s at the mix rate
+    const std::string source =
+        write_sound("lock_play.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, frames);
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out =
+            (temp_dir() / ("played" + std::to_string(round++) + ".wav")).string();
+        setenv("ZELVO_OUTPUT", ("wav:" + out).c_str(), 1);
+        ASSERT_TRUE(ZVOICE_Init(22050, 4, 0));
+        ZVOICE_SAMPLE s = ZVOICE_Sample_Load(ZVOICE_FREE, source.c_str(), c.mode, 0, 0);
+        ASSERT_NE(s, 0u);
+        if (c.zeroed) {
+            void* data = nullptr;
+            unsigned bytes = 0;
+            ASSERT_TRUE(ZVOICE_Sample_Lock(s, 0, 0, &data, nullptr, &bytes, nullptr));
+            std::memset(data, 0, bytes);
+            ASSERT_TRUE(ZVOICE_Sample_Unlock(s, data, nullptr, bytes, 0));
+        }
+        struct stat before {};
+        ASSERT_EQ(stat(out.c_str(), &before), 0);
+        ASSERT_GE(ZVOICE_PlaySound(ZVOICE_FREE, s), 0);
+        // The output has mixed the whole sample once it has written its length and a few blocks
+        // more after the play.
+        const off_t enough = before.st_size + off_t(4) * (frames + 3 * 220);
+        struct stat now {};
+        for (int wait = 0; wait < 3000 && (stat(out.c_str(), &now) != 0 || now.st_size < enough);
+             ++wait)
+            usleep(10000);
+        ASSERT_GE(now.st_size, enough) << "the output stopped writing";
+        ZVOICE_Close();
+        int16_t loudest = 0;
+        for (int16_t v : wav_frames(out))
+            loudest = std::max<int16_t>(loudest, int16_t(std::abs(v)));
+        if (c.audible)
+            EXPECT_GT(loudest, 1000);
+        else
+            EXPECT_EQ(loudest, 0);
+    }
+    unsetenv("ZELVO_OUTPUT");
+}

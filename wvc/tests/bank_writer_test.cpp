@@ -8,9 +8,11 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "wvc/bank_writer.h"
@@ -152,9 +154,9 @@ WvcFileHeader file_header(int samples, int headers, int data, uint32_t flags = 0
     return h;
 }
 
-// A file's CRC-32 is taken through a mapping: across its stretches, of a part, never past the
-// file's end, and a mapping cut short fails the read instead of ending the program.
-TEST(BankLayout, FileCrcThroughAMapping) {
+// A file's CRC-32 is taken across its stretches, of a part, never past the file's end, and a file
+// cut short fails the read.
+TEST(BankLayout, FileCrcAcrossStretchesAndOfAFileCutShort) {
     wc_test::TempDir tmp;
     const std::string path = tmp / "data";
     std::vector<uint8_t> bytes((5 << 20) + 123);
@@ -173,21 +175,11 @@ TEST(BankLayout, FileCrcThroughAMapping) {
     uint32_t crc = 0;
     EXPECT_FALSE(wvc_file_crc32(fd, bytes.size() + 1, crc));
 
-    // Mapped past the end, as a file cut short after it was mapped is.
-    const long page = ::sysconf(_SC_PAGESIZE);
-    ASSERT_EQ(::truncate(path.c_str(), page), 0);
-    auto* map = static_cast<const uint8_t*>(
-        ::mmap(nullptr, size_t(3 * page), PROT_READ, MAP_SHARED, fd, 0));
-    ASSERT_NE(map, MAP_FAILED);
-    crc = 77;
-    EXPECT_FALSE(wvc_mapped_crc32(map, size_t(3 * page), crc));
-    EXPECT_EQ(crc, 77u);
-    EXPECT_TRUE(wvc_mapped_crc32(map, size_t(page), crc));
-    EXPECT_EQ(crc, wvc_crc32(bytes.data(), size_t(page), 77));
-    // A fault outside a guarded read still ends the program (by the signal, or as a sanitizer
-    // that handled it before ends it).
-    EXPECT_DEATH(std::printf("%d", map[2 * page]), "");
-    ::munmap(const_cast<uint8_t*>(map), size_t(3 * page));
+    // Cut short, as a cache entry another process truncates: no CRC is claimed for it.
+    ASSERT_EQ(::truncate(path.c_str(), 1000), 0);
+    EXPECT_FALSE(wvc_file_crc32(fd, 4 << 20, crc));
+    EXPECT_TRUE(wvc_file_crc32(fd, 1000, crc));
+    EXPECT_EQ(crc, wvc_crc32(bytes.data(), 1000));
     ::close(fd);
 }
 
@@ -212,6 +204,7 @@ TEST(BankFilesTest, WholeBankWithPaddingAndZeroFill) {
         std::fwrite("\x01\x02\x03\x04\x05\x06", 1, 6, files.working);
         ASSERT_TRUE(finish_bank(files, file_header(2, 64 + 8 + 46, 10, 2), gamecube, message))
             << message;
+        release_output_set(files);
 
         auto b = wc_test::read_bytes(replace_extension(base, ".wvc"));
         size_t unpadded = 24 + 64 + 8 + 46 + 10;
@@ -266,6 +259,7 @@ TEST(BankFilesTest, DataPlacedInTheBank) {
         write_sample_header(files, h, true);
         EXPECT_EQ(finish_bank(files, file_header(2, 64 + 8, 10), false, message), c.ok)
             << c.reserve << ": " << message;
+        release_output_set(files);
         if (!c.ok) {
             EXPECT_FALSE(std::filesystem::exists(tmp / "p.wvc"));
             continue;
@@ -342,6 +336,7 @@ TEST(BankFilesTest, DataPlacedAheadIsKeptOnlyWhereItsTurnFindsIt) {
         const int n = int(c.added.size());
         ASSERT_TRUE(finish_bank(files, file_header(n, 64 * n, int(want.size())), false, message))
             << message;
+        release_output_set(files);
         const auto b = wc_test::read_bytes(tmp / "b.wvc");
         ASSERT_EQ(b.size(), 24 + 64 * size_t(n) + want.size()) << c.what;
         EXPECT_EQ(std::vector<uint8_t>(b.begin() + 24 + 64 * n, b.end()), want) << c.what;
@@ -361,6 +356,7 @@ TEST(BankFilesTest, GameCubeBankAlreadyAlignedGetsNoPadding) {
     write_sample_header(files, WvcSampleHeader{}, false);
     std::fwrite(std::string(104, 'x').data(), 1, 104, files.working);
     ASSERT_TRUE(finish_bank(files, file_header(1, 64, 104), true, message));
+    release_output_set(files);
     EXPECT_EQ(wc_test::read_bytes(tmp / "g.wvc").size(), 192u);
 }
 
@@ -381,6 +377,7 @@ TEST(BankFilesTest, AnUnchangedSetStandsWithItsTimesRenewed) {
         std::fwrite(data.data(), 1, data.size(), files.working);
         ASSERT_TRUE(finish_bank(files, file_header(1, 64, int32_t(data.size())), false, message))
             << message;
+        release_output_set(files);
     };
     auto inode = [](const std::string& path) {
         struct stat st {};
@@ -476,6 +473,11 @@ TEST(BankFilesTest, OneBuildOfASetAtATimeAndNoStaleTemporaries) {
                            "\": another build is writing \"" + (tmp / "s.wvc") + "\" now");
     write_sample_header(first, WvcSampleHeader{}, false);
     ASSERT_TRUE(finish_bank(first, file_header(1, 64, 0), false, message)) << message;
+    // Finished, the set stays held until the build lets it go.
+    EXPECT_FALSE(begin_bank(tmp / "s", false, second, message));
+    EXPECT_TRUE(std::filesystem::exists(tmp / ".s.wvc.lock"));
+    release_output_set(first);
+    EXPECT_FALSE(std::filesystem::exists(tmp / ".s.wvc.lock")) << "the lock file goes with it";
 
     const std::vector<std::string> stale = {".s.wvc.wctmp-a1B2c3", ".s.h.wctmp-4242-7",
                                             ".s.txt.wctmp-Zz9Zz9"};
@@ -488,6 +490,7 @@ TEST(BankFilesTest, OneBuildOfASetAtATimeAndNoStaleTemporaries) {
     ASSERT_TRUE(begin_bank(tmp / "s", false, second, message)) << message;
     write_sample_header(second, WvcSampleHeader{}, false);
     ASSERT_TRUE(finish_bank(second, file_header(1, 64, 0), false, message)) << message;
+    release_output_set(second);
     std::vector<std::string> expected = kept;
     expected.insert(expected.end(), {"s.h", "s.wvc"});
     std::sort(expected.begin(), expected.end());
@@ -498,7 +501,44 @@ TEST(BankFilesTest, OneBuildOfASetAtATimeAndNoStaleTemporaries) {
     ASSERT_TRUE(begin_bank(tmp / longest, false, files, message)) << message;
     write_sample_header(files, WvcSampleHeader{}, false);
     EXPECT_TRUE(finish_bank(files, file_header(1, 64, 0), false, message)) << message;
+    release_output_set(files);
     EXPECT_TRUE(std::filesystem::exists(tmp / (longest + ".wvc")));
+}
+
+// The set's lock is a lock on a file in the set's folder: a build in another process (another
+// container sharing the folder) holds it against this one, and a killed one leaves its file
+// for the next build to take.
+TEST(BankFilesTest, TheSetLockIsHeldAcrossProcessesAndOutlivesNoKilledHolder) {
+    wc_test::TempDir tmp;
+    const std::string lock = tmp / ".s.wvc.lock";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0644);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        const char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ASSERT_GT(other, 0);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the other holder did not start";
+    BankFiles files;
+    std::string message;
+    EXPECT_FALSE(begin_bank(tmp / "s", false, files, message));
+    EXPECT_NE(message.find("another build is writing"), std::string::npos) << message;
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_TRUE(std::filesystem::exists(lock)) << "a killed holder leaves its file";
+    ASSERT_TRUE(begin_bank(tmp / "s", false, files, message)) << message;
+    write_sample_header(files, WvcSampleHeader{}, false);
+    ASSERT_TRUE(finish_bank(files, file_header(1, 64, 0), false, message)) << message;
+    release_output_set(files);
+    EXPECT_EQ(listing(tmp.path()), (std::vector<std::string>{"s.h", "s.wvc"}));
 }
 
 TEST(BankFilesTest, FullDiskEndsWithMessageAndNoBank) {
@@ -517,6 +557,7 @@ TEST(BankFilesTest, FullDiskEndsWithMessageAndNoBank) {
     small.rlim_cur = 4096;
     setrlimit(RLIMIT_FSIZE, &small);
     bool ok = finish_bank(files, file_header(1, 64, 8000), false, message);
+    release_output_set(files);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old_handler);
     EXPECT_FALSE(ok);
