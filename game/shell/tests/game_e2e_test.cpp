@@ -258,18 +258,29 @@ TEST_F(Durnhold, OptionsChangedWithTheKeysAreKeptForTheNextStart) {
         ASSERT_TRUE(wait_until(
             [&] { return !game.running() || brightness("options_menu.png") > 0.05; }, 120s))
             << game.err_so_far();
-        // Steady mouse look four steps up (0.15 degrees a pixel), the crosshair on.
-        // A key pressed again within the same moment would pass for the key's own repeat.
-        display.run("xdotool mousemove 5 5 key --delay 150 o Down Right Right Right Right Down "
-                    "Down Right");
-        EXPECT_TRUE(wait_until(
-            [&] {
-                const std::string text = config_text();
-                return text.find("\nSteadyMouseLook 0.15\n") != std::string::npos &&
-                       text.find("\nCrosshair 1\n") != std::string::npos;
-            },
-            20s))
-            << config_text();
+        // Steady mouse look four steps up (0.15 degrees a pixel), the crosshair on. Each change
+        // is waited for in the file before the next key, and no key follows itself: on a busy
+        // machine the server may stamp a release and the next press of the same key with one
+        // time, and the game then takes the press for the key's own repeat and drops it.
+        auto saved = [&](const std::string& line) {
+            return wait_until(
+                [&] { return config_text().find("\n" + line + "\n") != std::string::npos; }, 30s);
+        };
+        display.run("xdotool mousemove 5 5 key o");
+        display.run("xdotool key Down");
+        const char* steps[][2] = {{"Right", "SteadyMouseLook 0.05"},
+                                  {"d", "SteadyMouseLook 0.075"},
+                                  {"Right", "SteadyMouseLook 0.1"},
+                                  {"d", "SteadyMouseLook 0.15"}};
+        for (const auto& [key, line] : steps) {
+            display.run(std::string("xdotool key ") + key);
+            ASSERT_TRUE(saved(line)) << "after " << key << ":\n" << config_text();
+        }
+        display.run("xdotool key s");
+        display.run("xdotool key Down");
+        display.run("xdotool key Right");
+        EXPECT_TRUE(saved("Crosshair 1")) << config_text();
+        EXPECT_EQ(config_text().find("\nInvertMouse 1\n"), std::string::npos) << config_text();
         display.run("/usr/bin/import -window root " + shots + "options.png");
         // Escape goes back to the main menu; there it ends the game.
         end_with_escape(game);
