@@ -722,6 +722,8 @@ TEST_F(Safety, SignalsCancelTheBuildAndASecondEndsItAtOnce) {
             EXPECT_TRUE(WTERMSIG(status) == SIGINT || WTERMSIG(status) == SIGTERM);
             for (const auto& [name, bytes] : now) {
                 // A temporary with no name is gone with the process; a named one is complete.
+                // The set's lock file may stay (the next build takes it).
+                if (name == ".bank.wvc.lock") continue;
                 if (name[0] == '.') {
                     EXPECT_TRUE(bytes == complete.at("bank.wvc") || bytes == complete.at("bank.h"))
                         << "an unfinished temporary was left: " << name;
