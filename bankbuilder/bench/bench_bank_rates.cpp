@@ -16,25 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int FILES = 1000;
 constexpr int ROUNDS = 5;
-
-struct Times {
-    double wall = 0, cpu = 0;
-};
-
-Times times_of(const std::string& command) {
-    const auto start = std::chrono::steady_clock::now();
-    const rusage use = run_measured(command);
-    Times t;
-    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    auto seconds = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
-    t.cpu = seconds(use.ru_utime) + seconds(use.ru_stime);
-    return t;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 } // namespace
 
 int main(int argc, char** argv) {

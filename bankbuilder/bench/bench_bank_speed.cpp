@@ -25,28 +25,8 @@ constexpr uint32_t FRAMES = 2105775; // 47.75 s of 16-bit stereo: 8.4 MB a file
 constexpr int ROUNDS = 7;
 constexpr int ENCODED_ROUNDS = 7;
 
-struct Times {
-    double wall = 0, cpu = 0;
-};
-
-// Runs a shell command; its wall-clock time and the processor time of everything it ran.
-Times times_of(const std::string& command) {
-    const auto start = std::chrono::steady_clock::now();
-    const rusage use = run_measured(command);
-    Times t;
-    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    auto seconds = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
-    t.cpu = seconds(use.ru_utime) + seconds(use.ru_stime);
-    return t;
-}
-
 double seconds_of(const std::string& command) {
     return times_of(command).wall;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 const char* verdict(bool met) {

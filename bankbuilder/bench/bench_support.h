@@ -3,6 +3,8 @@
 // from its command line without a display.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -74,4 +76,24 @@ inline rusage run_measured(const std::string& command) {
         std::exit(1);
     }
     return use;
+}
+
+struct Times {
+    double wall = 0, cpu = 0;
+};
+
+// Runs a shell command; its wall-clock time and the processor time of everything it ran.
+inline Times times_of(const std::string& command) {
+    const auto start = std::chrono::steady_clock::now();
+    const rusage use = run_measured(command);
+    Times t;
+    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto seconds = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) / 1e6; };
+    t.cpu = seconds(use.ru_utime) + seconds(use.ru_stime);
+    return t;
+}
+
+inline double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }

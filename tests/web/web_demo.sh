@@ -40,7 +40,8 @@ print(server.server_address[1], flush=True)
 server.serve_forever()
 ' "$web" > "$work/port" &
 server=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
+# Waits for the first line while the server lives, however slow its start on a busy machine.
+until [ -s "$work/port" ] || ! kill -0 "$server" 2> /dev/null; do sleep 0.1; done
 port=$(head -1 "$work/port")
 [ -n "$port" ] || { echo "the server did not start"; exit 1; }
 
