@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,9 +138,18 @@ int decode_source(ByteSource& source, SampleData& out) {
     if (source.size <= 0) return ZVOICE_ERR_FILE_FORMAT;
     SF_VIRTUAL_IO io{src_length, src_seek, src_read, src_write, src_tell};
     SF_INFO info{};
-    SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, &source);
+    // libsndfile keeps the reason a file failed to open in one variable for the whole process,
+    // and every open clears it: opens on other threads (a build decodes on every core) would
+    // change what this one reads, so an open and the reading of its reason are one step.
+    static std::mutex opening;
+    SNDFILE* sf;
+    int e;
+    {
+        std::lock_guard lock(opening);
+        sf = sf_open_virtual(&io, SFM_READ, &info, &source);
+        e = sf ? 0 : sf_error(nullptr);
+    }
     if (!sf) {
-        int e = sf_error(nullptr);
         // An unknown container, or a known one with a codec we cannot decode, is a format error;
         // a known container that is broken is a load error.
         if (e == SF_ERR_UNRECOGNISED_FORMAT || e == SF_ERR_UNSUPPORTED_ENCODING)

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <latch>
 #include <thread>
@@ -412,6 +413,31 @@ TEST(SampleErrors, EachThreadReadsItsOwnFailure) {
         EXPECT_EQ(seen[i], loads[i].code) << loads[i].file;
     EXPECT_NE(words[1].find("a folder"), std::string::npos) << words[1];
     EXPECT_EQ(words[0].find("a folder"), std::string::npos) << words[0];
+}
+
+// A file that is no sound is reported as such however many good files other threads open at the
+// same moment (a build loads on every core; the decoder's reason for a failed open must not be
+// another thread's).
+TEST(SampleErrors, AFailureKeepsItsReasonWhileOtherThreadsLoad) {
+    const std::string good = write_sound("good.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 64);
+    const std::string not_sound = write_bytes("words.wav", std::vector<uint8_t>(64, 'x'));
+    std::atomic<bool> done{false};
+    std::vector<std::thread> loaders;
+    for (int i = 0; i < 2; ++i)
+        loaders.emplace_back([&] {
+            while (!done)
+                if (ZVOICE_SAMPLE s = ZVOICE_Sample_Load(ZVOICE_FREE, good.c_str(), 0, 0, 0))
+                    ZVOICE_Sample_Free(s);
+        });
+    int wrong = 0;
+    for (int i = 0; i < 2000; ++i) {
+        EXPECT_EQ(ZVOICE_Sample_Load(ZVOICE_FREE, not_sound.c_str(), 0, 0, 0), 0u);
+        if (ZVOICE_GetError() != ZVOICE_ERR_FILE_FORMAT) ++wrong;
+    }
+    done = true;
+    for (std::thread& t : loaders)
+        t.join();
+    EXPECT_EQ(wrong, 0) << "of 2000 loads";
 }
 
 } // namespace
