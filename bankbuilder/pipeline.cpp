@@ -1065,12 +1065,17 @@ struct Inputs {
     }
 };
 
-// The message when one of the bank's outputs is an input of the build, or empty.
-std::string output_over_input(const std::string& base, bool dsp, const Inputs& inputs) {
+// The files a bank with this base writes: the bank, its header and, for DSP ADPCM, its debug text.
+std::vector<std::string> bank_outputs(const std::string& base, bool dsp) {
     std::vector<std::string> outputs = {replace_extension(base, ".wvc"),
                                         replace_extension(base, ".h")};
     if (dsp) outputs.push_back(replace_extension(base, ".txt"));
-    for (const std::string& out : outputs) {
+    return outputs;
+}
+
+// The message when one of the bank's outputs is an input of the build, or empty.
+std::string output_over_input(const std::string& base, bool dsp, const Inputs& inputs) {
+    for (const std::string& out : bank_outputs(base, dsp)) {
         if (!inputs.holds(out)) continue;
         struct stat a {
         }, b{};
@@ -1131,6 +1136,12 @@ class BuildRun {
             inputs_.list_file = source_;
             inputs_.add(source_);
         }
+        // No output may be an input, whichever bank would write it: checked for every bank
+        // before the first is made.
+        for (const std::string& base : bank_bases()) {
+            const std::string message = output_over_input(base, dsp_, inputs_);
+            if (!message.empty()) return fail(message);
+        }
         if (!check_depfile()) return false;
         if (!multiple_) return true;
         if (is_regular_file(dest_))
@@ -1165,9 +1176,8 @@ class BuildRun {
     Next one_bank(int i, Prepared* prepared) {
         std::string base, relative;
         if (!bank_base(i, base, relative)) return Next::bank;
-        std::string message = output_over_input(base, dsp_, inputs_);
-        if (!message.empty()) return fail_bank(message);
         if (!relative.empty()) make_directory(dest_ + "/" + relative);
+        std::string message;
         BankFiles files;
         if (!begin_bank(base, dsp_, files, message)) return fail_bank(message);
         // A failure thrown past this bank abandons it: its temporaries go, its lock is let go.
@@ -1402,13 +1412,9 @@ class BuildRun {
         if (settings_.depfile.empty()) return true;
         std::vector<std::string> read = list_, outputs;
         if (settings_.use_file_list) read.push_back(source_);
-        for (size_t i = 0; i < (multiple_ ? list_.size() : 1); ++i) {
-            std::string base = dest_, relative;
-            if (multiple_) base = multiple_bank_base(dest_, source_, list_[i], rebuild_, relative);
-            outputs.push_back(replace_extension(base, ".wvc"));
-            outputs.push_back(replace_extension(base, ".h"));
-            if (dsp_) outputs.push_back(replace_extension(base, ".txt"));
-        }
+        for (const std::string& base : bank_bases())
+            for (std::string& out : bank_outputs(base, dsp_))
+                outputs.push_back(std::move(out));
         const std::string& dep = settings_.depfile;
         for (const std::string& in : read)
             if (same_file_place(dep, in))
@@ -1438,6 +1444,16 @@ class BuildRun {
     // multiple mode with a rebuilt tree puts it in. False when multiple mode already made that
     // bank from another source (a.b.wav and a.c.wav, boom.wav and boom.mp3): only a bank that
     // was written takes its name, so a file that could not be added leaves it to the next.
+    // The path of every bank of the build without its extension (one, unless in multiple mode).
+    std::vector<std::string> bank_bases() const {
+        if (!multiple_) return {dest_};
+        std::vector<std::string> bases;
+        std::string relative;
+        for (const std::string& source : list_)
+            bases.push_back(multiple_bank_base(dest_, source_, source, rebuild_, relative));
+        return bases;
+    }
+
     bool bank_base(int i, std::string& base, std::string& relative) {
         if (!multiple_) {
             base = dest_;
