@@ -75,8 +75,8 @@ TEST_F(Safety, NoOutputReplacesASourceOrTheList) {
         {"the C header over a source", nullptr, nullptr, "d/x.wav.h", "-o d/x.wav.wvc d",
          "\"d/x.wav.h\" is a source file of this build"},
         // Found before the first bank is made, though a later bank would write it.
-        {"a later bank's header over a source in multiple mode", nullptr, nullptr, "d/z.h",
-         "-m m -o d d", "\"d/z.h\" is a source file of this build"},
+        {"a later bank's header over the list file in multiple mode", "a.wav\nz.wav\n", "d/z.h",
+         "d/z.wav", "-m m -o d d/z.h", "\"d/z.h\" is the list file of this build"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
