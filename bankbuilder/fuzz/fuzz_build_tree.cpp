@@ -160,9 +160,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         const std::string name = e.path().filename().string();
         // A temporary is "." + an output's name + "." + a suffix; a source named ".wav" gives
         // an output that is called ".wvc" and is none.
-        if (name[0] == '.' && (name.find(".wvc.", 1) != std::string::npos ||
-                               name.find(".h.", 1) != std::string::npos ||
-                               name.find(".txt.", 1) != std::string::npos))
+        // (Folders mirror the sources' folders, whatever their names.)
+        if (e.is_regular_file() && name[0] == '.' &&
+            (name.find(".wvc.", 1) != std::string::npos ||
+             name.find(".h.", 1) != std::string::npos ||
+             name.find(".txt.", 1) != std::string::npos))
             std::abort(); // a temporary was left behind
         // By its name's end: a bank called ".wvc" has no extension to the file system library.
         const bool bank_file = name.size() >= 4 && name.compare(name.size() - 4, 4, ".wvc") == 0;
