@@ -70,9 +70,6 @@ struct BankContext {
     // The cores of a build with more than one worker: while one is spare, the sample's
     // channels may be coded on two threads at once. The bytes are the same either way.
     CoreShare* cores = nullptr;
-    // Told the size of the sample's data before it is coded (begin_sample_data), where the
-    // pipeline asks: the bank may place the samples after it meanwhile.
-    std::atomic<int64_t>* expected_bytes = nullptr;
 
     bool cancelled() const { return cancel && *cancel; }
 };

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -31,15 +30,11 @@ inline int worker_count(int requested) {
 // is seen, no further result is consumed (results made since are dropped). Returns the number
 // of results consumed. An exception from make reaches the caller at that job's turn. Workers
 // the system cannot start leave the pool smaller; never the process ended.
-// While the consumer waits for result i, ahead(i, j, result) is offered the later results j that
-// are ready, in order, until one is not or ahead answers other than go_on. It runs on the calling
-// thread whenever a result comes in, and after a few milliseconds where it answered ask_soon: it
-// may see a result more than once. The result stays where it is for consume(j).
-enum class AheadAnswer { go_on, stop, ask_soon };
-
-template <typename Result, typename Waiting, typename Make, typename Consume, typename Ahead>
+// Every wait is woken by what it waits for: the consumer by a result or by a worker that saw the
+// cancel and took no further job (a job under way ends with a result, the encoders read cancel).
+template <typename Result, typename Waiting, typename Make, typename Consume>
 int run_ordered(int count, int workers, int window, const std::atomic<bool>& cancel,
-                Waiting waiting, Make make, Consume consume, Ahead ahead) {
+                Waiting waiting, Make make, Consume consume) {
     if (workers <= 1 || count <= 1) {
         int done = 0;
         for (int i = 0; i < count && !cancel; ++i) {
@@ -63,7 +58,6 @@ int run_ordered(int count, int workers, int window, const std::atomic<bool>& can
     std::condition_variable changed;
     int next_job = 0;      // the next job a worker takes
     int next_consume = 0;  // the job the consumer waits for
-    int finished = 0;      // results made so far
     bool stopping = false; // the consumer has stopped: workers take no further job
 
     auto worker = [&] {
@@ -72,7 +66,11 @@ int run_ordered(int count, int workers, int window, const std::atomic<bool>& can
             changed.wait(lock, [&] {
                 return stopping || next_job >= count || next_job < next_consume + window;
             });
-            if (stopping || next_job >= count || cancel) return;
+            if (stopping || next_job >= count || cancel) {
+                // The consumer may wait for a job no worker takes now.
+                changed.notify_all();
+                return;
+            }
             const int i = next_job++;
             lock.unlock();
             std::optional<Result> r;
@@ -87,7 +85,6 @@ int run_ordered(int count, int workers, int window, const std::atomic<bool>& can
             slot.result = std::move(r);
             slot.error = error;
             slot.ready = true;
-            ++finished;
             changed.notify_all();
         }
     };
@@ -103,7 +100,7 @@ int run_ordered(int count, int workers, int window, const std::atomic<bool>& can
         }
     }
     if (threads.empty())
-        return run_ordered<Result>(count, 1, window, cancel, waiting, make, consume, ahead);
+        return run_ordered<Result>(count, 1, window, cancel, waiting, make, consume);
 
     int done = 0;
     std::exception_ptr error;
@@ -114,25 +111,7 @@ int run_ordered(int count, int workers, int window, const std::atomic<bool>& can
             std::unique_lock lock(m);
             Slot& slot = slots[size_t(i % window)];
             // A cancel also ends the wait: a worker that saw it may never fill this slot.
-            while (!slot.ready && !cancel) {
-                const int seen = finished;
-                std::vector<std::pair<int, Result*>> later;
-                for (int j = i + 1; j < std::min(count, i + window); ++j) {
-                    Slot& s = slots[size_t(j % window)];
-                    if (!s.ready || !s.result) break;
-                    later.emplace_back(j, &*s.result);
-                }
-                AheadAnswer answer = AheadAnswer::go_on;
-                if (!later.empty()) {
-                    lock.unlock();
-                    for (auto& [j, result] : later)
-                        if ((answer = ahead(i, j, *result)) != AheadAnswer::go_on) break;
-                    lock.lock();
-                }
-                const bool soon = answer == AheadAnswer::ask_soon;
-                changed.wait_for(lock, std::chrono::milliseconds(soon ? 2 : 20),
-                                 [&] { return slot.ready || finished != seen; });
-            }
+            changed.wait(lock, [&] { return slot.ready || cancel; });
             if (!slot.ready) break;
             r = std::move(slot.result);
             error = slot.error;
@@ -152,12 +131,4 @@ int run_ordered(int count, int workers, int window, const std::atomic<bool>& can
         t.join();
     if (error) std::rethrow_exception(error);
     return done;
-}
-
-// The same without looking ahead.
-template <typename Result, typename Waiting, typename Make, typename Consume>
-int run_ordered(int count, int workers, int window, const std::atomic<bool>& cancel,
-                Waiting waiting, Make make, Consume consume) {
-    return run_ordered<Result>(count, workers, window, cancel, waiting, make, consume,
-                               [](int, int, Result&) { return AheadAnswer::stop; });
 }

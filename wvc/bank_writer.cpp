@@ -43,20 +43,13 @@ bool put(BankFiles& files, std::FILE* f, const std::string& path, const void* da
 
 // The sample data inside the bank: a stream whose positions count from `start` in the bank's
 // file, so that the encoders write it as they would a file of its own. Its end is where the data
-// written so far ends (files->data_end), not the file's: data placed ahead lies past it.
+// written so far ends (files->data_end): the bank's file holds the headers' room besides.
 struct DataRegion {
     int fd;
     int64_t start;
     BankFiles* files;
     int64_t pos = 0;
 };
-
-// Forgets the data placed ahead that lies in [from, to) of the data: it is being written over.
-void drop_ahead(BankFiles& files, int64_t from, int64_t to) {
-    std::erase_if(files.ahead, [&](const BankFiles::Ahead& a) {
-        return a.at < to && a.at + int64_t(a.bytes) > from;
-    });
-}
 
 ssize_t region_read(void* cookie, char* buf, size_t n) {
     auto* r = static_cast<DataRegion*>(cookie);
@@ -74,7 +67,6 @@ void note_unsent(BankFiles& files, int64_t from, int64_t to) {
 ssize_t region_write(void* cookie, const char* buf, size_t n) {
     auto* r = static_cast<DataRegion*>(cookie);
     BankFiles::DataCrc& crc = r->files->data_crc;
-    drop_ahead(*r->files, r->pos, r->pos + int64_t(n));
     size_t done = 0;
     while (done < n) {
         // Data written anywhere but at the end of the run so far ends the running CRC-32.
@@ -545,7 +537,6 @@ bool place_data_in_bank(BankFiles& files, int64_t header_bytes) {
     if (std::fflush(files.bank) != 0) return false;
     files.data_crc = BankFiles::DataCrc{};
     files.data_end = 0;
-    files.ahead.clear();
     auto* region = new DataRegion{fileno(files.bank), WVC_FILE_HEADER_SIZE + header_bytes, &files};
     std::FILE* f = ::fopencookie(
         region, "w+b", cookie_io_functions_t{region_read, region_write, region_seek, region_close});
@@ -582,72 +573,27 @@ void start_writeback(BankFiles& files) {
 }
 
 namespace {
-// The identity of the file behind fd, as the data placed ahead records it.
-bool identify(int fd, BankFiles::Ahead& a) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return false;
-    a.device = uint64_t(st.st_dev), a.inode = uint64_t(st.st_ino);
-    return true;
-}
-
-bool same_placement(const BankFiles::Ahead& a, const BankFiles::Ahead& b) {
-    return a.at == b.at && a.bytes == b.bytes && a.crc == b.crc && a.device == b.device &&
-           a.inode == b.inode;
-}
-
-// Takes the data placed ahead at `want` (false when it is not there).
-bool take_ahead(BankFiles& files, const BankFiles::Ahead& want) {
-    const auto at =
-        std::find_if(files.ahead.begin(), files.ahead.end(),
-                     [&](const BankFiles::Ahead& a) { return same_placement(a, want); });
-    if (at == files.ahead.end()) return false;
-    files.ahead.erase(at);
-    return true;
-}
-} // namespace
-
+// Where the next sample's data goes, counted from the data's start: the end of what has been
+// written (the stream flushed first).
 int64_t data_written(BankFiles& files) {
     if (!files.working || std::fflush(files.working) != 0) return -1;
     if (files.data_start > 0) return files.data_end;
     return std::fseek(files.working, 0, SEEK_END) == 0 ? std::ftell(files.working) : -1;
 }
-
-bool place_data_ahead(BankFiles& files, int64_t at, int from, uint64_t bytes, uint32_t crc) {
-    BankFiles::Ahead want{at, bytes, crc, 0, 0};
-    if (files.data_start <= 0 || at < data_written(files) || !files.failed_path.empty() ||
-        !identify(from, want))
-        return false;
-    if (std::any_of(files.ahead.begin(), files.ahead.end(),
-                    [&](const BankFiles::Ahead& a) { return same_placement(a, want); }))
-        return true;
-    drop_ahead(files, at, at + int64_t(bytes));
-    // A failure here is no write failure of the bank: the data is written in its turn.
-    int error = 0;
-    const uint64_t to_at = uint64_t(files.data_start + at);
-    const uint64_t done = copy_range(from, 0, fileno(files.bank), to_at, bytes, error);
-    note_unsent(files, int64_t(to_at), int64_t(to_at + done));
-    if (done != bytes) return false;
-    files.ahead.push_back(want);
-    return true;
-}
+} // namespace
 
 bool append_file_data(BankFiles& files, int from, uint64_t bytes, const uint32_t* crc) {
     std::FILE* to = files.working;
     const int64_t at = data_written(files);
     if (at < 0 || std::fseek(to, long(at), SEEK_SET) != 0) return true;
     // With the CRC-32 known, inside the kernel: to the data's place in the bank behind the
-    // headers, or to the working file of its own. Data placed there ahead of its turn is
-    // only counted.
+    // headers, or to the working file of its own.
     const bool in_bank = files.data_start > 0;
     const int out = in_bank ? fileno(files.bank) : fileno(to);
-    BankFiles::Ahead placed{at, bytes, crc ? *crc : 0, 0, 0};
-    const bool was_placed = in_bank && crc && identify(from, placed) && take_ahead(files, placed);
-    if (in_bank) drop_ahead(files, at, at + int64_t(bytes));
     const uint64_t copied =
-        was_placed ? bytes
-        : crc      ? copy_range(files, from, 0, out,
-                                uint64_t(in_bank ? files.data_start : 0) + uint64_t(at), bytes)
-                   : 0;
+        crc ? copy_range(files, from, 0, out,
+                         uint64_t(in_bank ? files.data_start : 0) + uint64_t(at), bytes)
+            : 0;
     BankFiles::DataCrc& run = files.data_crc;
     if (in_bank && copied == bytes && run.in_one_run && run.bytes == at) {
         run.value = wvc_crc32_combine(run.value, *crc, bytes);

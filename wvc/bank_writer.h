@@ -53,18 +53,9 @@ struct BankFiles {
         int64_t bytes = 0;
         uint32_t value = 0;
     } data_crc;
-    // Where the sample data written in its turn ends inside the bank, counted from the data's
-    // start: the end of the data stream. Data placed ahead of its turn lies past it.
+    // Where the sample data written so far ends inside the bank, counted from the data's
+    // start: the end of the data stream.
     int64_t data_end = 0;
-    // Sample data copied ahead of its turn (place_data_ahead): where, how much, its CRC-32 and
-    // the file it came from. Dropped as soon as anything is written over it.
-    struct Ahead {
-        int64_t at = 0;
-        uint64_t bytes = 0;
-        uint32_t crc = 0;
-        uint64_t device = 0, inode = 0;
-    };
-    std::vector<Ahead> ahead;
     // The stretch of the bank that holds data written since its writeback was last started.
     int64_t unsent_from = INT64_MAX, unsent_to = 0;
     // Drops from memory the pages of the bank this one is to replace while the build goes on:
@@ -105,22 +96,9 @@ void start_writeback(BankFiles& files);
 // Appends `bytes` bytes from the start of the file `from` to the sample data. Where the caller
 // knows their CRC-32 (crc not null) they are copied from the file directly where it can, and the
 // data's running CRC-32 takes crc without reading them; otherwise they go through the working
-// stream. Data placed there by place_data_ahead is only counted. False when from cannot be read
-// that far; a write error stays in the working stream's error flag.
+// stream. False when from cannot be read that far; a write error stays in the working stream's
+// error flag.
 bool append_file_data(BankFiles& files, int from, uint64_t bytes, const uint32_t* crc);
-
-// Where the next sample's data goes, counted from the data's start: the end of what has been
-// written in turn (the stream flushed first).
-int64_t data_written(BankFiles& files);
-
-// Copies `bytes` bytes from the start of the file `from` (their CRC-32 crc) to offset `at` of the
-// data inside the bank, ahead of their turn: while an earlier sample is still being made, the
-// samples after it go where they will be if it comes out at the size expected. When their turn
-// comes, append_file_data finds them there (the same file, size and CRC-32 at the same place)
-// and only counts them; anywhere else they are written again, and what lies past the data's end
-// is cut off when the bank is finished. Needs the data in the bank and at past data_written.
-// False when nothing was placed (an error here only costs the speed).
-bool place_data_ahead(BankFiles& files, int64_t at, int from, uint64_t bytes, uint32_t crc);
 
 // Writes 64 bytes (or 8 for a small header) at the bank's current position.
 bool write_sample_header(BankFiles& files, const WvcSampleHeader& header, bool small);

@@ -95,8 +95,7 @@ bool encode_dsp_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE 
         return false;
     }
     int16_t* values = reader.separate_channels(); // null for an empty sample
-    const long start =
-        begin_sample_data(bank, layout.channels, uint64_t{size} * uint64_t(layout.channels));
+    const long start = begin_sample_data(bank, layout.channels);
     int loop_start = 0, loop_end = 0;
     ZVOICE_Sample_GetLoopPoints(sample, &loop_start, &loop_end);
     // A loop start outside the sample would make the library read past the coded data; such

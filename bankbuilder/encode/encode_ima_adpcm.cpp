@@ -55,7 +55,7 @@ bool encode_ima_adpcm(BankContext& bank, const std::string& path, ZVOICE_SAMPLE 
     };
 
     if (!interleaved) {
-        begin_sample_data(bank, c, blocks * IMA_BLOCK_BYTES * c); // coded data goes on at the end
+        begin_sample_data(bank, c); // coded data goes on at the end
         const bool two = c == 2 && blocks * IMA_BLOCK_BYTES * 2 <= SIDE_BY_SIDE_BYTES;
         const SpareCore spare(two ? bank.cores : nullptr);
         if (spare) {

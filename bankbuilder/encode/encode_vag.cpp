@@ -126,8 +126,7 @@ bool encode_vag(BankContext& bank, const std::string& path, ZVOICE_SAMPLE sample
         return false;
     }
     const size_t blocks = layout.length / VAG_FRAMES;
-    const long start = begin_sample_data(bank, layout.channels,
-                                         uint64_t{blocks} * VAG_BYTES * uint64_t(layout.channels));
+    const long start = begin_sample_data(bank, layout.channels);
     VagChannels(bank, reader, blocks, start).code_all(layout.channels);
     if (!bank.cancelled()) bank.interleave_offset += layout.channels;
     std::fseek(bank.working, 0, SEEK_END);

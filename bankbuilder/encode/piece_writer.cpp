@@ -43,9 +43,8 @@ bool write_pieces(std::FILE* file, long start, const uint8_t* data, size_t piece
     return true;
 }
 
-long begin_sample_data(BankContext& bank, int channels, uint64_t bytes) {
+long begin_sample_data(BankContext& bank, int channels) {
     if (bank.interleaved) return 0;
-    if (bank.expected_bytes) bank.expected_bytes->store(int64_t(bytes));
     bank.interleave_channels = channels;
     bank.interleave_offset = 0;
     std::fseek(bank.working, 0, SEEK_END);

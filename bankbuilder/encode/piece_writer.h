@@ -17,6 +17,5 @@ bool write_pieces(std::FILE* file, long start, const uint8_t* data, size_t piece
 
 // Where a sample's data starts in the working file. Outside interleaved mode it goes at the end
 // and its own channels make the frame (the bank's interleaving state is set so); in
-// interleaved mode every file's data starts at 0. bytes: what the sample's data will take,
-// told to the pipeline where it asks (outside interleaved mode).
-long begin_sample_data(BankContext& bank, int channels, uint64_t bytes);
+// interleaved mode every file's data starts at 0.
+long begin_sample_data(BankContext& bank, int channels);

@@ -212,6 +212,30 @@ TEST_F(Pipeline, MixingChecks) {
     EXPECT_EQ(le32(b, 12), 10u * 3 * 2);
 }
 
+// 8-bit values alternate one byte at a time: each file is coded on a worker as if alone, and
+// the bank places its channels value by value.
+TEST_F(Pipeline, InterleavedEightBitFilesAlternateByValue) {
+    wc_test::make_wav(src + "/1.wav", 30, 1, 8, 22050, "sine 300");
+    wc_test::make_wav(src + "/2.wav", 20, 2, 8, 22050, "sine 500");
+    settings.build_mode = BUILD_INTERLEAVED;
+    settings.jobs = 2;
+    ASSERT_EQ(build(encoders), 0);
+    auto b = bank();
+    ASSERT_EQ(b.size(), 24u + 64 + 30 * 3);
+    EXPECT_EQ(le16(b, 24 + 62), 3);
+    std::string raw8[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::string wav = src + "/" + std::to_string(k + 1) + ".wav", to = tmp / "raw8";
+        ASSERT_EQ(wc_test::run("sox -R '" + wav + "' -t raw -e signed-integer -b 8 '" + to + "'"),
+                  0);
+        raw8[k] = bytes_text(wc_test::read_bytes(to));
+    }
+    std::string expect;
+    for (size_t f = 0; f < 30; ++f)
+        expect += raw8[0].substr(f, 1) + (f < 20 ? raw8[1].substr(f * 2, 2) : std::string(2, '\0'));
+    EXPECT_EQ(bytes_text(std::vector<uint8_t>(b.begin() + 88, b.end())), expect);
+}
+
 TEST_F(Pipeline, EightBitPcmAndSourceCopy) {
     wc_test::make_wav(src + "/e.wav", 30, 1, 8);
     ASSERT_EQ(build(encoders), 0);

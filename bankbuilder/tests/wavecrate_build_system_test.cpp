@@ -81,7 +81,8 @@ TEST_F(BuildSystem, SameBytesForEveryWorkerCountWithAndWithoutTheCache) {
         {"-p gc -f gcadpcm -m i", true},  {"-p xbox -f xadpcm", true},
         {"-p cross -f adpcm -m m", true}, {"-p xbox -f xadpcm -m i", true},
         {"-p xbox -f pcm -m i", false},   {"-p cross -f pcm", false},
-        {"-p cross -f source", false},
+        {"-p cross -f source", false},    {"-p ps2 -f pcm -m i", false},
+        {"-p cross -f pcm -m m", false},  {"-p cross -f source -m m", false},
     };
     int n = 0;
     for (const Case& c : cases) {
