@@ -9,11 +9,7 @@
 #include "bankbuilder/encoder.h"
 #include "bankbuilder/reporter.h"
 #include "bankbuilder/settings.h"
-
-// Exit codes: every bank written; a build-level error ended the build; a bad command line.
-constexpr int EXIT_BUILT = 0;
-constexpr int EXIT_BUILD_FAILED = 1;
-constexpr int EXIT_BAD_COMMAND_LINE = 2;
+#include "bankbuilder/window_host.h"
 
 // The text after the program name: every argument followed by ARGUMENT_END (command_line.h),
 // so that each stays one token.
@@ -34,15 +30,7 @@ bool hidden_run(const std::string& text);
 void start_libraries(void (*load_encoders)() = load_encoder_libraries);
 void stop_libraries();
 
-// The command line applied to settings before the window or the console builds. exit_code is -1
-// when the run goes on; otherwise the run ends with it after showing the box described here
-// (the usage as information, or a refused command line as a warning).
-struct CommandLineStart {
-    int exit_code = -1;
-    bool information = false;
-    std::string caption;
-    std::string text;
-};
+// The command line applied to settings (CommandLineStart, window_host.h).
 CommandLineStart prepare_command_line(const std::string& text, BuildSettings& settings);
 
 // The Build checks of settings, in order; the first that fails shows its message and returns

@@ -9,27 +9,59 @@
 #include "bankbuilder/app.h"
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/encode/encoder_libraries.h"
+#include "bankbuilder/window_host.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #ifndef DH_VERSION
 #define DH_VERSION "unknown"
 #endif
 
 namespace {
-// The window is a plug-in: Qt Widgets and Gui load only when it opens.
-int open_window(int argc, char** argv, const EncoderTable& encoders) {
-    constexpr const char* PLUGIN = "libwavecrate-window.so";
-    using Run = int (*)(int, char**, const EncoderTable*);
-    void* plugin = open_plugin(PLUGIN);
-    const char* error = plugin ? nullptr : dlerror();
-    const Run run = plugin ? reinterpret_cast<Run>(dlsym(plugin, "wavecrate_run_window")) : nullptr;
-    if (!run) {
-        std::fprintf(stderr, "wavecrate: cannot open the window: %s\n",
-                     error ? error : (std::string(PLUGIN) + " has no window").c_str());
-        return EXIT_BUILD_FAILED;
+constexpr const char* WINDOW_PLUGIN = "libwavecrate-window.so";
+
+// The file a plug-in was loaded from, for messages.
+std::string plugin_file(void* plugin) {
+    link_map* map = nullptr;
+    if (dlinfo(plugin, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name)
+        return map->l_name;
+    return WINDOW_PLUGIN;
+}
+
+// The window is a plug-in: Qt Widgets and Gui load only when it opens. It receives the table of
+// the builder's functions; one that cannot be opened, or that was built for another version of
+// the table, is said so on standard error and code is left alone (false).
+bool open_window(int argc, char** argv, const EncoderTable& encoders, int& code) {
+    void* plugin = open_plugin(WINDOW_PLUGIN);
+    if (!plugin) {
+        std::fprintf(stderr, "wavecrate: cannot open the window: %s\n", dlerror());
+        return false;
     }
-    return run(argc, argv, &encoders);
+    const auto entry = reinterpret_cast<WindowEntry>(dlsym(plugin, WINDOW_ENTRY_NAME));
+    if (!entry) {
+        std::fprintf(stderr,
+                     "wavecrate: cannot open the window: %s is not a window of this version of "
+                     "wavecrate (it has no %s)\n",
+                     plugin_file(plugin).c_str(), WINDOW_ENTRY_NAME);
+        dlclose(plugin);
+        return false;
+    }
+    const WindowHost host = window_host(encoders);
+    uint32_t plugin_version = 0;
+    const int result = entry(WINDOW_HOST_VERSION, &host, &plugin_version, argc, argv);
+    if (result == WINDOW_REFUSED) {
+        std::fprintf(stderr,
+                     "wavecrate: cannot open the window: %s is of version %u of the window "
+                     "plug-in, this wavecrate needs version %u (install the two from one build)\n",
+                     plugin_file(plugin).c_str(), unsigned(plugin_version),
+                     unsigned(WINDOW_HOST_VERSION));
+        dlclose(plugin);
+        return false;
+    }
+    // Not closed: the toolkit it loaded may still have handlers to run at exit.
+    code = result;
+    return true;
 }
 } // namespace
 
@@ -63,8 +95,13 @@ int main(int argc, char** argv) {
         return EXIT_BUILD_FAILED;
     }
     start_libraries();
-    int code = window ? open_window(argc, argv, standard_encoders())
-                      : run_console(text, standard_encoders());
+    int code = EXIT_BUILD_FAILED;
+    const bool shown = window && open_window(argc, argv, standard_encoders(), code);
+    if (!shown && !blank) {
+        // Without its window a command line still builds, reporting on the console.
+        if (window) std::fprintf(stderr, "wavecrate: building without the window\n");
+        code = run_console(text, standard_encoders());
+    }
     stop_libraries();
     return code;
 }

@@ -105,8 +105,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps finds libzelvo.so.3 in the library package's staging folder; the dependency on
 # libzelvo3 itself comes from the components' own dependencies.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+    set(packaged_libdir "${CMAKE_INSTALL_LIBDIR}")
+else()
+    set(packaged_libdir "${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
-    "${CMAKE_BINARY_DIR}/_CPack_Packages/${CMAKE_SYSTEM_NAME}/DEB/durnhold-wavecrate-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}/lib/usr/${CMAKE_INSTALL_LIBDIR}")
+    "${CMAKE_BINARY_DIR}/_CPack_Packages/${CMAKE_SYSTEM_NAME}/DEB/durnhold-wavecrate-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}/lib${packaged_libdir}")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY "=")
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)

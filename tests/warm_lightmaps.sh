@@ -17,16 +17,19 @@ cd "$run" || exit 1
 ZELVO_OUTPUT=null bash "$here/../scripts/with-xvfb.sh" bash -c '
   ../../bin/durnhold >out.txt 2>err.txt &
   game=$!
-  # The cache is complete when the menu runs: the build writes every file before the main loop.
-  for i in $(seq 1 1200); do
-    kill -0 $game 2>/dev/null || break
-    n=$(ls data 2>/dev/null | wc -l)
-    [ "$n" -ge 200 ] && break
+  # The cache is complete when the menu runs: the build writes every file before the main loop,
+  # and only the main loop takes Escape. A press before the window takes keys is lost: Escape is
+  # pressed again until the game has ended.
+  deadline=$((SECONDS + 900))
+  until [ "$(ls data 2>/dev/null | wc -l)" -ge 200 ] || ! kill -0 $game 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || break
     sleep 0.5
   done
-  sleep 2
-  xdotool key Escape
-  for i in $(seq 1 120); do kill -0 $game 2>/dev/null || break; sleep 0.5; done
+  deadline=$((SECONDS + 240))
+  while kill -0 $game 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+    xdotool key Escape
+    for i in $(seq 1 50); do kill -0 $game 2>/dev/null || break; sleep 0.1; done
+  done
   kill $game 2>/dev/null
   wait $game
 '

@@ -15,9 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "bankbuilder/app.h"
 #include "bankbuilder/command_line.h"
-#include "bankbuilder/pipeline.h"
 #include "bankbuilder/settings_store.h"
 #include "bankbuilder/window/artwork.h"
 #include "bankbuilder/window/dialog_units.h"
@@ -30,8 +28,8 @@ QString window_title() {
     return QString::asprintf("%s %.2f", WINDOW_PROGRAM_NAME, double(WINDOW_VERSION));
 }
 
-MainWindow::MainWindow(const EncoderTable& encoders, UserDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), encoders_(encoders), dialogs_(dialogs),
+MainWindow::MainWindow(const WindowHost& host, UserDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), host_(host), dialogs_(dialogs),
       reporter_(std::make_unique<WindowReporter>(this)) {
     setObjectName(QStringLiteral("main_window"));
     setFont(dialog_font());
@@ -65,7 +63,7 @@ int MainWindow::start(const QString& command_line) {
     apply_settings_to_controls();
     current_size_->setText(QStringLiteral("0 kb"));
     set_building(false);
-    CommandLineStart prepared = prepare_command_line(command_line.toStdString(), settings_);
+    CommandLineStart prepared = host_.prepare_command_line(command_line.toStdString(), settings_);
     if (prepared.exit_code >= 0) {
         dialogs_.message(nullptr, prepared.information ? ICON_INFORMATION : ICON_WARNING,
                          QString::fromStdString(prepared.caption),
@@ -80,11 +78,11 @@ int MainWindow::start(const QString& command_line) {
     if (settings_.command_line_mode) {
         // The interleaved item is judged by the platform and format this run builds with, not
         // by those of the last interactive run.
-        interleaved_->setEnabled(interleave_allowed(settings_.platform, settings_.format));
+        interleaved_->setEnabled(host_.interleave_allowed(settings_.platform, settings_.format));
     }
     show_options_panel();
     show_budget();
-    current_size_->setText(QString::fromStdString(kb_text(0)));
+    current_size_->setText(QString::fromStdString(host_.kb_text(0)));
 
     timer_ = startTimer(50);
     if (timer_ == 0) {

@@ -2,7 +2,8 @@
 // The builder's main window: the source and destination fields, the Build/Cancel button, the
 // file list, platform and format, the options panel, the memory bars and the menu. It owns the
 // settings record its controls edit, starts each build on its BuildRunner with a copy of it, and
-// ends the program in an orderly way.
+// ends the program in an orderly way. Everything of the builder it calls comes from the table the
+// program handed it (window_host.h).
 #pragma once
 
 #include <QDialog>
@@ -11,10 +12,9 @@
 #include <functional>
 #include <memory>
 
-#include "bankbuilder/build_runner.h"
-#include "bankbuilder/encoder.h"
 #include "bankbuilder/reporter.h"
 #include "bankbuilder/settings.h"
+#include "bankbuilder/window/build_runner.h"
 #include "bankbuilder/window/options_panel.h"
 #include "bankbuilder/window/user_dialogs.h"
 #include "bankbuilder/window/warnings_window.h"
@@ -74,7 +74,8 @@ QString window_title();
 
 class MainWindow : public QDialog {
   public:
-    MainWindow(const EncoderTable& encoders, UserDialogs& dialogs, QWidget* parent = nullptr);
+    // host: the program's table, copied (its encoders are those of every build).
+    MainWindow(const WindowHost& host, UserDialogs& dialogs, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Start-up after the window exists: settings, command line, lists, panel, timer, and in
@@ -169,7 +170,7 @@ class MainWindow : public QDialog {
     void quit(int code);
     void show_budget();
 
-    EncoderTable encoders_;
+    const WindowHost host_;
     UserDialogs& dialogs_;
     BuildSettings settings_;
     bool building_ = false;

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "bankbuilder/app.h"
 #include "bankbuilder/command_line.h"
 #include "bankbuilder/window/main_window.h"
 #include "bankbuilder/window/window_reporter.h"
@@ -41,7 +40,7 @@ void MainWindow::command(int id) {
         break;
     case ID_USE_FILE_LIST:
         settings_.use_file_list = use_file_list_->isChecked();
-        source_box_->setTitle(QString::fromLatin1(source_box_label(settings_.use_file_list)));
+        source_box_->setTitle(QString::fromLatin1(host_.source_box_label(settings_.use_file_list)));
         break;
     case ID_PLATFORM:
         if (platform_->currentIndex() < 0) break;
@@ -72,7 +71,7 @@ void MainWindow::command(int id) {
         break;
     case ID_MENU_USAGE:
         dialogs_.message(this, ICON_INFORMATION, QString::fromLatin1(USAGE_CAPTION),
-                         QString::fromLatin1(USAGE_TEXT));
+                         QString::fromLatin1(host_.usage_text));
         break;
     default:
         break;
@@ -87,14 +86,14 @@ void MainWindow::selection_changed() {
 }
 
 void MainWindow::start_build() {
-    if (!build_checks(settings_, *reporter_, interleaved_->isEnabled())) {
+    if (!host_.build_checks(settings_, *reporter_, interleaved_->isEnabled())) {
         // A command line that the checks refuse builds nothing: the program ends as it would
         // after a failed build (the runner's result until a build returns), instead of waiting
         // invisibly for a user.
         if (command_line_mode()) close();
         return;
     }
-    runner_.start(settings_, *reporter_, encoders_);
+    runner_.start(host_, settings_, *reporter_);
     build_->setText(QStringLiteral("Cancel"));
 }
 

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "bankbuilder/pipeline.h"
 #include "bankbuilder/window/artwork.h"
 #include "bankbuilder/window/dialog_units.h"
 #include "bankbuilder/window/main_window.h"
@@ -188,7 +187,7 @@ void MainWindow::finish_controls(QWidget* client) {
     file_list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     file_list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     file_list_->setUniformItemSizes(true);
-    budget_->setText(QString::fromStdString(kb_text(0)));
+    budget_->setText(QString::fromStdString(host_.kb_text(0)));
 
     // Text boxes show their numbers in the fixed-width "%8d" layout; a fixed-pitch face keeps
     // the digits right-aligned as the format means them.

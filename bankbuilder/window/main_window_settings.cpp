@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "bankbuilder/pipeline.h"
 #include "bankbuilder/window/main_window.h"
 #include "bankbuilder/window/window_reporter.h"
 
@@ -39,7 +38,7 @@ void MainWindow::apply_settings_to_controls() {
     source_->setText(QString::fromStdString(settings_.source_path));
     dest_->setText(QString::fromStdString(settings_.dest_path));
     use_file_list_->setChecked(settings_.use_file_list);
-    source_box_->setTitle(QString::fromLatin1(source_box_label(settings_.use_file_list)));
+    source_box_->setTitle(QString::fromLatin1(host_.source_box_label(settings_.use_file_list)));
     rebuild_->setChecked(settings_.rebuild_tree);
     set_mode_controls(settings_.build_mode);
 }
@@ -49,29 +48,30 @@ void MainWindow::set_mode_controls(int mode) {
     single_->setChecked(mode == BUILD_SINGLE);
     multiple_->setChecked(mode == BUILD_MULTIPLE);
     interleaved_->setChecked(mode == BUILD_INTERLEAVED);
-    dest_box_->setTitle(QString::fromLatin1(dest_box_label(mode)));
+    dest_box_->setTitle(QString::fromLatin1(host_.dest_box_label(mode)));
     rebuild_->setEnabled(mode == BUILD_MULTIPLE);
     settings_.build_mode = mode;
 }
 
 void MainWindow::fill_platform_list() {
     platform_->clear();
-    for (int32_t platform : available_platforms())
-        platform_->addItem(QString::fromLatin1(platform_name(platform)), platform);
+    for (int32_t platform : host_.available_platforms())
+        platform_->addItem(QString::fromLatin1(host_.platform_name(platform)), platform);
     platform_->setCurrentIndex(entry_of(platform_, settings_.platform));
     if (platform_->currentIndex() >= 0) settings_.platform = platform_->currentData().toInt();
 }
 
 void MainWindow::fill_format_list() {
     format_->clear();
-    for (int32_t format : platform_format_list(settings_.platform))
-        format_->addItem(QString::fromLatin1(format_name(settings_.platform, format)), format);
+    for (int32_t format : host_.platform_format_list(settings_.platform))
+        format_->addItem(QString::fromLatin1(host_.format_name(settings_.platform, format)),
+                         format);
     format_->setCurrentIndex(entry_of(format_, settings_.format));
     if (format_->currentIndex() >= 0) settings_.format = format_->currentData().toInt();
 }
 
 void MainWindow::update_interleaved_mode() {
-    bool allowed = interleave_allowed(settings_.platform, settings_.format);
+    bool allowed = host_.interleave_allowed(settings_.platform, settings_.format);
     interleaved_->setEnabled(allowed);
     if (!allowed && settings_.build_mode == BUILD_INTERLEAVED) set_mode_controls(BUILD_SINGLE);
 }
@@ -89,5 +89,5 @@ void MainWindow::show_options_panel() {
 }
 
 void MainWindow::show_budget() {
-    show_memory_budget(*reporter_, settings_);
+    host_.show_memory_budget(*reporter_, settings_);
 }

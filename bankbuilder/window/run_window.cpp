@@ -11,8 +11,6 @@
 #include <memory>
 #include <unistd.h>
 
-#include "bankbuilder/app.h"
-
 namespace {
 // Ctrl+C in the terminal, a kill or the terminal closing end the window the way File > Exit
 // does, the settings saved. A handler can only write to a pipe, which the event loop reads; a
@@ -31,9 +29,9 @@ void on_signal(int signal) {
 }
 } // namespace
 
-int run_window(int argc, char** argv, const EncoderTable& encoders) {
+int run_window(int argc, char** argv, const WindowHost& host) {
     // The text after the program name, taken before the toolkit removes its own switches.
-    QString command_line = QString::fromStdString(join_command_line(argc, argv));
+    QString command_line = QString::fromStdString(host.join_command_line(argc, argv));
 
     // Only the program's own arguments reach the toolkit's parser, so that paths on the command
     // line are never taken for toolkit switches.
@@ -48,7 +46,7 @@ int run_window(int argc, char** argv, const EncoderTable& encoders) {
     QtUserDialogs dialogs;
     int code = 0;
     {
-        MainWindow window(encoders, dialogs);
+        MainWindow window(host, dialogs);
         window.on_quit([](int exit_code) { QCoreApplication::exit(exit_code); });
         std::unique_ptr<QSocketNotifier> signal_reader;
         if (::pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) == 0) {

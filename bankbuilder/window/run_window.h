@@ -5,8 +5,8 @@
 
 #include "bankbuilder/window/main_window.h"
 
-// After start_libraries: creates the application and the main window with these encoders, runs
-// the start-up and the event loop, and returns the exit code: 0 when every bank was written (and
-// always after an interactive run), 1 when a build-level error ended a command-line build, 2 for a
-// bad command line.
-int run_window(int argc, char** argv, const EncoderTable& encoders);
+// After the program's start_libraries: creates the application and the main window with the
+// program's table, runs the start-up and the event loop, and returns the exit code: 0 when every
+// bank was written (and always after an interactive run), 1 when a build-level error ended a
+// command-line build, 2 for a bad command line.
+int run_window(int argc, char** argv, const WindowHost& host);

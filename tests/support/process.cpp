@@ -97,6 +97,10 @@ ProcessResult Process::wait(std::chrono::milliseconds limit) {
     return r;
 }
 
+std::string Process::out_so_far() const {
+    return read_file(out_path_);
+}
+
 std::string Process::err_so_far() const {
     return read_file(err_path_);
 }

@@ -31,7 +31,8 @@ class Process {
     bool running();
     // Waits up to `limit`; kills the process when it has not ended by then.
     ProcessResult wait(std::chrono::milliseconds limit);
-    // What the process has written to standard error so far.
+    // What the process has written to standard output and standard error so far.
+    std::string out_so_far() const;
     std::string err_so_far() const;
 
   private:

@@ -29,14 +29,29 @@ printf '[Settings]\nsrcdir=%s\ndestname=%s\nbuildmode=0\nplatform=3\nformat=3\n'
   "$work/src" "$work/out/bank.wvc" >"$settings"
 cp "$settings" "$work/settings.before"
 
-find_window() {
-  local w=""
-  for _ in $(seq 300); do
-    w=$(xdotool search --onlyvisible --name "^Zelvo Sample Bank Generator 1.15$" 2>/dev/null | head -1)
-    [ -n "$w" ] && break
+# Every wait is for something the test can see, polled; its bound is reached only by a hang.
+LIMIT=120
+wait_for() {
+  local end=$((SECONDS + LIMIT))
+  until "$@"; do
+    [ $SECONDS -lt $end ] || return 1
     sleep 0.1
   done
+}
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
+find_named() {
+  local name=$1 w=""
+  wait_for eval 'w=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -1); [ -n "$w" ]'
   echo "$w"
+}
+find_window() { find_named "^Zelvo Sample Bank Generator 1.15$"; }
+
+# The windows shown now: the main window, and a menu while one is open (a window of its own).
+shown_windows() {
+  xwininfo -root -children 2>/dev/null | awk '/^ +0x/ { print $1 }' | while read -r id; do
+    xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && echo "$id"
+  done | wc -l
 }
 
 le32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
@@ -54,17 +69,27 @@ bx=$((WIDTH * 357 / 390))
 by=$((HEIGHT - (HEIGHT - 22) * 291 / 394))
 import -window root "$shots/e2e_start.png"
 xdotool mousemove --window "$w" "$bx" "$by" click 1
-for _ in $(seq 100); do [ -f "$work/out/bank.wvc" ] && break; sleep 0.1; done
-sleep 0.5
-[ -f "$work/out/bank.wvc" ] || fail "Build made no bank"
+# The bank is renamed into place whole, when its build is done.
+wait_for test -f "$work/out/bank.wvc" || fail "Build made no bank"
 [ "$(le32 "$work/out/bank.wvc" 4)" = 3 ] || fail "bank holds $(le32 "$work/out/bank.wvc" 4) samples, not 3"
 [ "$(le32 "$work/out/bank.wvc" 12)" = 6000 ] || fail "bank data size"
 import -window root "$shots/e2e_built.png"
-xdotool windowfocus --sync "$w" key alt+f
-sleep 0.3
-xdotool key x
-for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && { kill $pid; fail "File > Exit did not end the program"; }
+# File > Exit is offered once the build has ended, a moment after its bank is in place: the menu
+# is opened, x pressed once it shows, and while the program runs on the menu is closed again and
+# the next try made.
+file_exit() {
+  local before
+  before=$(shown_windows)
+  xdotool windowfocus --sync "$w" key alt+f
+  wait_for eval '[ "$(shown_windows)" -gt "$before" ]' || return 1
+  xdotool key x
+  LIMIT=5 wait_for ended $pid && return 0
+  xdotool key Escape
+  wait_for eval '[ "$(shown_windows)" -le "$before" ]'
+  return 1
+}
+LIMIT=60 wait_for file_exit
+ended $pid || { kill $pid; fail "File > Exit did not end the program"; }
 wait $pid || fail "interactive run exit code $?"
 # File > Exit keeps what the window holds, as the close box does.
 [ "$settings" -nt "$work/settings.before" ] || fail "File > Exit did not save the settings"
@@ -79,8 +104,7 @@ for sig in TERM INT; do
   pid=$!
   [ -n "$(find_window)" ] || fail "the window did not appear ($sig)"
   kill -s "$sig" $pid
-  for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  kill -0 $pid 2>/dev/null && { kill -9 $pid; fail "SIG$sig did not end the window"; }
+  wait_for ended $pid || { kill -9 $pid; fail "SIG$sig did not end the window"; }
   wait $pid || fail "SIG$sig: exit code $?"
   [ "$settings" -nt "$work/settings.before" ] || fail "SIG$sig did not save the settings"
   grep -qx "srcdir=$work/src" "$settings" || fail "SIG$sig saved other settings: $(cat "$settings")"
@@ -92,16 +116,6 @@ done
 mkdir -p "$work/src2"
 cp "$work/src/s1.wav" "$work/src/s2.wav" "$work/src2/"
 echo "not a sound" >"$work/src2/broken.wav"
-
-find_named() {
-  local w=""
-  for _ in $(seq 300); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    [ -n "$w" ] && break
-    sleep 0.1
-  done
-  echo "$w"
-}
 
 answer_warnings() {
   local ww
@@ -129,8 +143,7 @@ code=$?
 # error, and the program ends by itself.
 (cd "$work" && exec "$wavecrate" -h -o "$work/out/hidden.wvc" "$work/src2" -m i 2>"$work/stderr.hidden") &
 pid=$!
-for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && { kill $pid; fail "the hidden run waited for someone"; }
+wait_for ended $pid || { kill $pid; fail "the hidden run waited for someone"; }
 wait $pid
 code=$?
 [ $code = 0 ] || fail "hidden build exit code $code"

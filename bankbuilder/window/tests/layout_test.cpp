@@ -209,7 +209,7 @@ TEST_F(WindowTest, PlatformAndFormatListsHoldTheAvailableEntries) {
 }
 
 TEST_F(WindowTest, WithoutLibrariesOnlyCrossPlatformIsOffered) {
-    window_ = std::make_unique<MainWindow>(encoders_, dialogs_);
+    window_ = std::make_unique<MainWindow>(window_host(encoders_), dialogs_);
     ASSERT_EQ(window_->start(QString()), -1);
     auto* platforms = get<QComboBox>(ID_PLATFORM);
     ASSERT_EQ(platforms->count(), 1);

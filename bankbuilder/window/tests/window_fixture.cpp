@@ -71,7 +71,7 @@ int WindowTest::start_window(const QString& command_line) {
     // A second window in one test starts the libraries afresh, as a second run of the program.
     stop_libraries();
     start_libraries(load_all_platforms);
-    window_ = std::make_unique<MainWindow>(encoders_, dialogs_);
+    window_ = std::make_unique<MainWindow>(window_host(encoders_), dialogs_);
     window_->on_quit([this](int code) { quit_code_ = code; });
     return window_->start(command_line);
 }

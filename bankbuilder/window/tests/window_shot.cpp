@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     SilentDialogs dialogs;
     start_libraries(all_platforms);
-    MainWindow window(EncoderTable{}, dialogs);
+    MainWindow window(window_host(EncoderTable{}), dialogs);
     window.start(QString());
     window.findChild<QLineEdit*>(window_object_name(ID_SOURCE))->setText("/home/audio/game/sounds");
     window.findChild<QLineEdit*>(window_object_name(ID_DEST))

@@ -69,10 +69,7 @@ class MenuFromOutside : public testing::TestWithParam<const char*> {
         display.run("xdotool mousemove " + std::to_string(static_cast<int>(x * size.width)) + " " +
                     std::to_string(static_cast<int>(y * size.height)));
     }
-    // Long enough for a button to grow fully (twelve steps at 30 a second) or a screen to change.
-    static void settle() { std::this_thread::sleep_for(900ms); }
-
-    // Screenshots until `holds` is true of one, for at most 20 s (a loaded machine draws
+    // Screenshots until `holds` is true of one, for at most a minute (a loaded machine draws
     // slowly); returns the last one.
     template <typename Pred> Shot until(const std::string& keep_as, Pred holds) {
         Shot s;
@@ -81,8 +78,20 @@ class MenuFromOutside : public testing::TestWithParam<const char*> {
                 s = shot(keep_as);
                 return !s.rgb.empty() && holds(s);
             },
-            20s);
+            60s);
         return s;
+    }
+
+    // Screenshots until two in a row show the same picture in the region: what fades or grows
+    // there has ended. Returns the last one.
+    Shot still(const std::string& keep_as, double x0 = 0, double y0 = 0, double x1 = 1,
+               double y1 = 1) {
+        Shot last = shot(keep_as);
+        return until(keep_as, [&](const Shot& s) {
+            const bool same = !last.rgb.empty() && s.difference(last, x0, y0, x1, y1) < 0.05;
+            last = s;
+            return same;
+        });
     }
 
     // Screenshots while the field under the pointer grows in the region, until it has grown
@@ -90,15 +99,8 @@ class MenuFromOutside : public testing::TestWithParam<const char*> {
     // click, and a loaded machine grows it slowly. Returns the last one.
     Shot grown_field(const std::string& keep_as, const Shot& before, double x0, double y0,
                      double x1, double y1) {
-        Shot last = until(
-            keep_as, [&](const Shot& s) { return s.difference(before, x0, y0, x1, y1) > 2.0; });
-        until(keep_as, [&](const Shot& s) {
-            const bool still = s.difference(last, x0, y0, x1, y1) < 0.05;
-            last = s;
-            return still;
-        });
-        settle();
-        return last;
+        until(keep_as, [&](const Shot& s) { return s.difference(before, x0, y0, x1, y1) > 2.0; });
+        return still(keep_as, x0, y0, x1, y1);
     }
 };
 
@@ -116,11 +118,11 @@ TEST_P(MenuFromOutside, ButtonsGrowUnderThePointerAndLeadToTheirScreens) {
             rest = shot("e2e_menu_" + size + ".png");
             return !game.running() || (!rest.rgb.empty() && rest.brightness(0, 0, 1, 1) > 10);
         },
-        40s))
+        120s))
         << game.err_so_far();
     ASSERT_TRUE(game.running()) << game.err_so_far();
-    settle();
-    rest = shot("e2e_menu_" + size + ".png");
+    // The menu's texts fade in: its picture at rest is the one that holds still.
+    rest = still("e2e_menu_" + size + ".png");
     ASSERT_FALSE(rest.rgb.empty());
     // Two picture buttons add light on the right half, in their own places.
     EXPECT_GT(rest.brightness(0.68, 0.45, 0.92, 0.65), rest.brightness(0.05, 0.45, 0.3, 0.65));

@@ -98,7 +98,8 @@ class DurnholdPlay : public testing::Test {
         display.run("/usr/bin/import -window root " + shots + name);
         return shots + name;
     }
-    // Waits for the menu, then enters the game with Enter.
+    // Waits for the menu, then enters the game with Enter (the game takes keys once its menu
+    // shows).
     void enter_game(Process& game) {
         ASSERT_TRUE(wait_until(
             [&] {
@@ -112,7 +113,6 @@ class DurnholdPlay : public testing::Test {
             << game.err_so_far();
         ASSERT_TRUE(game.running()) << game.err_so_far();
         display.run("xdotool mousemove 400 300 key Return");
-        std::this_thread::sleep_for(2s);
     }
 };
 
@@ -124,11 +124,24 @@ TEST_F(DurnholdPlay, ALeftClickSwingsWithItsHitTestLineAndItsWhoosh) {
     const std::string hit_test = "DEBUG LINE 2193 distance_to_nearest_figure=";
     ASSERT_EQ(game.err_so_far().find(hit_test), std::string::npos);
 
-    display.run("xdotool click 1");
-    ASSERT_TRUE(
-        wait_until([&] { return game.err_so_far().find(hit_test) != std::string::npos; }, 20s))
+    // A click while the menu still shows does nothing: clicked again until the game swings (the
+    // pointer is on no menu button).
+    ASSERT_TRUE(wait_until(
+        [&] {
+            display.run("xdotool click 1");
+            return wait_until([&] { return game.err_so_far().find(hit_test) != std::string::npos; },
+                              5s);
+        },
+        120s))
         << game.err_so_far();
-    std::this_thread::sleep_for(1500ms); // the whoosh plays out
+    // The whoosh plays out: the capture grows by its length and a little more.
+    const std::vector<float> whoosh = at_mix_rate(dir.path() + "/whoosh.wav");
+    ASSERT_FALSE(whoosh.empty());
+    const sf_count_t swung = frames_of(capture);
+    ASSERT_TRUE(wait_until(
+        [&] { return frames_of(capture) > swung + sf_count_t(whoosh.size()) + MIX_RATE / 4; },
+        120s))
+        << "the capture stopped growing";
     display.run("xdotool key Escape");
     ProcessResult r = game.wait(120s);
     ASSERT_TRUE(r.exited) << r.err;
@@ -144,8 +157,6 @@ TEST_F(DurnholdPlay, ALeftClickSwingsWithItsHitTestLineAndItsWhoosh) {
     EXPECT_EQ(r.err.find("DEBUG LINE 1600"), std::string::npos);
 
     // The whoosh is in the sound after the click and nowhere before it.
-    const std::vector<float> whoosh = at_mix_rate(dir.path() + "/whoosh.wav");
-    ASSERT_FALSE(whoosh.empty());
     const std::vector<float> all = read_mono(capture);
     ASSERT_GT(all.size(), size_t(before_click) + MIX_RATE);
     const std::vector<float> before(all.begin() +

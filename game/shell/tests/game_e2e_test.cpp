@@ -1,15 +1,30 @@
 // SPDX-License-Identifier: MIT
 // The real durnhold binary under a private Xvfb: start-up with and without the configuration
 // file, the full-screen window, and the Escape key.
+#include "game/level/level.h"
+#include "game/overlay/menu.h"
+#include "game/overlay/screens.h"
+#include "game/play/message_queue.h"
+#include "game/shell/config.h"
+#include "game/shell/demo/demo.h"
+#include "game/shell/input.h"
+#include "game/shell/modes.h"
+#include "game/shell/options.h"
+#include "game/shell/timing.h"
+#include "game/sound/sound.h"
 #include "tests/support/process.h"
+
+#include <GL/freeglut.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -48,6 +63,61 @@ std::vector<TopWindow> top_windows(const VirtualDisplay& display) {
     return found;
 }
 
+// A watch of the windows created on a display (xev on the root, a line at a time). A probe window
+// of another program marks a moment: once the watch has reported its creation, it has reported
+// every window created before it.
+class RootWatch {
+  public:
+    RootWatch(const VirtualDisplay& display, const std::string& dir,
+              const std::vector<std::string>& env)
+        : display_(display), dir_(dir), env_(env),
+          xev_({"/usr/bin/stdbuf", "-oL", "/usr/bin/xev", "-root", "-event", "substructure"}, dir,
+               env) {}
+
+    // Shows a probe window titled name; true once the watch has reported its creation.
+    bool mark(const std::string& name) {
+        Process probe({"/usr/bin/xmessage", "-title", name, "-timeout", "300", name}, dir_, env_);
+        std::string window;
+        return wait_until(
+            [&] {
+                if (window.empty()) {
+                    const std::string id = display_.run("xdotool search --onlyvisible --name '^" +
+                                                        name + "$' 2>/dev/null");
+                    if (id.find_first_of("0123456789") == 0) {
+                        std::ostringstream hex;
+                        hex << "window 0x" << std::hex << std::stoul(id) << ",";
+                        window = hex.str();
+                    }
+                }
+                return !window.empty() && xev_.out_so_far().find(window) != std::string::npos;
+            },
+            120s);
+    }
+    std::string output() const { return xev_.out_so_far(); }
+    // Windows reported created so far.
+    int created() const {
+        const std::string out = output();
+        int n = 0;
+        for (size_t at = out.find("CreateNotify"); at != std::string::npos;
+             at = out.find("CreateNotify", at + 1))
+            ++n;
+        return n;
+    }
+
+  private:
+    const VirtualDisplay& display_;
+    std::string dir_;
+    std::vector<std::string> env_;
+    Process xev_;
+};
+
+// The mean brightness of the screen (0 to 1), from a screenshot kept at path.
+double screen_brightness(const VirtualDisplay& display, const std::string& path) {
+    display.run("/usr/bin/import -window root " + path);
+    return std::atof(
+        display.run("/usr/bin/convert " + path + " -format '%[fx:mean]' info:").c_str());
+}
+
 class Durnhold : public testing::Test {
   protected:
     VirtualDisplay display{"1280x1024x24"};
@@ -70,20 +140,18 @@ class Durnhold : public testing::Test {
 };
 
 TEST_F(Durnhold, WithoutConfigurationFileSaysSoAndEndsBeforeAnyWindow) {
-    // Watch the root for any window being created while the game runs.
-    Process watch({"/usr/bin/xev", "-root", "-event", "substructure"}, dir.path(), env());
-    ASSERT_TRUE(wait_until([&] { return watch.running(); }, 2s));
-    std::this_thread::sleep_for(300ms);
+    // Watch the root for any window being created while the game runs: between two probes.
+    RootWatch watch(display, dir.path(), env());
+    ASSERT_TRUE(watch.mark("dh_probe_before")) << "the watch reports no window: " << watch.output();
 
     Process game({kGame}, dir.path(), env());
-    ProcessResult r = game.wait(20s);
+    ProcessResult r = game.wait(120s);
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(own_lines(r.err),
               std::vector<std::string>{"ERROR: cannot open configuration file \"dnh_config.cfg\""});
-    std::this_thread::sleep_for(300ms);
-    ProcessResult w = watch.wait(0ms);
-    EXPECT_EQ(w.out.find("CreateNotify"), std::string::npos) << w.out;
+    ASSERT_TRUE(watch.mark("dh_probe_after")) << watch.output();
+    EXPECT_EQ(watch.created(), 2) << "windows other than the two probes:\n" << watch.output();
 }
 
 TEST_F(Durnhold, OpensOneFullScreenWindowAndEscapeEndsWithCode0) {
@@ -113,10 +181,9 @@ TEST_F(Durnhold, OpensOneFullScreenWindowAndEscapeEndsWithCode0) {
     // A screenshot of what the player sees, kept for looking at.
     const std::string shot = std::string(DH_BUILD_DIR) + "/screenshots/start.png";
     fs::create_directories(fs::path(shot).parent_path());
-    std::this_thread::sleep_for(1s);
-    int rc = -1;
-    display.run("/usr/bin/import -window root " + shot, &rc);
-    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(wait_until(
+        [&] { return !game.running() || screen_brightness(display, shot) > 0.05; }, 120s))
+        << "the menu did not show";
 
     display.run("xdotool mousemove 640 512 key Escape");
     ProcessResult r = game.wait(120s);
@@ -132,14 +199,61 @@ long differing_pixels(const VirtualDisplay& display, const std::string& a, const
     return static_cast<long>(std::atof(out.c_str()));
 }
 
+// The notice each function key from F2 to F11 posted, as the game's rules take the input of a
+// recording with no window: each is read from the queue right after its key, so none can be
+// missed however briefly it shows. Also the summary line the replay ends with.
+std::pair<std::vector<std::string>, std::string> replayed_notices(const std::string& run_dir,
+                                                                  const std::string& demo_file) {
+    // As the headless replay does (play_demo_headless), one event at a time.
+    unsetenv("DISPLAY");
+    setenv("ZELVO_OUTPUT", "null", 1);
+    if (chdir(run_dir.c_str()) != 0) return {{}, "no folder " + run_dir};
+    start_timers();
+    start_sound();
+    build_level_scene();
+    show_screen(SCREEN_MAIN);
+    set_game_mode(MODE_MENU);
+    Demo demo;
+    std::string error;
+    if (!load_demo(demo_file, demo, error)) return {{}, error};
+    options_save_enabled = false;
+    parse_comfort_lines(demo.settings, comfort);
+    begin_demo_clocks(demo.start_counter, demo.start_calendar, demo.frequency);
+    std::vector<std::string> notices;
+    for (const DemoEvent& e : demo.events) {
+        if (e.type == DEMO_KEY && e.a == 27 && e.b == 1 && escape_ends_the_game()) break;
+        record_and_dispatch_headless(e);
+        if (e.type == DEMO_SPECIAL && e.b == 1 && e.a >= GLUT_KEY_F2 && e.a <= GLUT_KEY_F11)
+            notices.push_back(message_queue.empty() ? "(none)" : message_queue.back().text);
+    }
+    return {notices, demo_summary()};
+}
+
 TEST_F(Durnhold, EnterStartsTheGameWhereKeysWalkToggleAndShowTheControls) {
     copy_game_run_dir(dir.path());
-    Process game({kGame}, dir.path(), env());
+    // Recorded: the notices of the function keys are checked on the recording's replay.
+    Process game({kGame, "-record", "keys.dem"}, dir.path(), env());
     const std::string shots = std::string(DH_BUILD_DIR) + "/screenshots/";
     fs::create_directories(shots);
     auto shot = [&](const std::string& name) {
         display.run("/usr/bin/import -window root " + shots + name);
         return shots + name;
+    };
+    // Screenshots, two names in turn, until `holds` is true of the last one and it shows the same
+    // picture as the one before (a view that has stopped moving); returns that last one.
+    auto still_shot = [&](const std::string& name,
+                          const std::function<bool(const std::string&)>& holds) {
+        std::string last = shot(name + "_0.png"), now;
+        int n = 0;
+        const bool still = wait_until(
+            [&] {
+                now = shot(name + "_" + std::to_string(++n % 2) + ".png");
+                const bool same = differing_pixels(display, last, now) < 1000;
+                last = now;
+                return same && holds(now);
+            },
+            120s);
+        return still ? now : std::string();
     };
     // The menu shows once the level is built (the first start computes its lightmaps).
     ASSERT_TRUE(wait_until(
@@ -155,85 +269,77 @@ TEST_F(Durnhold, EnterStartsTheGameWhereKeysWalkToggleAndShowTheControls) {
     display.run("xdotool mousemove 5 5 key F1");
     EXPECT_TRUE(wait_until(
         [&] { return differing_pixels(display, shots + "menu.png", shot("menu_f1.png")) > 20000; },
-        10s))
+        60s))
         << "no controls screen";
     display.run("xdotool key F1");
     EXPECT_TRUE(wait_until(
         [&] { return differing_pixels(display, shots + "menu.png", shot("menu_f1.png")) < 2000; },
-        10s))
+        60s))
         << "not back at the main menu";
 
     display.run("xdotool mousemove 640 512 key Return");
-    std::string before;
     // In the game the menu picture gives way to the hall; wait until the view holds still.
-    ASSERT_TRUE(wait_until(
-        [&] {
-            const std::string a = shot("game_start.png");
-            std::this_thread::sleep_for(300ms);
-            before = shot("game_start_again.png");
-            return differing_pixels(display, a, before) < 1000 &&
-                   differing_pixels(display, shot("menu_now.png"), shots + "menu.png") > 100000;
-        },
-        30s));
+    const std::string before = still_shot("game_start", [&](const std::string& now) {
+        return differing_pixels(display, now, shots + "menu.png") > 100000;
+    });
+    ASSERT_FALSE(before.empty()) << "the game did not start";
 
-    // Walking forward for a second brings the far wall nearer: the picture changes a lot.
+    // Walking forward for a second brings the far wall nearer: the picture changes a lot. (The
+    // second is the player's: how long the key is held.)
     display.run("xdotool keydown w sleep 1 keyup w");
-    std::this_thread::sleep_for(500ms);
-    const std::string walked = shot("game_walked.png");
-    EXPECT_GT(differing_pixels(display, before, walked), 50000);
+    const std::string walked = still_shot("game_walked", [&](const std::string& now) {
+        return differing_pixels(display, before, now) > 50000;
+    });
+    ASSERT_FALSE(walked.empty()) << "the view did not move";
 
-    // F2 shows the frame rate at the top left (and its notice for a second).
+    // F2 shows the frame rate at the top left.
     display.run("xdotool key F2");
-    std::this_thread::sleep_for(2500ms);
-    const std::string fps = shot("game_fps.png");
     const std::string corner_before = shots + "corner_before.png";
     const std::string corner_after = shots + "corner_after.png";
     display.run("/usr/bin/convert " + walked + " -crop 300x80+0+0 +repage " + corner_before);
-    display.run("/usr/bin/convert " + fps + " -crop 300x80+0+0 +repage " + corner_after);
-    EXPECT_GT(differing_pixels(display, corner_before, corner_after), 1000);
-
-    // F6 and F7 announce the render path and the display lists in the upper middle. A notice
-    // shows for a second and then fades: the band is grabbed alone, often, to catch it.
-    auto band = [&](const std::string& name) {
-        display.run("/usr/bin/import -window root -crop 1280x120+0+150 +repage " + shots + name);
-        return shots + name;
-    };
-    std::string quiet;
-    ASSERT_TRUE(wait_until(
+    std::string fps;
+    EXPECT_TRUE(wait_until(
         [&] {
-            const std::string a = band("band_a.png");
-            std::this_thread::sleep_for(200ms);
-            quiet = band("band_quiet.png");
-            return differing_pixels(display, a, quiet) == 0;
+            fps = shot("game_fps.png");
+            display.run("/usr/bin/convert " + fps + " -crop 300x80+0+0 +repage " + corner_after);
+            return differing_pixels(display, corner_before, corner_after) > 1000;
         },
-        20s));
-    for (const char* key : {"F6", "F7"}) {
-        display.run(std::string("xdotool key ") + key);
-        EXPECT_TRUE(wait_until(
-            [&] {
-                return differing_pixels(display, quiet, band(std::string("band_") + key + ".png")) >
-                       500;
-            },
-            5s))
-            << key << " posted no notice";
-        // Let the notice fade before the next key.
-        wait_until([&] { return differing_pixels(display, quiet, band("band_fade.png")) == 0; },
-                   10s);
-    }
+        60s))
+        << "no frame rate";
+
+    // F6 and F7 switch the render path and the display lists, each announced by a notice (read
+    // from the recording below).
+    display.run("xdotool key F6");
+    display.run("xdotool key F7");
 
     // F1 shows the controls screen over the game, and F1 again returns to it.
     display.run("xdotool key F1");
-    std::this_thread::sleep_for(1s);
-    const std::string controls = shot("game_controls.png");
-    EXPECT_GT(differing_pixels(display, fps, controls), 200000);
+    EXPECT_TRUE(wait_until(
+        [&] { return differing_pixels(display, fps, shot("game_controls.png")) > 200000; }, 60s))
+        << "no controls screen";
     display.run("xdotool key F1");
-    std::this_thread::sleep_for(1s);
-    EXPECT_LT(differing_pixels(display, fps, shot("game_back.png")), 100000);
+    EXPECT_TRUE(wait_until(
+        [&] { return differing_pixels(display, fps, shot("game_back.png")) < 100000; }, 60s))
+        << "not back in the game";
 
     display.run("xdotool key Escape");
     ProcessResult r = game.wait(120s);
     ASSERT_TRUE(r.exited) << r.err;
     EXPECT_EQ(r.exit_code, 0);
+
+    // The recording, replayed to the state the game ended it in (its line but for the seconds,
+    // which the replay counts from another start), posted the three notices.
+    std::string recorded;
+    std::istringstream out(r.out);
+    for (std::string line; std::getline(out, line);)
+        if (line.rfind("demo: ", 0) == 0) recorded = line;
+    ASSERT_FALSE(recorded.empty()) << r.out;
+    const auto [notices, summary] = replayed_notices(dir.path(), "keys.dem");
+    const std::regex seconds(R"(, [0-9.]+ game seconds,)");
+    EXPECT_EQ(std::regex_replace(summary, seconds, ","),
+              std::regex_replace(recorded, seconds, ","));
+    EXPECT_EQ(notices, (std::vector<std::string>{"FPS ON", "Renderpath Immediate Mode",
+                                                 "Display Lists ON"}));
 }
 
 // The options screen, from the main menu's O: two settings changed with the arrow keys are in

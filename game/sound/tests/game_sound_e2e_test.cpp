@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -103,7 +104,16 @@ TEST_F(GameSound, MissingHitEndsTheStartMissingKlirrDoesNot) {
     fs::remove(dir.path() + "/snd_klirr.wav");
     Process game({GAME}, dir.path(), env("null"));
     ASSERT_TRUE(window_up(game));
-    std::this_thread::sleep_for(1s);
+    // The samples are loaded before the menu shows: once it lights the screen, the start is over.
+    const std::string shot = dir.path() + "/menu.png";
+    EXPECT_TRUE(wait_until(
+        [&] {
+            display.run("/usr/bin/import -window root " + shot);
+            return !game.running() ||
+                   std::atof(display.run("/usr/bin/convert " + shot + " -format '%[fx:mean]' info:")
+                                 .c_str()) > 0.05;
+        },
+        120s));
     ASSERT_TRUE(game.running()) << game.err_so_far();
     display.run("xdotool mousemove 640 512 key Escape");
     ProcessResult ok = game.wait(120s); // the level is built before the main loop reads the key

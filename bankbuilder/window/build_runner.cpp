@@ -1,26 +1,23 @@
 // SPDX-License-Identifier: MIT
-#include "bankbuilder/build_runner.h"
+#include "bankbuilder/window/build_runner.h"
 
 #include <chrono>
-
-#include "bankbuilder/app.h"
-#include "bankbuilder/pipeline.h"
 
 BuildRunner::~BuildRunner() {
     cancel_ = true;
     join();
 }
 
-void BuildRunner::start(const BuildSettings& settings, Reporter& reporter,
-                        const EncoderTable& encoders) {
+void BuildRunner::start(const WindowHost& host, const BuildSettings& settings, Reporter& reporter) {
     join();
     cancel_ = false;
     result_ = EXIT_BUILD_FAILED;
     running_ = true;
-    worker_ = std::thread([this, settings, &reporter, encoders] {
-        result_ = run_build(settings, reporter, encoders, cancel_);
-        running_ = false;
-    });
+    worker_ =
+        std::thread([this, run = host.run_build, encoders = host.encoders, settings, &reporter] {
+            result_ = run(settings, reporter, encoders, cancel_);
+            running_ = false;
+        });
 }
 
 void BuildRunner::cancel_and_wait(const std::function<void()>& serve) {

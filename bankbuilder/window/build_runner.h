@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The worker of the window's builds: one thread at a time running run_build on a copy of the
-// settings taken when the build starts, and the cancel flag that build polls.
+// The worker of the window's builds: one thread at a time running the program's build on a copy
+// of the settings taken when the build starts, and the cancel flag that build polls.
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <thread>
 
-#include "bankbuilder/encoder.h"
-#include "bankbuilder/reporter.h"
-#include "bankbuilder/settings.h"
+#include "bankbuilder/window_host.h"
 
 class BuildRunner {
   public:
@@ -19,9 +17,9 @@ class BuildRunner {
     BuildRunner(const BuildRunner&) = delete;
     BuildRunner& operator=(const BuildRunner&) = delete;
 
-    // Starts run_build on a new thread with a copy of settings and the cancel flag cleared. The
-    // reporter's calls come from that thread. A previous build must have ended (running()).
-    void start(const BuildSettings& settings, Reporter& reporter, const EncoderTable& encoders);
+    // Starts host.run_build on a new thread with a copy of settings and the cancel flag cleared.
+    // The reporter's calls come from that thread. A previous build must have ended (running()).
+    void start(const WindowHost& host, const BuildSettings& settings, Reporter& reporter);
     // Asks the running build to stop; it finishes the open bank with what it has encoded.
     void cancel() { cancel_ = true; }
     bool cancel_requested() const { return cancel_; }
@@ -30,7 +28,7 @@ class BuildRunner {
     // Cancels the build and calls serve (the window's event loop, which answers the reporter)
     // until the thread has ended; then joins it and clears the cancel flag.
     void cancel_and_wait(const std::function<void()>& serve);
-    // run_build's exit code; EXIT_BUILD_FAILED (app.h) until a build has returned.
+    // run_build's exit code; EXIT_BUILD_FAILED until a build has returned.
     int result() const { return result_; }
 
   private:
@@ -39,5 +37,5 @@ class BuildRunner {
     std::thread worker_;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> running_{false};
-    std::atomic<int> result_{1};
+    std::atomic<int> result_{EXIT_BUILD_FAILED};
 };
