@@ -98,7 +98,7 @@ web: install $(BUILD)/build.ninja
 
 # The page for a game portal: $(BUILD)/durnhold-web-VERSION.zip holds the four files of the page
 # at its top, as a static server serves them.
-WEB_VERSION = $(shell sed -n 's/^project(durnhold_wavecrate VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+WEB_VERSION = $(shell grep -m1 '^project' CMakeLists.txt | grep -o 'VERSION [0-9.]*' | cut -d' ' -f2)
 web-package: web
 	rm -f $(BUILD)/durnhold-web-$(WEB_VERSION).zip
 	cd $(WEB_BUILD) && zip -q -X $(abspath $(BUILD))/durnhold-web-$(WEB_VERSION).zip \
