@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all install build package play tour display-check level-map contact-sheet test test-unit test-sanitize fuzz bench format clean web serve-web
+.PHONY: all install build package play tour display-check level-map contact-sheet test test-unit test-sanitize fuzz bench format clean web serve-web web-package
 
 all: build
 
@@ -82,10 +82,11 @@ contact-sheet: build
 	bash game/tools/contact_sheet.sh $(BUILD) $(CONTACT_OUT)
 
 # The game for a web page in $(WEB_BUILD)/: durnhold.html, durnhold.js, durnhold.wasm and
-# durnhold.data (the game's data). The native build makes the data (its generators, demos and
-# baked lightmaps); emscripten compiles the game. Debian's emscripten runs on Debian's node
-# modules, which NODE_PATH names for any node.
-WEB_NATIVE_TARGETS = dh_world dh_image_assets dh_sound_data dh_run_config dh_tour_demo dh_baked_lightmaps
+# durnhold.data (the game's data). The native build makes the data (its generators, demos, baked
+# lightmaps, and the songs rendered by the sound library for the browser); emscripten compiles
+# the game. Debian's emscripten runs on Debian's node modules, which NODE_PATH names for any node.
+WEB_NATIVE_TARGETS = dh_world dh_image_assets dh_sound_data dh_web_songs dh_run_config dh_tour_demo \
+  dh_baked_lightmaps
 web: install $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target $(WEB_NATIVE_TARGETS)
 	bash scripts/web-stage.sh $(BUILD) $(WEB_BUILD)/stage
@@ -94,6 +95,15 @@ web: install $(BUILD)/build.ninja
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
 	cp $(WEB_BUILD)/cmake/durnhold.js $(WEB_BUILD)/cmake/durnhold.wasm $(WEB_BUILD)/cmake/durnhold.data web/page/durnhold.html $(WEB_BUILD)/
 	@echo "web: $(WEB_BUILD)/durnhold.html ($$(du -ch $(WEB_BUILD)/durnhold.* | tail -1 | cut -f1) with its data)"
+
+# The page for a game portal: $(BUILD)/durnhold-web-VERSION.zip holds the four files of the page
+# at its top, as a static server serves them.
+WEB_VERSION = $(shell grep -m1 '^project' CMakeLists.txt | grep -o 'VERSION [0-9.]*' | cut -d' ' -f2)
+web-package: web
+	rm -f $(BUILD)/durnhold-web-$(WEB_VERSION).zip
+	cd $(WEB_BUILD) && zip -q -X $(abspath $(BUILD))/durnhold-web-$(WEB_VERSION).zip \
+	  durnhold.html durnhold.js durnhold.wasm durnhold.data
+	@echo "web-package: $(BUILD)/durnhold-web-$(WEB_VERSION).zip ($$(du -h $(BUILD)/durnhold-web-$(WEB_VERSION).zip | cut -f1))"
 
 # Serves $(WEB_BUILD) on 127.0.0.1 only.
 WEB_PORT ?= 8039

@@ -13,6 +13,12 @@ std::string executable_folder() {
 }
 
 std::string installed_data_folder(const std::string& relative_data) {
+#ifdef __EMSCRIPTEN__
+    // The web page packs the game's data at /game: the browser's installed data folder.
+    (void)relative_data;
+    std::error_code web_ec;
+    return fs::is_regular_file("/game/dnh_config.cfg", web_ec) ? "/game" : "";
+#endif
     const std::string exe = executable_folder();
     if (exe.empty()) return {};
     const fs::path data = (fs::path(exe) / relative_data).lexically_normal();

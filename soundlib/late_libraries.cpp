@@ -121,6 +121,7 @@ DH_LATE(openmpt, int, openmpt_module_set_repeat_count, (openmpt_module * mod, in
         (mod, count), 0)
 DH_LATE(openmpt, int, openmpt_module_set_render_param,
         (openmpt_module * mod, int param, int32_t value), (mod, param, value), 0)
+DH_LATE(openmpt, double, openmpt_module_get_duration_seconds, (openmpt_module * mod), (mod), 0.0)
 DH_LATE(openmpt, double, openmpt_module_set_position_seconds,
         (openmpt_module * mod, double seconds), (mod, seconds), 0.0)
 DH_LATE(openmpt, size_t, openmpt_module_read_interleaved_float_stereo,

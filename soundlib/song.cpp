@@ -14,7 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -141,7 +143,14 @@ class ModuleSong : public Song {
     ModuleSong(openmpt_module* m, int rate) : module_(m), rate_(rate) {}
     ~ModuleSong() override { openmpt_module_destroy(module_); }
     void restart() override { openmpt_module_set_position_seconds(module_, 0.0); }
-    void render_add(float* out, int frames, float gain) override {
+    int render_add(float* out, int frames, float gain) override {
+        // A single pass is the song's duration, cut from the looping render: what plays up to
+        // the point where the looping song starts again.
+        if (once && pass_left_ < 0) {
+            const double seconds = openmpt_module_get_duration_seconds(module_);
+            pass_left_ = seconds > 0 ? int64_t(std::llround(seconds * rate_)) : 0;
+        }
+        if (once) frames = int(std::min<int64_t>(frames, pass_left_));
         buffer_.resize(size_t(frames) * 2);
         size_t done = 0;
         while (done < size_t(frames)) {
@@ -157,11 +166,15 @@ class ModuleSong : public Song {
         }
         for (size_t i = 0; i < done * 2; ++i)
             out[i] += buffer_[i] * gain;
+        if (once) pass_left_ -= int64_t(done);
+        return int(done);
     }
 
   private:
     openmpt_module* module_;
     int rate_;
+    int64_t pass_left_ = -1; // frames of a single pass still to render (once), -1 before it
+
     std::vector<float> buffer_;
 };
 
@@ -231,13 +244,17 @@ class MidiSong : public Song {
     }
     void restart() override {
         drop_player();
+        passes_ = 0;
         fluid_synth_all_sounds_off(synth_, -1);
         fluid_synth_system_reset(synth_);
     }
-    void render_add(float* out, int frames, float gain) override {
+    int render_add(float* out, int frames, float gain) override {
         if (!player_ || fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
+            // A single pass ends with its player (at the render call after its last event).
+            if (once && passes_ > 0) return 0;
             drop_player();
             player_ = start_player(synth_, data_);
+            ++passes_;
         }
         left_.resize(size_t(frames));
         right_.resize(size_t(frames));
@@ -246,6 +263,7 @@ class MidiSong : public Song {
             out[2 * i] += left_[size_t(i)] * gain;
             out[2 * i + 1] += right_[size_t(i)] * gain;
         }
+        return frames;
     }
 
   private:
@@ -259,6 +277,7 @@ class MidiSong : public Song {
     fluid_synth_t* synth_;
     std::vector<uint8_t> data_;
     fluid_player_t* player_ = nullptr;
+    int passes_ = 0;
     std::vector<float> left_, right_;
 };
 

@@ -5,8 +5,11 @@
 #include "game/shell/frames.h"
 #include "game/shell/modes.h"
 #include "platform/clock.h"
+#include "platform/pointer_motion.h"
 
 #include <GL/freeglut.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,6 +69,18 @@ void on_motion(int x, int y) {
     else if (window_width > 0 && window_height > 0)
         deliver({DEMO_MOTION, x * FRACTION / window_width, y * FRACTION / window_height, 0});
 }
+// The pointer the page holds (a browser's pointer lock) moved: in the game a turn, as a pointer
+// that left the centre by (dx, dy); in the menu the menu's pointer moves, kept in the window.
+int held_x = 0, held_y = 0;
+void on_held_move(int dx, int dy) {
+    if (game_mode == MODE_GAME) {
+        on_motion(window_center_x + dx, window_center_y + dy);
+        return;
+    }
+    held_x = std::clamp(held_x + dx, 0, std::max(0, window_width - 1));
+    held_y = std::clamp(held_y + dy, 0, std::max(0, window_height - 1));
+    on_motion(held_x, held_y);
+}
 void on_key(unsigned char key, int x, int y) {
     const CallbackSet s = callback_set(game_mode);
     if (!s.keyboard) return;
@@ -115,7 +130,7 @@ void register_glut_callbacks() {
     glutDisplayFunc(on_display);
     glutReshapeFunc(on_reshape);
     glutMouseFunc(on_mouse);
-    glutPassiveMotionFunc(on_motion);
+    register_pointer_motion(on_motion, on_held_move);
     glutKeyboardFunc(on_key);
     glutKeyboardUpFunc(on_key_up);
     glutSpecialFunc(on_special);

@@ -7,6 +7,7 @@
 #include "game/overlay/screens.h"
 #include "game/shell/comfort.h"
 #include "game/shell/config.h"
+#include "platform/settings_store.h"
 
 #include <GL/freeglut.h>
 
@@ -76,6 +77,7 @@ void save() {
     std::string error;
     if (save_comfort_settings(config_file_read, player_config_file, comfort, error)) {
         status = "Saved for the next game";
+        player_settings_written();
         if (!said_where) std::fprintf(stderr, "Options: saved in %s\n", player_config_file.c_str());
         said_where = true;
     } else {
