@@ -250,10 +250,10 @@ void light_batch(Batch& b) {
                               m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13],
                               m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14]};
         const float* n = v.normal;
-        // (row r of the inverse transpose) = (row r of the cofactors) / det
-        const float normal[3] = {scale * (cof[0] * n[0] + cof[3] * n[1] + cof[6] * n[2]),
-                                 scale * (cof[1] * n[0] + cof[4] * n[1] + cof[7] * n[2]),
-                                 scale * (cof[2] * n[0] + cof[5] * n[1] + cof[8] * n[2])};
+        // The inverse transpose is the cofactor matrix over the determinant.
+        const float normal[3] = {scale * (cof[0] * n[0] + cof[1] * n[1] + cof[2] * n[2]),
+                                 scale * (cof[3] * n[0] + cof[4] * n[1] + cof[5] * n[2]),
+                                 scale * (cof[6] * n[0] + cof[7] * n[1] + cof[8] * n[2])};
         light_vertex(eye, normal, v.color);
     }
     b.attributes |= COLOR;
