@@ -26,6 +26,7 @@
 #include <GL/freeglut.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -40,8 +41,13 @@ std::string out_dir;
 void frame_shown(int64_t frame) {
     if (!frame_plan_step(plan, frame)) return;
     glReadBuffer(GL_BACK);
-    save_frame(out_dir + "/" + frame_file_name(frame), glutGet(GLUT_WINDOW_WIDTH),
-               glutGet(GLUT_WINDOW_HEIGHT));
+    const bool saved = save_frame(out_dir + "/" + frame_file_name(frame),
+                                  glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    // Nothing after the last frame asked for is wanted: the rest of the replay is not drawn.
+    if (!saved || frame == plan.frames.back()) {
+        std::fflush(stdout);
+        std::_Exit(saved ? 0 : 1);
+    }
 }
 
 } // namespace

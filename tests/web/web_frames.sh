@@ -9,18 +9,19 @@
 #   PATHS   render paths, as "arrays lists" (default: all four)
 #   KEYS    function keys pressed after the first frame of the game view, as F3,F11
 # The tolerance: FRAME_LEVEL (levels a channel may differ before a pixel counts as differing,
-# default 24), FRAME_MAX_MEAN (mean difference per channel, default 2.5 levels) and
-# FRAME_MAX_SHARE (share of differing pixels, default 2 %). FRAMES_OUT, when set, keeps the
+# default 24), FRAME_MAX_MEAN (mean difference over the channels, default 1 level) and
+# FRAME_MAX_SHARE (share of differing pixels, default 0.5 %). FRAMES_OUT, when set, keeps the
 # pictures there (native_PATH/, web_PATH/, diff_PATH/).
-# Exit codes: 0 every pair within the tolerance, 1 not (or a picture missing), 77 no web build,
-# no browser or no display for the native tool (the test is skipped).
+# The native frames are drawn under a private virtual X server of the page's size, 1024x768.
+# Exit codes: 0 every pair within the tolerance, 1 not (or a picture missing), 77 no web build
+# or no browser (the test is skipped).
 set -euo pipefail
-web=$1 native=$2 demo=$3 frames=$4 paths=${5:-arrays immediate buffers lists} keys=${6:-}
-level=${FRAME_LEVEL:-24} max_mean=${FRAME_MAX_MEAN:-2.5} max_share=${FRAME_MAX_SHARE:-2}
+web=$(cd "$1" 2> /dev/null && pwd || echo "$1") native=$(cd "$2" && pwd) demo=$3 frames=$4 paths=${5:-arrays immediate buffers lists} keys=${6:-}
+level=${FRAME_LEVEL:-24} max_mean=${FRAME_MAX_MEAN:-1} max_share=${FRAME_MAX_SHARE:-0.5}
 budget=${FRAME_BUDGET:-600}
 [ -f "$web/durnhold.html" ] && [ -f "$web/durnhold.wasm" ] || { echo "no web build in $web"; exit 77; }
 command -v chromium > /dev/null || { echo "no chromium"; exit 77; }
-[ -n "${DISPLAY:-}" ] || { echo "no display for the native frames (run under scripts/with-xvfb.sh)"; exit 77; }
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 server="" browser=""
 finish() {
@@ -74,7 +75,8 @@ failed=0
 for path in $paths; do
   # The native frames.
   mkdir -p "$work/native_$path" "$work/web_$path" "$work/diff_$path"
-  (cd "$native/run" && "$native/bin/dh_demo_frames" "demos/$demo" "$work/native_$path" "$frames" \
+  (cd "$native/run" && ZELVO_OUTPUT=null XVFB_SCREEN=1024x768x24 bash "$here/../../scripts/with-xvfb.sh" \
+    "$native/bin/dh_demo_frames" "demos/$demo" "$work/native_$path" "$frames" \
     -renderpath "$path" ${keys:+-keys "$keys"} > "$work/native_$path.log" 2>&1) || {
     echo "$path: the native frame tool failed:"; tail -5 "$work/native_$path.log"; failed=1; continue; }
 
