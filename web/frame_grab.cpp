@@ -17,7 +17,7 @@
 // The value of a parameter of the page's address, or false when it has none.
 EM_JS(int, page_parameter, (const char* name, char* value, int size), {
     const found = new URLSearchParams(location.search).get(UTF8ToString(name));
-    if (found === null) return 0;
+    if (found == null) return 0;
     stringToUTF8(found, value, size);
     return 1;
 });
@@ -26,7 +26,8 @@ EM_JS(int, page_parameter, (const char* name, char* value, int size), {
 EM_JS(void, send_frame, (const char* name, int width, int height, const unsigned char* rgba), {
     const header = 'P6\n' + width + ' ' + height + '\n255\n';
     const out = new Uint8Array(header.length + width * height * 3);
-    for (let i = 0; i < header.length; ++i) out[i] = header.charCodeAt(i);
+    for (let i = 0; i < header.length; ++i)
+        out[i] = header.charCodeAt(i);
     let o = header.length;
     for (let y = height - 1; y >= 0; --y) {
         let p = rgba + y * width * 4;
@@ -38,8 +39,9 @@ EM_JS(void, send_frame, (const char* name, int width, int height, const unsigned
     }
     const file = UTF8ToString(name);
     fetch('grab/' + file, {method : 'PUT', body : out})
-        .then((answer) => console.log('grabbed: ' + file + ' ' + answer.status),
-              (error) => console.warn('grab of ' + file + ' failed: ' + error));
+        .then(
+            function(answer) { console.log('grabbed: ' + file + ' ' + answer.status); },
+            function(error) { console.warn('grab of ' + file + ' failed: ' + error); });
 });
 
 namespace {

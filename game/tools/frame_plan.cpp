@@ -38,8 +38,8 @@ bool parse_frame_list(const std::string& text, std::vector<int64_t>& frames, std
 }
 
 bool parse_key_list(const std::string& text, std::vector<int>& keys, std::string& why) {
-    static const int f_keys[] = {GLUT_KEY_F1, GLUT_KEY_F2, GLUT_KEY_F3, GLUT_KEY_F4,
-                                 GLUT_KEY_F5, GLUT_KEY_F6, GLUT_KEY_F7, GLUT_KEY_F8,
+    static const int f_keys[] = {GLUT_KEY_F1, GLUT_KEY_F2,  GLUT_KEY_F3, GLUT_KEY_F4,
+                                 GLUT_KEY_F5, GLUT_KEY_F6,  GLUT_KEY_F7, GLUT_KEY_F8,
                                  GLUT_KEY_F9, GLUT_KEY_F10, GLUT_KEY_F11};
     keys.clear();
     for (const std::string& part : split(text)) {

@@ -195,7 +195,8 @@ void normalise(float* v) {
 void light_vertex(const float* eye, const float* normal, float* colour) {
     float sum[3];
     for (int c = 0; c < 3; ++c)
-        sum[c] = material.emission[size_t(c)] + scene_ambient[size_t(c)] * material.ambient[size_t(c)];
+        sum[c] =
+            material.emission[size_t(c)] + scene_ambient[size_t(c)] * material.ambient[size_t(c)];
     for (int i = 0; i < LIGHTS; ++i) {
         if (!is_enabled(GLenum(GL_LIGHT0 + i))) continue;
         const Light& l = lights[size_t(i)];
@@ -239,9 +240,9 @@ void light_batch(Batch& b) {
     // determinant). Normals are not renormalised afterwards, as GL_NORMALIZE is off.
     const float a = m[0], bb = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6],
                 i = m[10];
-    const float cof[9] = {e * i - f * h, -(d * i - f * g), d * h - e * g,
-                          -(bb * i - c * h), a * i - c * g,  -(a * h - bb * g),
-                          bb * f - c * e,  -(a * f - c * d), a * e - bb * d};
+    const float cof[9] = {e * i - f * h,     -(d * i - f * g), d * h - e * g,
+                          -(bb * i - c * h), a * i - c * g,    -(a * h - bb * g),
+                          bb * f - c * e,    -(a * f - c * d), a * e - bb * d};
     const float det = a * cof[0] + bb * cof[1] + c * cof[2];
     const float scale = det != 0 ? 1.0f / det : 0.0f;
     for (Vertex& v : b.vertices) {
