@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the browser's legacy GL emulation lacks, given by a thin layer of our own: display lists,
-// the second texture unit's coordinates between glBegin and glEnd, mipmaps built from one
-// picture, the attribute stacks, the f and single-value forms. The web build includes this
+// the second texture unit's coordinates, vertex arrays in several buffers or with 32-bit
+// indices, the line polygon mode, lighting with point lights, mipmaps built from one picture,
+// the attribute stacks, the f and single-value forms. The web build includes this
 // header before every source of the game (the compiler's -include), so the game's calls of
 // these functions land in the layer; every other call goes to the emulation unchanged.
 #pragma once
@@ -19,6 +20,19 @@ void web_glNormal3f(GLfloat x, GLfloat y, GLfloat z);
 void web_glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
 void web_glMultiTexCoord2f(GLenum unit, GLfloat s, GLfloat t);
 void web_glActiveTexture(GLenum unit);
+void web_glClientActiveTexture(GLenum unit);
+
+void web_glEnableClientState(GLenum cap);
+void web_glDisableClientState(GLenum cap);
+void web_glVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
+void web_glNormalPointer(GLenum type, GLsizei stride, const void* pointer);
+void web_glColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
+void web_glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
+void web_glGenBuffers(GLsizei n, GLuint* names);
+void web_glBindBuffer(GLenum target, GLuint name);
+void web_glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage);
+void web_glDeleteBuffers(GLsizei n, const GLuint* names);
+void web_glDrawArrays(GLenum mode, GLint first, GLsizei count);
 
 GLuint web_glGenLists(GLsizei range);
 void web_glNewList(GLuint list, GLenum mode);
@@ -37,6 +51,7 @@ void web_glMaterialf(GLenum face, GLenum pname, GLfloat param);
 void web_glLightf(GLenum light, GLenum pname, GLfloat param);
 void web_glLightfv(GLenum light, GLenum pname, const GLfloat* params);
 void web_glGetLightfv(GLenum light, GLenum pname, GLfloat* params);
+void web_glGetFloatv(GLenum pname, GLfloat* values);
 void web_glBlendFunc(GLenum source, GLenum destination);
 void web_glDepthMask(GLboolean flag);
 void web_glCullFace(GLenum mode);
@@ -91,3 +106,12 @@ void web_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* ind
 #define gluBuild2DMipmaps web_gluBuild2DMipmaps
 #define glTexParameteri web_glTexParameteri
 #define glDrawElements web_glDrawElements
+#define glDrawArrays web_glDrawArrays
+#define glClientActiveTexture web_glClientActiveTexture
+#define glEnableClientState web_glEnableClientState
+#define glDisableClientState web_glDisableClientState
+#define glVertexPointer web_glVertexPointer
+#define glNormalPointer web_glNormalPointer
+#define glColorPointer web_glColorPointer
+#define glTexCoordPointer web_glTexCoordPointer
+#define glGetFloatv web_glGetFloatv

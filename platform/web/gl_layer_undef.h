@@ -37,3 +37,12 @@
 #undef gluBuild2DMipmaps
 #undef glTexParameteri
 #undef glDrawElements
+#undef glDrawArrays
+#undef glClientActiveTexture
+#undef glEnableClientState
+#undef glDisableClientState
+#undef glVertexPointer
+#undef glNormalPointer
+#undef glColorPointer
+#undef glTexCoordPointer
+#undef glGetFloatv

@@ -14,20 +14,10 @@
 
 namespace {
 
-void gen_buffers(GLsizei n, GLuint* buffers) {
-    glGenBuffers(n, buffers);
-}
-void bind_buffer(GLenum target, GLuint buffer) {
-    glBindBuffer(target, buffer);
-}
+// The buffer object calls of the game's vertex buffer path: the layer keeps the buffers and
+// draws from them (gl_layer.cpp says why).
 void buffer_data(GLenum target, std::ptrdiff_t size, const void* data, GLenum usage) {
-    glBufferData(target, GLsizeiptr(size), data, usage);
-}
-void delete_buffers(GLsizei n, const GLuint* buffers) {
-    glDeleteBuffers(n, buffers);
-}
-void client_active_texture(GLenum unit) {
-    glClientActiveTexture(unit);
+    web_glBufferData(target, GLsizeiptr(size), data, usage);
 }
 void blend_color(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
     glBlendColor(r, g, b, a);
@@ -40,12 +30,12 @@ struct Entry {
 
 const Entry entries[] = {
     {"glActiveTexture", reinterpret_cast<void*>(&web_glActiveTexture)},
-    {"glClientActiveTexture", reinterpret_cast<void*>(&client_active_texture)},
+    {"glClientActiveTexture", reinterpret_cast<void*>(&web_glClientActiveTexture)},
     {"glMultiTexCoord2f", reinterpret_cast<void*>(&web_glMultiTexCoord2f)},
-    {"glGenBuffersARB", reinterpret_cast<void*>(&gen_buffers)},
-    {"glBindBufferARB", reinterpret_cast<void*>(&bind_buffer)},
+    {"glGenBuffersARB", reinterpret_cast<void*>(&web_glGenBuffers)},
+    {"glBindBufferARB", reinterpret_cast<void*>(&web_glBindBuffer)},
     {"glBufferDataARB", reinterpret_cast<void*>(&buffer_data)},
-    {"glDeleteBuffersARB", reinterpret_cast<void*>(&delete_buffers)},
+    {"glDeleteBuffersARB", reinterpret_cast<void*>(&web_glDeleteBuffers)},
     {"glBlendColor", reinterpret_cast<void*>(&blend_color)},
 };
 

@@ -419,7 +419,8 @@ TEST(SampleErrors, EachThreadReadsItsOwnFailure) {
 // same moment (a build loads on every core; the decoder's reason for a failed open must not be
 // another thread's).
 TEST(SampleErrors, AFailureKeepsItsReasonWhileOtherThreadsLoad) {
-    const std::string good = write_sound("good.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 64);
+    const std::string good =
+        write_sound("good.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 64);
     const std::string not_sound = write_bytes("words.wav", std::vector<uint8_t>(64, 'x'));
     std::atomic<bool> done{false};
     std::vector<std::thread> loaders;
