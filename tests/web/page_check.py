@@ -12,8 +12,7 @@ Usage: page_check.py WEB_BUILD CHECK...
             the hero (where the browser grants the lock).
   escape    Escape ends the game on the page that offers to play again. Fails today in
             headless Chromium: neither the pointer lock nor the game reacts to the Escape key.
-  walk      Holding W walks the hero. Fails today: in headless Chromium the hero entering the
-            game falls through the floor (its height keeps sinking) and cannot walk.
+  walk      Holding W walks the hero, on the floor all the way.
   page      The loading bar fills and the controls line is under the picture.
   nowebgl   A browser without WebGL gets words, not a blank picture.
 Exit codes: 0 every check passed, 1 one failed, 77 no web build, no chromium or no chromedriver.
@@ -227,8 +226,11 @@ def check_walk(browser, url):
                                                   abs(s["z"] - before["z"]) > 0.5 else None)(
                                                       browser.state()))
     browser.keys(("up", "w"))
-    print("walk: the hero walked from (%.2f, %.2f) to (%.2f, %.2f)"
-          % (before["x"], before["z"], moved["x"], moved["z"]))
+    # On the floor all the way: a hero sinking through it also moves.
+    if abs(moved["y"] - before["y"]) > 0.1:
+        raise Failed("the hero's height went from %.2f to %.2f" % (before["y"], moved["y"]))
+    print("walk: the hero walked from (%.2f, %.2f, %.2f) to (%.2f, %.2f, %.2f)"
+          % (before["x"], before["y"], before["z"], moved["x"], moved["y"], moved["z"]))
 
 
 def check_page(browser, url):

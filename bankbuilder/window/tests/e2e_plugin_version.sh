@@ -23,9 +23,11 @@ fail() {
 [ -n "${DISPLAY:-}" ] || fail "no display: run under scripts/with-xvfb.sh"
 # Nothing of the builder is exported: only the linker's own markers, the objects of the
 # libraries the program uses that the linker copies into it (named with their version), and the
-# standard library's templates that its shared library defines too (one copy for both).
+# standard library's templates that its shared library defines too (one copy for both, named
+# with or without their return type), and in a sanitizer build the sanitizer's own options.
 exported=$(nm -D --defined-only --with-symbol-versions "$wavecrate" | awk '{ print $NF }' |
-  grep -v '@' | c++filt | grep -v '^std::' |
+  grep -v '@' | c++filt | grep -vE '^([a-z_:]+ )?std::' |
+  grep -vE '^__(asan|ubsan|lsan|sanitizer)_' |
   grep -vxE '_IO_stdin_used|_edata|_end|__bss_start|_init|_fini')
 [ -z "$exported" ] || fail "wavecrate exports: $exported"
 

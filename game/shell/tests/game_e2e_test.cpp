@@ -15,6 +15,7 @@
 #include "tests/support/process.h"
 
 #include <GL/freeglut.h>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -74,33 +75,47 @@ class RootWatch {
           xev_({"/usr/bin/stdbuf", "-oL", "/usr/bin/xev", "-root", "-event", "substructure"}, dir,
                env) {}
 
-    // Shows a probe window titled name; true once the watch has reported its creation.
+    // Shows a probe window titled name; true once the watch has reported its creation. The watch
+    // may not listen yet when the first probe shows (xev starts on its own time): a probe whose
+    // creation is not reported is closed and another shown.
     bool mark(const std::string& name) {
-        Process probe({"/usr/bin/xmessage", "-title", name, "-timeout", "300", name}, dir_, env_);
-        std::string window;
-        return wait_until(
-            [&] {
-                if (window.empty()) {
-                    const std::string id = display_.run("xdotool search --onlyvisible --name '^" +
-                                                        name + "$' 2>/dev/null");
-                    if (id.find_first_of("0123456789") == 0) {
-                        std::ostringstream hex;
-                        hex << "window 0x" << std::hex << std::stoul(id) << ",";
-                        window = hex.str();
+        for (int probes = 0; probes < 12; ++probes) {
+            Process probe({"/usr/bin/xmessage", "-title", name, "-timeout", "300", name}, dir_,
+                          env_);
+            std::string window;
+            const bool seen = wait_until(
+                [&] {
+                    if (window.empty()) {
+                        const std::string id = display_.run(
+                            "xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null");
+                        if (id.find_first_of("0123456789") == 0) {
+                            std::ostringstream hex;
+                            hex << "window 0x" << std::hex << std::stoul(id) << ",";
+                            window = hex.str();
+                            probes_.push_back(window);
+                        }
                     }
-                }
-                return !window.empty() && xev_.out_so_far().find(window) != std::string::npos;
-            },
-            120s);
+                    return !window.empty() && xev_.out_so_far().find(window) != std::string::npos;
+                },
+                10s);
+            if (seen) return true;
+        }
+        return false;
     }
     std::string output() const { return xev_.out_so_far(); }
-    // Windows reported created so far.
-    int created() const {
+    // Windows reported created so far, the probes left out.
+    int created_besides_probes() const {
         const std::string out = output();
         int n = 0;
-        for (size_t at = out.find("CreateNotify"); at != std::string::npos;
-             at = out.find("CreateNotify", at + 1))
-            ++n;
+        for (size_t at = out.find("CreateNotify"); at != std::string::npos;) {
+            const size_t next = out.find("CreateNotify", at + 1);
+            const std::string event = out.substr(at, next == std::string::npos ? next : next - at);
+            if (std::none_of(probes_.begin(), probes_.end(), [&](const std::string& probe) {
+                    return event.find(probe) != std::string::npos;
+                }))
+                ++n;
+            at = next;
+        }
         return n;
     }
 
@@ -109,6 +124,7 @@ class RootWatch {
     std::string dir_;
     std::vector<std::string> env_;
     Process xev_;
+    std::vector<std::string> probes_; // "window 0x..," of every probe shown
 };
 
 // The mean brightness of the screen (0 to 1), from a screenshot kept at path.
@@ -151,7 +167,8 @@ TEST_F(Durnhold, WithoutConfigurationFileSaysSoAndEndsBeforeAnyWindow) {
     EXPECT_EQ(own_lines(r.err),
               std::vector<std::string>{"ERROR: cannot open configuration file \"dnh_config.cfg\""});
     ASSERT_TRUE(watch.mark("dh_probe_after")) << watch.output();
-    EXPECT_EQ(watch.created(), 2) << "windows other than the two probes:\n" << watch.output();
+    EXPECT_EQ(watch.created_besides_probes(), 0) << "windows other than the probes:\n"
+                                                 << watch.output();
 }
 
 TEST_F(Durnhold, OpensOneFullScreenWindowAndEscapeEndsWithCode0) {
